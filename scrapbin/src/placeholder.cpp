@@ -1,0 +1,1 @@
+// Placeholder so that the library target exists until its sources land.
