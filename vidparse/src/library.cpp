@@ -1,0 +1,1 @@
+// The shared library's own translation unit; every routine comes from vidparse_core.
