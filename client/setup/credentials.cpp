@@ -1,0 +1,150 @@
+// Protected passwords through libsecret, with a memory-only fallback when no store is reachable.
+#include "credentials.h"
+
+#include <libsecret/secret.h>
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <random>
+
+namespace zlvo::setup::credentials {
+
+const char* const kStoreMissingText =
+    "No password store is running on this desktop, so your passwords cannot be saved safely. "
+    "They will be kept only until Zelvo Online is closed, and you will have to enter them again next time.";
+
+namespace {
+
+const SecretSchema* Schema() {
+    static const SecretSchema schema = {
+        "org.zelvo.Online.Password", SECRET_SCHEMA_NONE,
+        {{"ref", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    return &schema;
+}
+
+struct State {
+    std::optional<bool> available;
+    bool told = false;
+    std::map<std::string, std::string> memory; // reference -> password, this run only
+    std::function<void(const std::string&)> handler;
+};
+
+State& Global() {
+    static State state;
+    return state;
+}
+
+void TellOnce() {
+    State& s = Global();
+    if (s.told) return;
+    s.told = true;
+    if (s.handler)
+        s.handler(kStoreMissingText);
+    else
+        std::fprintf(stderr, "zlvo: %s\n", kStoreMissingText);
+}
+
+bool Probe() {
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (service == nullptr) {
+        if (error) g_error_free(error);
+        return false;
+    }
+    SecretCollection* collection =
+        secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, &error);
+    bool ok = false;
+    if (collection != nullptr) {
+        ok = !secret_collection_get_locked(collection);
+        g_object_unref(collection);
+    }
+    if (error) g_error_free(error);
+    g_object_unref(service);
+    return ok;
+}
+
+std::string NewReference() {
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device device;
+    std::uniform_int_distribution<int> pick(0, 61);
+    for (;;) {
+        std::string ref = "~";
+        for (int i = 0; i < 7; ++i) ref += kChars[pick(device)];
+        if (!Global().memory.count(ref)) return ref;
+    }
+}
+
+} // namespace
+
+bool IsReference(std::string_view stored) {
+    if (stored.size() != 8 || stored[0] != '~') return false;
+    for (char c : stored.substr(1))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+bool StoreAvailable() {
+    State& s = Global();
+    if (!s.available) {
+        s.available = Probe();
+        if (!*s.available) TellOnce();
+    }
+    return *s.available;
+}
+
+std::string Protect(const std::string& password, const std::string& label) {
+    if (password.empty()) return {};
+    const std::string ref = NewReference();
+    if (StoreAvailable()) {
+        GError* error = nullptr;
+        const gboolean stored = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, label.c_str(),
+                                                           password.c_str(), nullptr, &error, "ref", ref.c_str(), nullptr);
+        if (error) g_error_free(error);
+        if (stored) return ref;
+        // The store went away or refused: fall back to this run's memory, as without a store.
+        Global().available = false;
+        TellOnce();
+    }
+    Global().memory[ref] = password;
+    return ref;
+}
+
+std::string Unprotect(const std::string& stored) {
+    if (!IsReference(stored)) return stored;
+    State& s = Global();
+    if (auto it = s.memory.find(stored); it != s.memory.end()) return it->second;
+    if (!StoreAvailable()) return {};
+    GError* error = nullptr;
+    gchar* password = secret_password_lookup_sync(Schema(), nullptr, &error, "ref", stored.c_str(), nullptr);
+    if (error) {
+        g_error_free(error);
+        return {};
+    }
+    if (password == nullptr) return {};
+    std::string out = password;
+    secret_password_free(password);
+    return out;
+}
+
+void Forget(const std::string& stored) {
+    if (!IsReference(stored)) return;
+    State& s = Global();
+    if (s.memory.erase(stored) > 0) return;
+    if (!StoreAvailable()) return;
+    GError* error = nullptr;
+    secret_password_clear_sync(Schema(), nullptr, &error, "ref", stored.c_str(), nullptr);
+    if (error) g_error_free(error);
+}
+
+void SetUnavailableHandler(std::function<void(const std::string& text)> handler) { Global().handler = std::move(handler); }
+
+void ResetForTesting() {
+    State& s = Global();
+    s.available.reset();
+    s.told = false;
+    s.memory.clear();
+}
+
+} // namespace zlvo::setup::credentials

@@ -1,0 +1,41 @@
+// Protected passwords: the password goes to the desktop's credential store (Secret Service) and
+// only a short reference to it is written into files. Without a reachable store the password is
+// kept in this process only, and the user is told once.
+//
+// A reference is "~" followed by seven letters or digits, so it fits the narrowest password field
+// (8 characters) and cannot be mistaken for a password typed in the dialogs, which hold letters and
+// digits only. A stored value that is not a reference is a legacy plain password.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zlvo::setup::credentials {
+
+bool IsReference(std::string_view stored);
+
+// True when the credential store answers and its default collection is unlocked. Probed once per
+// process (a failed probe tells the user once).
+bool StoreAvailable();
+
+// Stores `password` and returns the reference to write in its place; "" for an empty password.
+// `label` names the item in the store ("Zelvo Online password (UserPSW)").
+std::string Protect(const std::string& password, const std::string& label);
+
+// The password a stored value stands for: a reference resolved (this run's memory first, then
+// the store), a legacy plain value unchanged. A reference that cannot be resolved gives "".
+std::string Unprotect(const std::string& stored);
+
+// Removes the store item (or memory entry) behind a reference; nothing for other values.
+void Forget(const std::string& stored);
+
+// Called, once per process, when the store is found missing. The default writes to stderr; the
+// setup dialogs install one that shows a message box.
+void SetUnavailableHandler(std::function<void(const std::string& text)> handler);
+extern const char* const kStoreMissingText;
+
+// For tests: forgets the probe result and the memory-only passwords.
+void ResetForTesting();
+
+} // namespace zlvo::setup::credentials
