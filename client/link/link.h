@@ -78,8 +78,8 @@ bool ConfigureLink();
 // Flushes transmit then receive queue, closes the port. Always true.
 bool CloseLink();
 // Clears any pending port error (kept for ReadLink's overrun rule) and writes all bytes in one
-// write. True when every byte was accepted; false when no port is open, the write failed, or an
-// error was pending (the bytes are still written: a request is never dropped silently).
+// write; a pending error no longer drops the bytes. True when every byte was accepted; false when no
+// port is open or the port did not take them all (full for 5 s, or the line failed).
 bool WriteLink(const void* data, std::size_t length);
 // As WriteLink, but one byte at a time with WaitPace after each (five characters per second).
 // A byte the port does not accept within 5 s ends the write: false, the rest is not sent.
