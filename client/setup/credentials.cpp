@@ -87,10 +87,7 @@ bool IsReference(std::string_view stored) {
 
 bool StoreAvailable() {
     State& s = Global();
-    if (!s.available) {
-        s.available = Probe();
-        if (!*s.available) TellOnce();
-    }
+    if (!s.available) s.available = Probe();
     return *s.available;
 }
 
@@ -105,8 +102,8 @@ std::string Protect(const std::string& password, const std::string& label) {
         if (stored) return ref;
         // The store went away or refused: fall back to this run's memory, as without a store.
         Global().available = false;
-        TellOnce();
     }
+    TellOnce();
     Global().memory[ref] = password;
     return ref;
 }
@@ -115,7 +112,10 @@ std::string Unprotect(const std::string& stored) {
     if (!IsReference(stored)) return stored;
     State& s = Global();
     if (auto it = s.memory.find(stored); it != s.memory.end()) return it->second;
-    if (!StoreAvailable()) return {};
+    if (!StoreAvailable()) {
+        TellOnce();
+        return {};
+    }
     GError* error = nullptr;
     gchar* password = secret_password_lookup_sync(Schema(), nullptr, &error, "ref", stored.c_str(), nullptr);
     if (error) {
@@ -139,6 +139,10 @@ void Forget(const std::string& stored) {
 }
 
 void SetUnavailableHandler(std::function<void(const std::string& text)> handler) { Global().handler = std::move(handler); }
+
+bool IsMemoryOnly(const std::string& stored) { return Global().memory.count(stored) > 0; }
+
+void ForceUnavailableForTesting() { Global().available = false; }
 
 void ResetForTesting() {
     State& s = Global();

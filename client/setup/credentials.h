@@ -16,7 +16,7 @@ namespace zlvo::setup::credentials {
 bool IsReference(std::string_view stored);
 
 // True when the credential store answers and its default collection is unlocked. Probed once per
-// process (a failed probe tells the user once).
+// process. The user is told (once) when a password has to be kept in memory or cannot be read.
 bool StoreAvailable();
 
 // Stores `password` and returns the reference to write in its place; "" for an empty password.
@@ -35,7 +35,12 @@ void Forget(const std::string& stored);
 void SetUnavailableHandler(std::function<void(const std::string& text)> handler);
 extern const char* const kStoreMissingText;
 
-// For tests: forgets the probe result and the memory-only passwords.
+// True for a reference this run keeps in memory only (it will not resolve in the next run).
+bool IsMemoryOnly(const std::string& stored);
+
+// For tests: forgets the probe result, the notice and the memory-only passwords; or acts as if no
+// store were reachable.
 void ResetForTesting();
+void ForceUnavailableForTesting();
 
 } // namespace zlvo::setup::credentials

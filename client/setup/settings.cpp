@@ -62,7 +62,7 @@ std::string ProtectedFieldOf(ProfileDatabase& db, int index, bool account) {
     std::string& field = account ? r.szAccountPassword : r.szPassword;
     if (field.empty() || credentials::IsReference(field)) return field;
     const std::string ref = ProtectPassword(field, account ? "account password of " + r.szLocation : "password of " + r.szLocation);
-    if (credentials::StoreAvailable()) {
+    if (!credentials::IsMemoryOnly(ref)) {
         field = ref;
         db.PutRecord(index, r);
         db.SetModified(1);
@@ -183,7 +183,7 @@ void SyncScreenNameBackAt(const std::string& path) {
         // A plain setting is protected for the record; a password this run keeps only in memory
         // would be gone next time, so the record then keeps the one it has.
         if (!credentials::IsReference(stored)) stored = ProtectPassword(Fit(password, kPasswordWidth), "password of " + r.szLocation);
-        if (credentials::StoreAvailable()) r.szPassword = stored;
+        if (!credentials::IsMemoryOnly(stored)) r.szPassword = stored;
     }
     if (r == before) return;
     db.PutRecord(active, r);
