@@ -1,1 +1,0 @@
-// Placeholder so that the library target exists until its sources land.
