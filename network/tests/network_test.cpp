@@ -297,7 +297,7 @@ TEST(LoginScript, ForcedCallsAndStubs) {
 // The shipped carrier scripts against the prompts the carrier sends (see the comment lines at the top
 // of the script files).
 TEST(LoginScript, ShippedCarrierScriptsLogIn) {
-    for (const char* file : {"ZelvoNet.srp", "MSC.srp"}) {
+    for (const char* file : {"zelvonet.srp", "MSC.srp"}) {
         std::ifstream in(std::string(ZELVO_SOURCE_DIR) + "/data/" + file, std::ios::binary);
         ASSERT_TRUE(in) << file;
         std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
