@@ -139,6 +139,7 @@ void Forget(const std::string& stored) {
 }
 
 void SetUnavailableHandler(std::function<void(const std::string& text)> handler) { Global().handler = std::move(handler); }
+bool HasUnavailableHandler() { return static_cast<bool>(Global().handler); }
 
 bool IsMemoryOnly(const std::string& stored) { return Global().memory.count(stored) > 0; }
 

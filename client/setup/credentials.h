@@ -33,6 +33,7 @@ void Forget(const std::string& stored);
 // Called, once per process, when the store is found missing. The default writes to stderr; the
 // setup dialogs install one that shows a message box.
 void SetUnavailableHandler(std::function<void(const std::string& text)> handler);
+bool HasUnavailableHandler();
 extern const char* const kStoreMissingText;
 
 // True for a reference this run keeps in memory only (it will not resolve in the next run).

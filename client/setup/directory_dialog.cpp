@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "credentials.h"
 #include "messages.h"
 #include "setup.h"
 #include "setup_dialogs.h"
@@ -25,16 +24,6 @@ const Notice kDeleteNone{"You must select a connection to delete it.", "Delete",
 const Notice kDeleteSure{"Are you sure you want to delete this setting?", "Delete Setting", Icon::Question, true};
 const Notice kLeaveNone{"You have not defined any connection setups.Do you really want to leave?", "OK", Icon::Question, true};
 const Notice kLeaveUnselected{"You have not selected a connection setups.Do you really want to leave?", "OK", Icon::Question, true};
-
-// Tells the user once per run, over the message parent, that passwords stay in memory only.
-void InstallStoreNotice() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    credentials::SetUnavailableHandler([](const std::string& text) {
-        ShowNotice(MessageParent(), Notice{text, "Warning", Icon::Warning, false});
-    });
-}
 
 } // namespace
 

@@ -22,4 +22,8 @@ void SetMessageHook(MessageHook hook);
 // The owner of messages that have none of their own (see SetMessageParent in setup.h).
 QWidget* MessageParent();
 
+// Routes the one-time "no credential store" notice to a message box over MessageParent(), unless
+// a handler is already installed.
+void InstallStoreNotice();
+
 } // namespace zlvo::setup

@@ -71,6 +71,10 @@ std::optional<ModemTable> LoadModemTable(const std::string& path, Notices& notic
         notices.push_back({"Unable to read the modem database MODEM.DAT.", "ERROR", Icon::Warning, true});
         return std::nullopt;
     }
+    return ParseModemTable(text, notices);
+}
+
+std::optional<ModemTable> ParseModemTable(const std::string& text, Notices& notices) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t nl = text.find('\n', start);

@@ -27,6 +27,8 @@ std::string DefaultModemFile();
 // Loads `path`, building the default file first when it is missing. Everything the user must be
 // told is appended to `notices` in order. Returns the table, or nothing when loading failed.
 std::optional<ModemTable> LoadModemTable(const std::string& path, Notices& notices);
+// The same on the text of an existing file.
+std::optional<ModemTable> ParseModemTable(const std::string& text, Notices& notices);
 
 // The initialisation string of `record` with S2 (escape), S8 (comma pause) and S7 (connect wait)
 // settings recomposed. Returns false, leaving `out` empty, when the result would not fit the

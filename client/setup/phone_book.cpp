@@ -63,6 +63,10 @@ std::optional<PhoneBook> LoadPhoneBook(const std::string& path, Notices& notices
         notices.push_back({"ZLVO.FBK missing.", "Error", Icon::Information, true});
         return std::nullopt;
     }
+    return ParsePhoneBook(text, notices);
+}
+
+PhoneBook ParsePhoneBook(const std::string& text, Notices& notices) {
     const std::vector<std::string> lines = Lines(text);
     std::size_t at = 0;
     PhoneBook book;

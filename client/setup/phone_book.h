@@ -29,6 +29,8 @@ struct PhoneBook {
 // separator, a key that is not a number, a number with characters a modem would not dial) are
 // skipped and reported once, as are networks beyond the eighth.
 std::optional<PhoneBook> LoadPhoneBook(const std::string& path, Notices& notices);
+// The same on the text of the file.
+PhoneBook ParsePhoneBook(const std::string& text, Notices& notices);
 
 // Speed names: the Settings dialog's ("2400", "9600", "14.4K") and the book's ("2400 bps", ...).
 const char* SpeedName(int speed);

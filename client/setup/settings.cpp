@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "credentials.h"
+#include "messages.h"
 #include "setup.h"
 #include "setup_store.h"
 #include "text_rules.h"
@@ -193,7 +194,10 @@ void SyncScreenNameBackAt(const std::string& path) {
 
 // --- setup.h ---------------------------------------------------------------------------------
 
-void SyncScreenNameBack() { SyncScreenNameBackAt(kProfileFileName); }
+void SyncScreenNameBack() {
+    InstallStoreNotice();
+    SyncScreenNameBackAt(kProfileFileName);
+}
 
 std::string ReadSetting(const char* key, const std::string& def) {
     return zlv::profile::GetUserString(kSettingsSection, key, def);
@@ -204,6 +208,7 @@ int ReadSettingInt(const char* key, int def) { return zlv::profile::GetUserInt(k
 bool WriteSetting(const char* key, const std::string& value) { return PutSetting(key, value); }
 
 std::string ReadPassword(const char* key, const std::string& def) {
+    InstallStoreNotice();
     const std::string none = "\x01missing";
     const std::string stored = zlv::profile::GetUserString(kSettingsSection, key, none);
     if (stored == none) return def;
@@ -211,6 +216,7 @@ std::string ReadPassword(const char* key, const std::string& def) {
 }
 
 bool WritePassword(const char* key, const std::string& password) {
+    InstallStoreNotice();
     const std::string label = std::string("password (") + key + ")";
     return WriteProtectedSetting(key, ProtectPassword(password, label), nullptr, kProfileFileName);
 }

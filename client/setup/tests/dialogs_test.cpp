@@ -14,6 +14,7 @@
 #include "setup.h"
 #include "setup_dialogs.h"
 #include "setup_store.h"
+#include "zlv/profile.h"
 
 namespace zlvo::setup {
 namespace {
@@ -171,6 +172,19 @@ TEST_F(Dialogs, SettingsDialogStoresTheRecordWithProtectedPasswords) {
     EXPECT_TRUE(credentials::IsReference(record.szAccountPassword));
     EXPECT_EQ(PlainPassword(record.szPassword), "secret12");
     EXPECT_EQ(PlainPassword(record.szAccountPassword), "acctpw99");
+}
+
+TEST_F(Dialogs, CommPortListShowsWhatEachPortOpens) {
+    zlv::profile::WriteUserString("Zelvo Online Ports", "COM3", "tcp:127.0.0.1:6400");
+    const PhoneBook book = Book();
+    SetupRecord record = NewSetupRecord("AT&F", "ATZ");
+    SettingsDialog dialog(record, m_modems, book, nullptr);
+    auto* port = dialog.findChild<QComboBox*>(QStringLiteral("port"));
+    ASSERT_EQ(port->count(), 4);
+    EXPECT_EQ(port->itemText(0).toStdString(), "COM1  (Not mapped)");
+    EXPECT_EQ(port->itemText(1).toStdString(), "COM2  (Demo service)");
+    EXPECT_EQ(port->itemText(2).toStdString(), "COM3  (TCP 127.0.0.1:6400)");
+    EXPECT_EQ(port->currentIndex(), 1);
 }
 
 TEST_F(Dialogs, SettingsRefusalKeepsTheDialogAndTheRecord) {
