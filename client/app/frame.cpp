@@ -1,0 +1,772 @@
+// The frame window: document area, menus, timer, closing rules, shell commands and the connection
+// state machine.
+#include "app/frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QTimer>
+
+#include "routing/callbacks.h"
+#include "routing/local_actions.h"
+#include "routing/session_start.h"
+#include "session/dialogs.h"
+#include "ui/bitmaps.h"
+#include "ui/message_box.h"
+#include "ui/resources.h"
+#include "ui/settings.h"
+#include "ui/sound.h"
+#include "ui/roedit.h"
+#include "ui/window_registry.h"
+#include "ui/window_util.h"
+#include "zlv/global_memory.h"
+
+namespace zlvo {
+
+using namespace conn;
+
+namespace {
+enum { kIconInfo = 0, kIconError = 1, kIconQuestion = 2, kIconWarning = 3 };
+
+// Commands whose windows come from other areas: under construction until an area handles them.
+const int kLaterWindows[] = {1010, 1021, 1022, 1030, 1031, 1032, 1033, 3170, 1042, 1046, 1038, 1039, 1040};
+
+bool IsLaterWindow(int id) {
+    for (int later : kLaterWindows)
+        if (later == id) return true;
+    return false;
+}
+
+// The classes MINSERVICEPROC minimises.
+const char* const kServiceClasses[] = {
+    "vexaHitlistClass", "vexaTVHitlistClass", "vexaGuideClass", "vexaSearchClass", "vexaMessageClass",
+    "vexaMailWriteClass", "vexaGuide1ChatClass", "vexaGuideMailClass", "vexaGroupChatClass",
+    "vexaGroupChatRoomsClass", "vexaMailClass", "vexaMailProfileClass", "vexaForumListClass", "vexaChatEditClass"};
+} // namespace
+
+// --- Document area -------------------------------------------------------------------------------
+
+DocumentAreaWidget::DocumentAreaWidget(QWidget* parent) : QMdiArea(parent) {
+    setObjectName(QStringLiteral("MDICLIENT"));
+}
+
+void DocumentAreaWidget::SetShowLogo(bool show) {
+    m_bShowLogo = show;
+    viewport()->update();
+}
+
+void DocumentAreaWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    const QImage tile = LibraryImage(kBmpTile);
+    const QRect area = viewport()->rect();
+    if (tile.width() > 0 && tile.height() > 0) {
+        for (int y = 0; y < area.height(); y += tile.height())
+            for (int x = 0; x < area.width(); x += tile.width()) painter.drawImage(x, y, tile);
+    }
+    if (m_bShowLogo) DrawLibraryBitmap(painter, kBmpLogo, 0, 0);
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services) {
+    setObjectName(QStringLiteral("vexaAppMainClass"));
+    setWindowTitle(Shared().appName);
+    m_services.SetPhase(kOffline);
+    m_nTimerCount = -1;
+    m_bFirstLogon = true;
+
+    m_documents = new DocumentAreaWidget(this);
+    m_documents->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    setCentralWidget(m_documents);
+    SetMainFrame(this, m_documents);
+    SetClipDirectory(QDir::current().absoluteFilePath(QStringLiteral("clips")));
+
+    BuildMenus();
+    InstallMenuBar(MenuKind::Main);
+    SetMenuInstaller([this](MenuKind kind) { InstallMenuBar(kind); }, [this]() { return m_currentMenu; });
+    MenusOffline();
+
+    // The accelerator table: Tab beeps (1018).
+    auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), this);
+    tab->setContext(Qt::WindowShortcut);
+    connect(tab, &QShortcut::activated, this, [this]() { OnCommand(1018, {}); });
+
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &FrameWindow::TimerTick);
+    m_timer->start();
+
+    routing::SetCallbackFrame(this);
+    routing::CallbackHooks hooks;
+    hooks.sendToHost = [this](const char* bytes, std::uint16_t count) {
+        return m_services.WriteLink(bytes, count) ? static_cast<int>(count) : -1;
+    };
+    hooks.sendPaced = [this](const char* bytes, std::uint16_t count) { m_services.WritePaced(bytes, count); };
+    hooks.surveySent = []() { routing::MarkSurveySent(); };
+    hooks.faceFileDone = []() { routing::MarkFaceTextSent(settings::Get("UserID")); };
+    hooks.outboxEmptied = []() { routing::EmptyOutbox(); };
+    hooks.downloadBlocks = [](int blocks) {
+        if (Shell().downloadBlocks) Shell().downloadBlocks(blocks);
+    };
+    routing::SetCallbackHooks(std::move(hooks));
+
+    m_services.InitScript();
+    m_services.Attach(this, [this](const std::uint8_t* data, int length) { ModemBytes(data, length); });
+    SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
+        return m_services.SendData(type, value, text);
+    });
+}
+
+FrameWindow::~FrameWindow() {
+    m_services.Detach();
+    SetRequestSink({});
+    if (routing::CallbackFrame() == this) routing::SetCallbackFrame(nullptr);
+    SetMenuInstaller({}, {});
+    if (MainFrame() == this) SetMainFrame(nullptr, nullptr);
+}
+
+void FrameWindow::SetQuitOnClose(bool quit) { m_bQuitOnClose = quit; }
+
+std::int16_t FrameWindow::Phase() const { return m_services.Phase(); }
+
+// --- Menus ---------------------------------------------------------------------------------------
+
+FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
+    MenuSet set;
+    auto menu = [this, &set](const QString& title) {
+        auto* m = new QMenu(title, this);
+        set.menus.push_back(m);
+        return m;
+    };
+    auto item = [this, &set](QMenu* m, const QString& text, int id) {
+        QAction* a = m->addAction(text);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id]() { OnCommand(id, {}); });
+        set.actions[id].push_back(a);
+    };
+    QMenu* file = menu(QStringLiteral("&File"));
+    item(file, QStringLiteral("Open &Record"), 1010);
+    item(file, QStringLiteral("Open &Sound Bite"), 1021);
+    item(file, kind == MenuKind::Service ? QStringLiteral("Open &Picture") : QStringLiteral("Open &Photo"), 1022);
+    item(file, QStringLiteral("Open &My Guide"), 1042);
+    if (kind != MenuKind::Service) item(file, QStringLiteral("&Update My Guide"), 1043);
+    if (kind == MenuKind::View) {
+        file->addSeparator();
+        item(file, QStringLiteral("&Add To My Guide"), 1044);
+        item(file, QStringLiteral("&Save As..."), 1015);
+        item(file, QStringLiteral("&Print"), 1016);
+        item(file, QStringLiteral("&Export"), 1045);
+    }
+    file->addSeparator();
+    item(file, QStringLiteral("E&xit"), 1001);
+
+    QMenu* accessories = menu(QStringLiteral("&Accessories"));
+    item(accessories, QStringLiteral("&Mail Manager"), 1030);
+    item(accessories, QStringLiteral("&Beta Survey"), 1031);
+    item(accessories, QStringLiteral("Cross&words"), 1034);
+
+    QMenu* settingsMenu = menu(QStringLiteral("&Settings"));
+    item(settingsMenu, QStringLiteral("&Communications"), 1002);
+    item(settingsMenu, QStringLiteral("&My Guide"), 1033);
+    item(settingsMenu, QStringLiteral("My &Grid"), 3170);
+    item(settingsMenu, QStringLiteral("My &Profile"), 1029);
+
+    set.windowList = file;
+    if (kind != MenuKind::Main) {
+        QMenu* goTo = menu(QStringLiteral("&GoTo"));
+        item(goTo, QStringLiteral("&Chat"), 1035);
+        item(goTo, QStringLiteral("&Forums"), 1036);
+        item(goTo, QStringLiteral("&Live Events"), 1037);
+        set.windowList = goTo;
+    }
+
+    QMenu* call = menu(QStringLiteral("&Call"));
+    item(call, QStringLiteral("Logo&n"), 1003);
+    item(call, QStringLiteral("Logo&ff"), 1004);
+
+    QMenu* help = menu(QStringLiteral("&Help"));
+    item(help, QStringLiteral("&Help"), 1006);
+    item(help, QStringLiteral("&Guide"), 1020);
+    item(help, QStringLiteral("&About"), 1005);
+    return set;
+}
+
+void FrameWindow::BuildMenus() {
+    for (MenuKind kind : {MenuKind::Main, MenuKind::View, MenuKind::Service}) {
+        m_menus[kind] = BuildMenuSet(kind);
+        MenuSet& set = m_menus[kind];
+        connect(set.windowList, &QMenu::aboutToShow, this, [this, kind]() { FillWindowList(m_menus[kind]); });
+    }
+}
+
+void FrameWindow::FillWindowList(MenuSet& set) {
+    for (QAction* a : set.windowEntries) {
+        set.windowList->removeAction(a);
+        a->deleteLater();
+    }
+    set.windowEntries.clear();
+    const auto windows = m_documents->subWindowList();
+    if (windows.isEmpty()) return;
+    set.windowEntries.push_back(set.windowList->addSeparator());
+    int n = 0;
+    for (QMdiSubWindow* w : windows) {
+        ++n;
+        QAction* a = set.windowList->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
+        a->setData(5000 + n - 1);
+        a->setCheckable(true);
+        a->setChecked(w == m_documents->activeSubWindow());
+        QPointer<QMdiSubWindow> target(w);
+        connect(a, &QAction::triggered, this, [this, target]() {
+            if (target) m_documents->setActiveSubWindow(target);
+        });
+        set.windowEntries.push_back(a);
+    }
+}
+
+void FrameWindow::InstallMenuBar(MenuKind kind) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : m_menus[kind].menus) bar->addMenu(m);
+    m_currentMenu = kind;
+}
+
+QAction* FrameWindow::MenuAction(MenuKind kind, int id) const {
+    auto set = m_menus.find(kind);
+    if (set == m_menus.end()) return nullptr;
+    auto it = set->second.actions.find(id);
+    return it == set->second.actions.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void FrameWindow::SetMenuEnabled(int id, bool enabled) {
+    for (auto& [kind, set] : m_menus) {
+        auto it = set.actions.find(id);
+        if (it == set.actions.end()) continue;
+        for (QAction* a : it->second) a->setEnabled(enabled);
+    }
+}
+
+namespace {
+const int kOfflineEnabled[] = {1003, 1043, 1002, 1030, 1033, 3170, 1029};
+const int kOnlineEnabled[] = {1004, 1020, 1035, 1036, 1037};
+} // namespace
+
+void FrameWindow::MenusOffline() {
+    for (int id : kOfflineEnabled) SetMenuEnabled(id, true);
+    for (int id : kOnlineEnabled) SetMenuEnabled(id, false);
+    if (Shell().wentOffline) Shell().wentOffline();
+    m_services.SyncScreenNameBack();
+}
+
+void FrameWindow::MenusOnline() {
+    for (int id : kOfflineEnabled) SetMenuEnabled(id, false);
+    for (int id : kOnlineEnabled) SetMenuEnabled(id, true);
+}
+
+// --- Timer and modem bytes -----------------------------------------------------------------------
+
+void FrameWindow::TimerTick() {
+    const TimerStep step = OnTimerTick(m_services.Phase(), m_nTimerCount);
+    m_nTimerCount = step.timerCount;
+    switch (step.action) {
+    case TimerAction::None: break;
+    case TimerAction::ParserTick: m_services.SendData(1039, 0, nullptr); break;
+    case TimerAction::ScriptTick: m_services.ScriptTick(); break;
+    case TimerAction::DrawLogo: m_documents->SetShowLogo(true); break;
+    case TimerAction::PostLogon: PostCommand(this, 1003); break;
+    case TimerAction::PostDialTimeout: PostCommand(this, 1019); break;
+    }
+}
+
+void FrameWindow::ModemBytes(const std::uint8_t* data, int length) {
+    for (int i = 0; i < length; ++i) {
+        const ModemScanner::Result r = m_scanner.Feed(data[i]);
+        if (!r.lineEnded) continue;
+        SendCommandText(this, 3099, r.line.c_str());
+        if (r.connect) SendCommand(this, 3100);
+    }
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void FrameWindow::Message(const QString& text, int icon) {
+    const MsgIcon kinds[] = {MsgIcon::Information, MsgIcon::Error, MsgIcon::Question, MsgIcon::Warning};
+    ShowMessage(this, text, Shared().appName, kinds[icon]);
+}
+
+void FrameWindow::UnderConstruction() { RunInfoDialog(InfoDialog::UnderConstruction, QString(), this); }
+
+bool FrameWindow::RunOrUnderConstruction(int id, const CmdArg& arg) {
+    if (RunFrameCommand(id, arg)) return true;
+    UnderConstruction();
+    return false;
+}
+
+std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
+    const auto text = [&arg]() { return QString::fromLatin1(arg.text ? arg.text : ""); };
+    switch (id) {
+    // Shell commands.
+    case 1001: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); return 0;
+    case 1002: {
+        CloseSignOn();
+        const int logon = m_services.RunSetupDirectory(this);
+        PostCommand(this, logon == 1 ? 1017 : 1003);
+        return 0;
+    }
+    case 1005: RunInfoDialog(InfoDialog::About, QString(), this); return 0;
+    case 1006: Help(); return 0;
+    case 1007:
+    case 1008:
+    case 1009: return 0;
+    case 1011: MinimiseServiceWindows(); m_documents->cascadeSubWindows(); return 0;
+    case 1012: MinimiseServiceWindows(); m_documents->tileSubWindows(); return 0;
+    case 1013: {
+        // Arrange the icons: minimised documents in a row along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow* w : m_documents->subWindowList()) {
+            if (!w->isMinimized()) continue;
+            w->move(x, m_documents->viewport()->height() - w->height());
+            x += w->width();
+        }
+        return 0;
+    }
+    case 1014: CloseAllViewersQuestion(); return 0;
+    case 1015: ForwardToActiveDocument(1103); return 0;
+    case 1016: ForwardToActiveDocument(1102); return 0;
+    case 1044: ForwardToActiveDocument(1113); return 0;
+    case 1045: ForwardToActiveDocument(1111); return 0;
+    case 1018: Beep(); return 0;
+    case 1020: m_services.SendData(1007, 1017, "helpnot"); return 0;
+    case 1035: m_services.SendData(1007, 1017, "party"); return 0;
+    case 1036: m_services.SendData(1007, 1017, "forum"); return 0;
+    case 1037: m_services.SendData(1007, 1017, "tlkshow"); return 0;
+    case 1029: {
+        QString error;
+        if (!StartFaceComposer(false, &error))
+            ShowMessage(this, QStringLiteral("The face composer could not be started.\n") + error, Shared().appName,
+                        MsgIcon::Warning);
+        return 0;
+    }
+    case 1034: StartCrosswordProgram(); return 0;
+    case 3181:
+        if (arg.value == 1) StartCrosswordProgram();
+        return 0;
+
+    // Connection commands.
+    case 1003: Logon(); return 0;
+    case 1017: Dial(false); return 0;
+    case 1043: Dial(true); return 0;
+    case 1004: Logoff(true); return 0;
+    case 2301: Logoff(false); return 0;
+    case 1019:
+        Message(QStringLiteral("Cannot Connect to Network. \nPlease Check Number or Try Again Later."), kIconError);
+        PostCommand(m_dialBox, 2125);
+        return 0;
+    case 2338: m_services.CloseLink(); return 0;
+    case 2339: SetDialStatus(m_dialString.toLatin1().constData()); return 0;
+    case 3099:
+    case 3082: SetDialStatus(arg.text); return 0;
+    case 3100:
+        if (m_services.Phase() == kDialling) AfterConnect();
+        return 0;
+    case 3101:
+        if (!NextPhase(m_services.Phase(), Event::ScriptFinished, m_nScriptFlag).accepted) return 0;
+        StartSession();
+        SendCommand(m_dialBox, 3017);
+        return 0;
+    case 3022: SessionUp(); return 0;
+    case 3023: SendCommand(m_dialBox, 3018); return 0;
+    case 3110:
+        RunInfoDialog(InfoDialog::NetworkError, QString(), this);
+        if (m_dialBox) PostCommand(m_dialBox, 2125);
+        return 0;
+    case 2340: {
+        m_services.SetPhase(kOffline);
+        RunInfoDialog(InfoDialog::InvalidAccount, text(), this);
+        if (m_dialBox)
+            PostCommand(m_dialBox, 2125);
+        else
+            CancelCall(); // the box is gone already: end the call all the same
+        return 0;
+    }
+    case 3020: LostConnection(); return 0;
+    case 2275:
+        if (!NextPhase(m_services.Phase(), Event::DownloadStart, 0).accepted) return 0;
+        m_services.FlushQueues();
+        m_services.SetPhase(kDownload);
+        RunFrameCommand(2275, arg);
+        return 0;
+    case 2276:
+        if (NextPhase(m_services.Phase(), Event::DownloadEnd, 0).accepted) m_services.SetPhase(kSessionUp);
+        RunFrameCommand(2276, arg);
+        return 0;
+    case 3179:
+        if (!m_signOn) PostCommand(this, 1003);
+        return 0;
+    case 2128: Welcome(static_cast<std::uint32_t>(arg.value)); return 0;
+    case 2127: DepartmentPage(static_cast<std::uint32_t>(arg.value)); return 0;
+
+    // Session windows of the sign-on and identity.
+    case 3103:
+    case 3104:
+    case 3105:
+    case 3106:
+    case 3107:
+    case 3108: ShowHostPrompt(id); return 0;
+    case 2300: UnderConstruction(); return 0;
+    case 2253: Message(QStringLiteral("Tessera Rush under construction"), kIconError); return 0;
+    case 3109:
+        Message(QStringLiteral("No matching records found. \nTry using different search words!"), kIconInfo);
+        return 0;
+    case 3079:
+        if (m_sysBar) SendCommandText(m_sysBar, 2215, arg.text);
+        RunFrameCommand(id, arg);
+        return 0;
+    case 2304:
+        if (m_sysBar)
+            if (QWidget* field = FindControl(m_sysBar, 2016))
+                if (auto* label = qobject_cast<QLabel*>(field)) label->setText(text());
+        return 0;
+    case 3174: ShowNotice(true, true); return 0;
+    case 3175: ShowNotice(true, false); return 0;
+    case 3176: ShowNotice(false, true); return 0;
+    case 3177: ShowNotice(false, false); return 0;
+    default: break;
+    }
+    if (IsLaterWindow(id)) {
+        if (id == 1010 || id == 1021 || id == 1022 || id == 1042) {
+            if (!HasFrameCommand(id)) {
+                UnderConstruction();
+                return 0;
+            }
+            CloseSignOn();
+        }
+        RunOrUnderConstruction(id, arg);
+        return 0;
+    }
+    std::intptr_t result = 0;
+    RunFrameCommand(id, arg, &result);
+    return result;
+}
+
+// --- Connection ----------------------------------------------------------------------------------
+
+void FrameWindow::CloseSignOn() {
+    if (m_signOn) {
+        m_signOn->close();
+        m_signOn = nullptr;
+    }
+}
+
+void FrameWindow::Logon() {
+    m_nTimerCount = 4;
+    m_services.SetPhase(kOffline);
+    CloseSignOn();
+    m_signOn = new SignOnDialog(this, this);
+    m_signOn->show();
+    if (m_bFirstLogon) {
+        m_bFirstLogon = false;
+        if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, 3180);
+    }
+}
+
+void FrameWindow::Dial(bool guideUpdate) {
+    const std::string userId = settings::Get("UserID");
+    if (userId.empty()) {
+        if (guideUpdate) Message(QString::fromLatin1(kNoSetupConnect), kIconError);
+        return;
+    }
+    CloseSignOn();
+    repaint();
+    const DialTimeSettings dial = m_services.ReadDialSettings();
+    if (!dial.problem.empty()) {
+        ShowMessage(this, QString::fromStdString(dial.problem), QStringLiteral("Error"), MsgIcon::Error);
+        PostCommand(this, 1003);
+        return;
+    }
+    m_services.SetNetworkAccount(dial.networkId, dial.networkPassword);
+    m_nScriptFlag = dial.networkScript;
+    m_services.SetPhase(kDialling);
+    m_nTimerCount = 5;
+    MenusOffline();
+    if (!m_services.OpenLink()) {
+        Message(QStringLiteral("Can't Open Com Port. \nPlease Check Setup."), kIconError);
+        // Back to the sign-on panel at once rather than waiting for the dial watchdog.
+        m_services.SetPhase(kOffline);
+        PostCommand(this, 1003);
+        return;
+    }
+    m_bGuideUpdate = guideUpdate;
+    m_scanner.Reset();
+    m_dialBox = new DialingBox([this]() { CancelCall(); }, this);
+    SendCommand(m_dialBox, 3015);
+    MenusOnline();
+    m_dialBox->show();
+    m_dialBox->repaint();
+    m_services.WriteLink(dial.modemInit.data(), dial.modemInit.size());
+    m_services.WriteLink("\r", 1);
+    m_services.WaitOneSecond();
+    const std::string dialString = dial.dialPrefix + dial.phoneNumber + "\r";
+    m_dialString = QString::fromLatin1(dialString.c_str());
+    m_services.WriteLink(dialString.data(), dialString.size());
+    PostCommand(this, 2339);
+    m_services.SetPhase(kDialling);
+}
+
+void FrameWindow::AfterConnect() {
+    const std::string script = settings::Get("ScriptName", "MSC") + ".srp";
+    SendCommand(m_dialBox, 3016);
+    const Transition t = NextPhase(m_services.Phase(), Event::Connect, m_nScriptFlag);
+    if (t.phase == kScript) {
+        m_services.StartScriptFile(script);
+        m_services.SetPhase(kScript);
+    } else {
+        StartSession();
+    }
+}
+
+namespace {
+std::string SettingForSession(const char* key) { return settings::Get(key); }
+std::string PasswordForSession(const char* key) { return settings::GetPassword(key); }
+} // namespace
+
+void FrameWindow::StartSession() {
+    m_services.InitParser();
+    const routing::SessionStartInput input =
+        routing::ReadSessionStartInput(m_bGuideUpdate, &SettingForSession, &PasswordForSession);
+    for (const routing::ParserRequest& r : routing::SessionSetupRequests(input))
+        m_services.SendData(r.type, r.value, r.text.c_str());
+    m_services.SetPhase(kSessionStarting);
+}
+
+void FrameWindow::SessionUp() {
+    if (!NextPhase(m_services.Phase(), Event::SessionUp, m_nScriptFlag).accepted) return;
+    m_services.SetPhase(kSessionUp);
+    if (!m_sysBar) {
+        m_sysBar = new SysMessageBar(this);
+        m_sysBar->show();
+    }
+    m_services.CloseScript();
+    SendCommand(m_dialBox, 3017);
+}
+
+void FrameWindow::SetDialStatus(const char* text) {
+    if (m_dialBox) SendCommandText(m_dialBox, 3173, text ? text : "");
+}
+
+void FrameWindow::CancelCall() {
+    const std::int16_t phase = m_services.Phase();
+    m_services.HangUpModem();
+    SetBusyCursor(false);
+    MenusOffline();
+    m_services.CloseScript();
+    if (phase >= kSessionStarting) m_services.CloseParser();
+    if (m_hostPrompt) m_hostPrompt->close();
+    PostCommand(this, 2338);
+    PostCommand(this, 1003);
+}
+
+void FrameWindow::EndOfCallWindows() {
+    if (Shell().closeServiceWindows) Shell().closeServiceWindows();
+    if (m_sysBar) SendCommand(m_sysBar, 2125);
+    m_sysBar = nullptr;
+    if (m_splash) m_splash->close();
+    if (m_hostPrompt) m_hostPrompt->close();
+}
+
+void FrameWindow::LostConnection() {
+    if (!NextPhase(m_services.Phase(), Event::LostConnection, 0).accepted) return;
+    Beep();
+    m_services.SetPhase(kOffline);
+    Message(QStringLiteral("Lost Connection to Host\n  Please Reconnect"), kIconError);
+    EndOfCallWindows();
+    ShowNotice(true, false);
+    ShowNotice(false, false);
+    if (m_dialBox) m_dialBox->close();
+    MenusOffline();
+    m_services.HangUpModem();
+    m_services.CloseParser();
+    PostCommand(this, 2338);
+    PostCommand(this, 1003);
+}
+
+void FrameWindow::Logoff(bool ask) {
+    if (ask && ShowMessage(this, QStringLiteral("Disconnect from Host?"), Shared().appName, MsgIcon::Question,
+                           MsgButtons::OkCancel) != kIdOk)
+        return;
+    const std::int16_t phase = m_services.Phase();
+    m_services.HangUpModem();
+    if (ask) PlaySound(QStringLiteral("goodbye.wav"));
+    EndOfCallWindows();
+    ShowNotice(true, false);
+    ShowNotice(false, false);
+    if (m_dialBox) m_dialBox->close(); // a logoff while dialling ends the dialling too
+    if (ask && Shell().closeViewers) Shell().closeViewers();
+    MenusOffline();
+    SetBusyCursor(false);
+    if (Shell().forgetCoverMark) Shell().forgetCoverMark();
+    if (phase > kScript) {
+        m_services.SendData(1013, 0, nullptr);
+        m_services.CloseParser();
+    } else if (phase == kScript) {
+        m_services.CloseScript();
+    }
+    m_services.SetPhase(kOffline);
+    if (ask) PostCommand(this, 2338);
+    PostCommand(this, 1003);
+}
+
+void FrameWindow::Welcome(std::uint32_t framesBlock) {
+    // The frames block is the client's now: checked before use, freed once the cover page is built.
+    const bool valid = framesBlock != 0 && zlv::GlobalSize(framesBlock) > 0;
+    if (!m_splash) {
+        m_splash = new SplashDialog(this, this);
+        m_splash->show();
+    }
+    if (valid) RunFrameCommand(2128, CmdArg{static_cast<std::intptr_t>(framesBlock), nullptr});
+    if (valid) zlv::GlobalFree(framesBlock);
+    SendCommand(m_dialBox, 3019);
+    m_dialBox = nullptr;
+    PlaySound(QStringLiteral("welcome.wav"));
+}
+
+void FrameWindow::DepartmentPage(std::uint32_t submenuCopy) {
+    // The callback posted a copy of the parser's submenu block; it is ours to free.
+    if (submenuCopy == 0 || zlv::GlobalSize(submenuCopy) == 0) return;
+    RunFrameCommand(2127, CmdArg{static_cast<std::intptr_t>(submenuCopy), nullptr});
+    zlv::GlobalFree(submenuCopy);
+}
+
+void FrameWindow::ShowHostPrompt(int frameCommand) {
+    const HostPromptSpec* spec = FindHostPrompt(frameCommand);
+    if (!spec) return;
+    if (m_hostPrompt) m_hostPrompt->close();
+    auto* prompt = new HostPromptDialog(*spec, this);
+    m_hostPrompt = prompt;
+    prompt->show();
+    prompt->activateWindow();
+}
+
+void FrameWindow::ShowNotice(bool survey, bool open) {
+    QPointer<QDialog>& slot = survey ? m_surveyNotice : m_mailNotice;
+    if (!open) {
+        if (slot) slot->close();
+        slot = nullptr;
+        return;
+    }
+    if (slot) return;
+    slot = CreateUploadNotice(survey, this);
+    slot->show();
+}
+
+// --- Shell commands ------------------------------------------------------------------------------
+
+void FrameWindow::Help() {
+    if (m_help) {
+        m_help->show();
+        m_help->raise();
+        return;
+    }
+    // The help contents: "zlvo.hlp" of the working directory, plain text.
+    QString contents;
+    for (const QString& name : {QStringLiteral("zlvo.hlp"), QStringLiteral("help/zlvo.hlp"),
+                                QStringLiteral("help/zlvo.txt")}) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly)) {
+            contents = QString::fromUtf8(file.readAll());
+            break;
+        }
+    }
+    if (contents.isEmpty()) contents = QStringLiteral("The help file \"zlvo.hlp\" was not found in your Zelvo Online folder.");
+    auto* window = new QPlainTextEdit;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setObjectName(QStringLiteral("zlvo.hlp"));
+    window->setWindowTitle(Shared().appName + QStringLiteral(" Help"));
+    window->setReadOnly(true);
+    window->setPlainText(contents);
+    window->setFont(Shared().hfSans14);
+    // (100, 100), 800 x 900 in 1/1024 of the screen.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    window->setGeometry(s.width() * 100 / 1024, s.height() * 100 / 1024, s.width() * 800 / 1024,
+                        s.height() * 900 / 1024);
+    m_help = window;
+    window->show();
+}
+
+void FrameWindow::MinimiseServiceWindows() {
+    for (QMdiSubWindow* sub : m_documents->subWindowList()) {
+        const QList<QWidget*> widgets = sub->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            const QString cls = WindowClassName(w);
+            bool service = false;
+            for (const char* name : kServiceClasses) service = service || cls == QLatin1String(name);
+            if (service) w->showMinimized();
+        }
+    }
+}
+
+void FrameWindow::CloseAllViewersQuestion() {
+    if (ShowMessage(this, QStringLiteral("Close all viewer windows?"), Shared().appName, MsgIcon::Question,
+                    MsgButtons::YesNo) != kIdYes)
+        return;
+    for (QMdiSubWindow* sub : m_documents->subWindowList()) {
+        if (WindowClassName(sub->widget()) == QLatin1String("vexaViewerClass")) sub->close();
+    }
+}
+
+void FrameWindow::ForwardToActiveDocument(int command) {
+    if (QMdiSubWindow* sub = m_documents->activeSubWindow()) SendCommand(sub->widget(), command);
+}
+
+void FrameWindow::StartCrosswordProgram() {
+    QString error;
+    if (!StartCrossword(static_cast<unsigned long>(winId()), QString(), &error))
+        ShowMessage(this, QStringLiteral("The crossword program could not be started.\n") + error, Shared().appName,
+                    MsgIcon::Warning);
+}
+
+// --- Closing -------------------------------------------------------------------------------------
+
+void FrameWindow::closeEvent(QCloseEvent* event) {
+    if (CloseNeedsLogoff(m_services.Phase())) {
+        PostCommand(this, 1004);
+        event->ignore();
+        return;
+    }
+    if (Shell().closeViewers) Shell().closeViewers();
+    m_documents->closeAllSubWindows();
+    CloseSignOn();
+    if (!m_documents->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (m_dialBox) m_dialBox->close();
+    if (m_help) m_help->close();
+    event->accept();
+    if (m_bQuitOnClose) QCoreApplication::quit();
+}
+
+// --- Registration --------------------------------------------------------------------------------
+
+bool RegisterShellClasses() {
+    bool ok = true;
+    if (!IsWindowClassRegistered(QStringLiteral("vexaAppMainClass")))
+        ok = RegisterWindowClass({QStringLiteral("vexaAppMainClass"), ClassBackground::None,
+                                  [](QWidget* parent, const CmdArg&) -> QWidget* {
+                                      return new FrameWindow(RealServices(), parent);
+                                  }});
+    return RegisterReadOnlyEditClass() && ok;
+}
+
+} // namespace zlvo

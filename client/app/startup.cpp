@@ -1,0 +1,74 @@
+// Start-up of the client: data folder, working directory, libraries, resources, classes.
+#include "app/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+#include "app/frame.h"
+#include "ui/bitmaps.h"
+#include "ui/resources.h"
+#include "ui/sound.h"
+#include "zlv/dirs.h"
+
+namespace zlvo {
+
+void InitClientAreas(); // generated: each area's start-up hook
+
+namespace {
+void* g_hFaceLibrary = nullptr;
+} // namespace
+
+QString InstalledDataDir() {
+    const QDir exe(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {exe.absoluteFilePath(QStringLiteral("../../data")),
+                                     exe.absoluteFilePath(QStringLiteral("../share/zelvo/data"))}) {
+        if (QFileInfo(candidate).isDir()) return QDir(candidate).canonicalPath();
+    }
+    return {};
+}
+
+bool EnterWorkingDirectory(const QString& dataDir, QString* error) {
+    const std::string home = zlv::DataDir();
+    if (!zlv::MakeDirs(home)) {
+        if (error) *error = QStringLiteral("Cannot create the folder %1.").arg(QString::fromStdString(home));
+        return false;
+    }
+    if (!dataDir.isEmpty() && zlv::SeedDirectory(dataDir.toStdString(), home) < 0) {
+        if (error) *error = QStringLiteral("Cannot fill the folder %1.").arg(QString::fromStdString(home));
+        return false;
+    }
+    if (!QDir::setCurrent(QString::fromStdString(home))) {
+        if (error) *error = QStringLiteral("Cannot enter the folder %1.").arg(QString::fromStdString(home));
+        return false;
+    }
+    QDir().mkpath(QStringLiteral("clips"));
+    return true;
+}
+
+bool StartShell() {
+    // The face library by name; the program runs without it (faces then draw nothing).
+    g_hFaceLibrary = dlopen("libzlvface.so", RTLD_NOW | RTLD_LOCAL);
+    if (!g_hFaceLibrary) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/libzlvface.so"));
+        g_hFaceLibrary = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_LOCAL);
+    }
+    LoadBitmapLibrary();
+    const QVector<QRgb> palette = PaletteFromBitmap(kBmpLogo, nullptr);
+    CreateSharedResources(palette);
+    if (!RegisterShellClasses()) return false;
+    InitClientAreas();
+    return true;
+}
+
+void StopShell() {
+    StopSounds();
+    if (g_hFaceLibrary) dlclose(g_hFaceLibrary);
+    g_hFaceLibrary = nullptr;
+    FreeBitmapLibrary();
+    ReleaseSharedResources();
+}
+
+} // namespace zlvo

@@ -1,0 +1,52 @@
+// The client's side of the parser callbacks and of the login-script callbacks: each call becomes
+// frame commands by the translation tables, or a local action.
+#pragma once
+
+#include <QObject>
+#include <cstdint>
+#include <functional>
+
+#include "routing/translate.h"
+
+namespace zlvo::routing {
+
+// What the callbacks need besides the frame window.
+struct CallbackHooks {
+    std::function<int(const char* bytes, std::uint16_t count)> sendToHost;  // serial link, one write
+    std::function<void(const char* bytes, std::uint16_t count)> sendPaced;  // serial link, paced
+    std::function<void()> surveySent;                                       // status 1067
+    std::function<void()> faceFileDone;                                     // status 1069
+    std::function<void()> outboxEmptied;                                    // status 1071
+    std::function<void(int blocks)> downloadBlocks;                         // data 1051
+    std::function<void(const char* line)> debugOutput;                      // data 1000, 1026
+};
+
+// The window the callbacks command (the frame). Held weakly.
+void SetCallbackFrame(QObject* frame);
+QObject* CallbackFrame();
+void SetCallbackHooks(CallbackHooks hooks);
+CallbackHooks& Hooks();
+
+// Runs translated actions against the frame with the callback's arguments.
+void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_t index, std::uint32_t handle);
+
+// A copy of a global memory block (0 for an unknown or empty handle, or when memory runs out).
+std::uint32_t CopyGlobalBlock(std::uint32_t handle);
+
+// The six parser callbacks (slots 1000, 1003, 1005, 1006, 1007, 1008).
+int GUISENDSTRING(const char* bytes, std::uint16_t count);
+void SHOWMENUPAGE(std::uint16_t id, std::uint32_t handle);
+void SHOWPAGE(std::uint16_t pageId);
+void SHOWDIALOG(std::uint16_t dialogId);
+int SETDATA(std::uint16_t dataId, std::uint16_t index, const char* text);
+int SETSTATUS(std::uint16_t code);
+
+// The five login-script callbacks (ids 2000 beep, 2001 status, 2003 send, 2004 connected,
+// 2002 network error).
+void BEEPSPEAKER();
+void SHOWSTATUSMESSAGE(const char* text);
+void SENDSTRING(const char* data, std::uint16_t length);
+void MADECONNECTION(const char* text);
+void NETWORKERROR();
+
+} // namespace zlvo::routing

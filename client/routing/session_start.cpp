@@ -1,0 +1,73 @@
+// The session set-up requests.
+#include "routing/session_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "ui/text_util.h"
+#include "zlv/atomic_file.h"
+#include "zlv/profile.h"
+
+namespace zlvo::routing {
+
+namespace {
+// Splits a text into lines (CR LF or LF).
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+} // namespace
+
+std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& in) {
+    std::vector<ParserRequest> out;
+    out.push_back({1042, 0, {}});
+    out.push_back({1011, 0, in.userId});
+    out.push_back({1012, 0, in.userPassword});
+    out.push_back({1074, 0, in.networkId + "|" + in.networkPassword});
+    if (in.surveyPoint == -1) {
+        out.push_back({1078, 0, "zlvoqest.ans"});
+        out.push_back({1079, 0, "surveyid"});
+    }
+    std::string face = "0";
+    if (in.faceFile) {
+        const std::vector<std::string> lines = Lines(*in.faceFile);
+        face = lines.empty() ? std::string() : Cut(lines[0], 40);
+        if (lines.size() > 1 && std::atoi(Cut(lines[1], 4).c_str()) == 1) {
+            std::string answer;
+            for (std::size_t i = 2; i < lines.size(); ++i) answer += Cut(lines[i], 256);
+            out.push_back({1080, 0, answer});
+        }
+    }
+    out.push_back({1000, 0, face});
+    if (in.outboxSize > 1) out.push_back({1081, 0, "outbox.msg"});
+    if (in.guideUpdate) out.push_back({1082, 0, "zlv_ptv" + std::to_string(in.listingArea)});
+    return out;
+}
+
+SessionStartInput ReadSessionStartInput(bool guideUpdate, SettingReader readSetting, SettingReader readPassword) {
+    SessionStartInput in;
+    in.userId = Cut(readSetting("UserID"), 128);
+    in.userPassword = readPassword("UserPSW");
+    in.networkId = readSetting("NetworkID");
+    in.networkPassword = readPassword("NetworkPSW");
+    in.surveyPoint = zlv::profile::GetInt("./quest.ini", "quest", "SurveyPoint", 0);
+    if (!in.userId.empty() && IsLettersAndDigits(in.userId)) {
+        std::string content;
+        if (zlv::ReadWholeFile(in.userId + ".fce", content)) in.faceFile = content;
+    }
+    std::string outbox;
+    if (zlv::ReadWholeFile("outbox.msg", outbox)) in.outboxSize = static_cast<long>(outbox.size());
+    in.guideUpdate = guideUpdate;
+    in.listingArea = std::atoi(readSetting("MyListingArea").c_str());
+    return in;
+}
+
+} // namespace zlvo::routing

@@ -1,0 +1,118 @@
+// The six prompts through which the host asks for a screen name or password at session start.
+#include "session/dialogs.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/colours.h"
+#include "ui/message_box.h"
+#include "ui/resources.h"
+#include "ui/settings.h"
+#include "ui/text_util.h"
+#include "ui/window_util.h"
+
+namespace zlvo {
+
+namespace {
+constexpr const char* kPasswordMessage = "Please remove any non-alphanumeric characters from your password.";
+constexpr const char* kUserIdMessage = "Please remove any non-alphanumeric characters from your User ID.";
+
+const HostPromptSpec kPrompts[] = {
+    {3103, "NEWUSERDLG", "Welcome New User", "Please enter a password:", 2240, "OK", 2239, "Cancel", 1, "UserPSW",
+     true, 1057, true, 1050},
+    {3104, "PASSWDCONFIRMDLG", "Password Confirmation", "Please re-enter your password:", 2243, "OK", 2244, "Cancel",
+     1, nullptr, false, 1059, true, 1052},
+    {3105, "MISSMATCHDLG", "Incorrect Password!", "Please enter your password:", 2235, "OK", 2236, "&New ID", 0,
+     "UserPSW", true, 1055, true, 1053},
+    {3106, "ALLREADYONLINEDLG", "Screen name already online", nullptr, 2234, "OK", 0, nullptr, 0, nullptr, false,
+     1054, false, 0},
+    {3107, "USERIDDLG", "Screen Name", "Please enter your screen name:", 2237, "OK", 2238, "Cancel", 2, "UserID",
+     false, 1056, true, 1049},
+    {3108, "PWDDLG", "User Password", "Please enter your password:", 2242, "OK", 2241, "Cancel", 1, "UserPSW", true,
+     1058, true, 1051},
+};
+} // namespace
+
+const HostPromptSpec* FindHostPrompt(int frameCommand) {
+    for (const HostPromptSpec& spec : kPrompts)
+        if (spec.frameCommand == frameCommand) return &spec;
+    return nullptr;
+}
+
+const char* HostPromptCheckMessage(const HostPromptSpec& spec, const QString& text) {
+    if (spec.check == 0) return nullptr;
+    const QByteArray bytes = text.toLatin1();
+    if (IsLettersAndDigits(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return nullptr;
+    return spec.check == 2 ? kUserIdMessage : kPasswordMessage;
+}
+
+HostPromptDialog::HostPromptDialog(const HostPromptSpec& spec, QWidget* parent) : CommandDialog(parent), m_spec(spec) {
+    setObjectName(QString::fromLatin1(spec.templateName));
+    setWindowTitle(QString::fromLatin1(spec.caption));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(this);
+    auto* prompt = new QLabel(spec.prompt ? QString::fromLatin1(spec.prompt)
+                                          : QStringLiteral("This screen name is already online."), this);
+    prompt->setTextFormat(Qt::PlainText);
+    SetControlId(prompt, 2130);
+    layout->addWidget(prompt);
+    if (spec.prompt) {
+        m_field = new QLineEdit(this);
+        SetControlId(m_field, 2162);
+        m_field->setMaxLength(8);
+        if (spec.storeIsPassword || spec.check == 1) m_field->setEchoMode(QLineEdit::Password);
+        layout->addWidget(m_field);
+    }
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QString::fromLatin1(spec.okText), this);
+    SetControlId(ok, spec.okButton);
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    Wire(ok);
+    if (spec.otherButton) {
+        auto* other = new QPushButton(QString::fromLatin1(spec.otherText), this);
+        SetControlId(other, spec.otherButton);
+        buttons->addWidget(other);
+        Wire(other);
+    }
+    layout->addLayout(buttons);
+    WhiteColours(this);
+    resize(300, sizeHint().height());
+    CentreWindow(this);
+    if (m_field) m_field->setFocus();
+}
+
+std::intptr_t HostPromptDialog::OnCommand(int id, const CmdArg& arg) {
+    if (id == m_spec.okButton) {
+        const QString text = m_field ? m_field->text() : QString();
+        if (const char* message = HostPromptCheckMessage(m_spec, text)) {
+            Beep();
+            ShowMessage(this, QString::fromLatin1(message), QStringLiteral("Invalid Field"), MsgIcon::Warning);
+            if (m_field) m_field->setFocus();
+            return 0;
+        }
+        const std::string value = text.toLatin1().toStdString();
+        if (m_spec.storeKey) {
+            if (m_spec.storeIsPassword)
+                settings::SetPassword(m_spec.storeKey, value);
+            else
+                settings::Set(m_spec.storeKey, value);
+        }
+        SendRequest(static_cast<std::uint16_t>(m_spec.okRequest), 0, m_spec.okSendsText ? value.c_str() : nullptr);
+        close();
+        return 0;
+    }
+    if (m_spec.otherButton && id == m_spec.otherButton) {
+        SendRequest(static_cast<std::uint16_t>(m_spec.otherRequest), 0, nullptr);
+        close();
+        return 0;
+    }
+    return CommandDialog::OnCommand(id, arg);
+}
+
+} // namespace zlvo

@@ -1,0 +1,304 @@
+// The sign-on panel, the preferences panel, and the listing-area and rules dialogs.
+#include "session/dialogs.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include "ui/message_box.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/bitmaps.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+#include "ui/resources.h"
+#include "ui/settings.h"
+#include "ui/window_util.h"
+
+namespace zlvo {
+
+namespace {
+QLabel* StaticText(const QString& text, int id, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    SetControlId(label, id);
+    return label;
+}
+
+void ErrorBox(QWidget* owner, const char* text) {
+    ShowMessage(owner, QString::fromLatin1(text), Shared().appName, MsgIcon::Error);
+}
+
+// Places a row of buttons centred at height y.
+void CentreRow(const std::vector<QWidget*>& row, int width, int y, int gap) {
+    int total = 0;
+    for (QWidget* w : row) total += w->width();
+    total += gap * static_cast<int>(row.size() - 1);
+    int x = (width - total) / 2;
+    for (QWidget* w : row) {
+        w->move(x, y);
+        x += w->width() + gap;
+    }
+}
+} // namespace
+
+// --- Sign-on panel ---------------------------------------------------------------------------------
+
+SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(parent), m_frame(frame) {
+    setObjectName(QStringLiteral("SIGNON_DLG"));
+    setWindowTitle(Shared().appName);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(482, 356);
+
+    QLabel* title = StaticText(QStringLiteral("Sign On"), 3172, this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(0, 8, 482, 48);
+
+    auto field = [this](const QString& caption, int labelId, int fieldId, int y) {
+        QLabel* label = StaticText(caption, labelId, this);
+        label->setGeometry(40, y, 130, 22);
+        auto* edit = new QLineEdit(this);
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        SetControlId(edit, fieldId);
+        edit->setGeometry(170, y, 272, 22);
+        return edit;
+    };
+    m_location = field(QStringLiteral("Location Name"), 2130, 2162, 66);
+    m_screenName = field(QStringLiteral("Screen Name"), 2131, 2163, 96);
+
+    auto* connectButton = new PictureButton(4006, 1518, 1519, QStringLiteral("CONNECT TO SERVICE"), this);
+    auto* prefs = new PictureButton(4001, 1557, 1558, QStringLiteral("Your Preferences"), this);
+    CentreRow({connectButton}, 482, 134, 0);
+    const int prefsY = connectButton->y() + connectButton->height() + 10;
+    CentreRow({prefs}, 482, prefsY, 0);
+
+    struct Small { int id; const char* caption; };
+    const Small smalls[] = {{4005, "Communications Setup"}, {4000, "Beta Survey"}, {4002, "Mail Manager"},
+                            {4003, "TV Crossword Game"}, {4004, "Help"}};
+    std::vector<QWidget*> row;
+    for (const Small& s : smalls) {
+        auto* b = new PictureButton(s.id, 1516, 1517, QString::fromLatin1(s.caption), this);
+        b->SetCaptionDrawn(true);
+        row.push_back(b);
+    }
+    const int rowWidth = [&] {
+        int w = 0;
+        for (QWidget* b : row) w += b->width() + 6;
+        return w;
+    }();
+    if (rowWidth <= 482) {
+        CentreRow(row, 482, 356 - row[0]->height() - 12, 6);
+    } else { // two rows when the pictures are wide
+        CentreRow({row[0], row[1], row[2]}, 482, 356 - 2 * row[0]->height() - 18, 6);
+        CentreRow({row[3], row[4]}, 482, 356 - row[0]->height() - 12, 6);
+    }
+
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) Wire(b);
+    DarkColours(this);
+    for (PictureButton* b : findChildren<PictureButton*>()) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        b->setPalette(pal);
+    }
+    Refresh();
+    move(80, 80);
+    connectButton->setFocus();
+}
+
+void SignOnDialog::Refresh() {
+    m_location->setText(QString::fromStdString(settings::Get("ConfigurationName")));
+    m_screenName->setText(QString::fromStdString(settings::Get("UserId")));
+}
+
+std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
+    switch (id) {
+    case 4006:
+    case 1:
+        if (settings::Get("UserID").empty()) {
+            ErrorBox(this, kNoSetupConnect);
+            return 0;
+        }
+        PostCommand(m_frame, 1017);
+        close();
+        return 0;
+    case 4005:
+    case 1002:
+        PostCommand(m_frame, 1002);
+        close();
+        return 0;
+    case 4001:
+    case 1047:
+        if (settings::Get("UserID").empty()) {
+            ErrorBox(this, kNoSetupPreferences);
+            return 0;
+        }
+        {
+            PreferencesDialog prefs(m_frame, this);
+            RunModal(&prefs);
+        }
+        return 0;
+    case 4000:
+    case 2022: PostCommand(m_frame, 1031); return 0;
+    case 4002: PostCommand(m_frame, 1030); return 0;
+    case 4003: PostCommand(m_frame, 1034); return 0;
+    case 4004: PostCommand(m_frame, 1006); return 0;
+    case 2226: PostCommand(m_frame, 1001); return 0;
+    case 3180: {
+        RulesDialog rules(this);
+        RunModal(&rules);
+        return 0;
+    }
+    default: return CommandDialog::OnCommand(id, arg);
+    }
+}
+
+// --- Preferences ---------------------------------------------------------------------------------
+
+PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandDialog(parent), m_frame(frame) {
+    setObjectName(QStringLiteral("PREFERENCES_DLG"));
+    setWindowTitle(QStringLiteral("Your Preferences"));
+    setModal(true);
+    setFixedSize(482, 356);
+    QLabel* title = StaticText(QStringLiteral("Your Preferences"), 3172, this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(0, 8, 482, 48);
+
+    struct Item { int id; const char* caption; };
+    const Item items[] = {{4000, "My Guide"}, {4001, "My Grid"}, {4002, "My Profile"}, {4003, "My Listing Area"}};
+    int y = 70;
+    for (const Item& item : items) {
+        auto* b = new PictureButton(item.id, 1516, 1517, QString::fromLatin1(item.caption), this);
+        b->SetCaptionDrawn(true);
+        CentreRow({b}, 482, y, 0);
+        y += b->height() + 8;
+    }
+    auto* done = new QPushButton(QStringLiteral("Done"), this);
+    SetControlId(done, 1);
+    done->resize(100, 28);
+    CentreRow({done}, 482, 356 - 40, 0);
+
+    for (QAbstractButton* b : findChildren<QAbstractButton*>()) Wire(b);
+    DarkColours(this);
+    for (PictureButton* b : findChildren<PictureButton*>()) {
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, Qt::white);
+        b->setPalette(pal);
+    }
+    move(80, 80);
+}
+
+std::intptr_t PreferencesDialog::OnCommand(int id, const CmdArg& arg) {
+    switch (id) {
+    case 4000: SendCommand(m_frame, 1033); return 0; // the My Guide dialog, as from the menu
+    case 4001: SendCommand(m_frame, 3170); return 0; // the My Grid dialog
+    case 4002: {
+        QString error;
+        if (!StartFaceComposer(true, &error))
+            ShowMessage(this, QStringLiteral("The face composer could not be started.\n") + error, Shared().appName,
+                        MsgIcon::Warning);
+        return 0;
+    }
+    case 4003: {
+        ListingAreaDialog area(this);
+        RunModal(&area);
+        return 0;
+    }
+    case 1:
+    case 2: accept(); return 0;
+    default: return CommandDialog::OnCommand(id, arg);
+    }
+}
+
+// --- Listing area --------------------------------------------------------------------------------
+
+ListingAreaDialog::ListingAreaDialog(QWidget* parent) : CommandDialog(parent) {
+    setObjectName(QStringLiteral("MYLOCALAREA"));
+    setWindowTitle(QStringLiteral("My Listing Area"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    SetControlId(m_list, 2129);
+    m_list->addItems({QStringLiteral("New York"), QStringLiteral("Philadelphia"), QStringLiteral("Chicago")});
+    const int area = settings::GetInt("MyListingArea", 0);
+    m_list->setCurrentRow(area >= 0 && area <= 2 ? area : 0);
+    m_list->setFixedHeight(80);
+    layout->addWidget(m_list);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(ok, 1);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    SetControlId(cancel, 2);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    Wire(ok);
+    Wire(cancel);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this]() { OnCommand(1, {}); });
+    WhiteColours(this);
+    resize(240, sizeHint().height());
+    CentreWindow(this);
+}
+
+std::intptr_t ListingAreaDialog::OnCommand(int id, const CmdArg& arg) {
+    if (id == 1) {
+        const int row = m_list->currentRow();
+        if (row >= 0) settings::Set("MyListingArea", std::to_string(static_cast<unsigned>(row)));
+        accept();
+        return 0;
+    }
+    if (id == 2) {
+        QDialog::reject();
+        return 0;
+    }
+    return CommandDialog::OnCommand(id, arg);
+}
+
+// --- Rules ---------------------------------------------------------------------------------------
+
+RulesDialog::RulesDialog(QWidget* parent) : CommandDialog(parent) {
+    setObjectName(QStringLiteral("FIRSTTIMEMESSAGE"));
+    setWindowTitle(QStringLiteral("Zelvo Online Rules"));
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    m_text = new QPlainTextEdit(this);
+    m_text->setReadOnly(true);
+    SetControlId(m_text, 2162);
+    QFile file(QStringLiteral("therules.txt"));
+    QString text;
+    if (file.open(QIODevice::ReadOnly)) text = QString::fromLatin1(file.readAll());
+    if (text.trimmed().isEmpty())
+        text = QStringLiteral("The rules of Zelvo Online could not be shown: the file \"therules.txt\" is missing "
+                              "or empty in your Zelvo Online folder.");
+    m_text->setPlainText(text);
+    m_text->setFont(Shared().hfSans14);
+    layout->addWidget(m_text);
+    m_disable = new QCheckBox(QStringLiteral("Disable this message in the future"), this);
+    SetControlId(m_disable, 2016);
+    layout->addWidget(m_disable);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    SetControlId(ok, 1);
+    ok->setDefault(true);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    Wire(ok);
+    resize(520, 420);
+    CentreWindow(this);
+}
+
+QString RulesDialog::RulesText() const { return m_text->toPlainText(); }
+
+std::intptr_t RulesDialog::OnCommand(int id, const CmdArg& arg) {
+    if (id == 1) {
+        if (m_disable->isChecked()) settings::Set("FirstTimeMessage", "0");
+        accept();
+        return 0;
+    }
+    return CommandDialog::OnCommand(id, arg);
+}
+
+} // namespace zlvo

@@ -1,0 +1,142 @@
+// The bitmap resource library loaded by name, decoding of its packed DIBs and their drawing.
+#include "ui/bitmaps.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <dlfcn.h>
+#include <map>
+
+#include "ui/dib_util.h"
+#include "ui/message_box.h"
+#include "zlv/bitmap.h"
+#include "zlvovga.h"
+
+namespace zlvo {
+
+namespace {
+void* g_hLibrary = nullptr;
+ZlvovgaFindBitmapProc g_pfnFind = nullptr;
+BitmapLookup g_testLookup;
+std::map<int, QImage>& Cache() {
+    static std::map<int, QImage> cache;
+    return cache;
+}
+
+const std::uint8_t* FindDib(int id, std::uint32_t* size) {
+    *size = 0;
+    if (id < 0 || id > 0xFFFF) return nullptr;
+    if (g_testLookup) return g_testLookup(static_cast<std::uint16_t>(id), size);
+    if (!g_pfnFind) return nullptr;
+    return g_pfnFind(static_cast<std::uint16_t>(id), size);
+}
+
+QImage Decode(const std::uint8_t* data, std::uint32_t size) {
+    zlv::Bitmap bitmap;
+    if (!data || !zlv::DecodePackedDib(data, size, bitmap)) return {};
+    QImage image(bitmap.Width(), bitmap.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const std::uint32_t* src = bitmap.Data() + static_cast<std::size_t>(y) * bitmap.Width();
+        for (int x = 0; x < bitmap.Width(); ++x) line[x] = 0xFF000000u | src[x];
+    }
+    return image;
+}
+} // namespace
+
+bool LoadBitmapLibrary() {
+    if (g_hLibrary) return true;
+    g_hLibrary = dlopen(ZLVOVGA_LIBRARY_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (!g_hLibrary) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath())
+                                   .absoluteFilePath(QStringLiteral("../lib/" ZLVOVGA_LIBRARY_NAME));
+        g_hLibrary = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!g_hLibrary) return false;
+    g_pfnFind = reinterpret_cast<ZlvovgaFindBitmapProc>(dlsym(g_hLibrary, "ZLVOVGA_FINDBITMAP"));
+    if (!g_pfnFind) {
+        dlclose(g_hLibrary);
+        g_hLibrary = nullptr;
+        return false;
+    }
+    Cache().clear();
+    return true;
+}
+
+void FreeBitmapLibrary() {
+    Cache().clear();
+    g_pfnFind = nullptr;
+    if (g_hLibrary) dlclose(g_hLibrary);
+    g_hLibrary = nullptr;
+}
+
+bool IsBitmapLibraryLoaded() { return g_hLibrary != nullptr; }
+
+void SetBitmapLookupForTesting(BitmapLookup lookup) {
+    g_testLookup = std::move(lookup);
+    Cache().clear();
+}
+
+bool HasLibraryBitmap(int id) {
+    std::uint32_t size = 0;
+    return FindDib(id, &size) != nullptr && size > 0;
+}
+
+QImage FallbackImage() {
+    static QImage image;
+    if (image.isNull()) {
+        // A grey tile with a dark frame and a cross: plainly "picture missing".
+        image = QImage(32, 32, QImage::Format_RGB32);
+        image.fill(QColor(192, 192, 192));
+        QPainter p(&image);
+        p.setPen(QColor(64, 64, 64));
+        p.drawRect(0, 0, 31, 31);
+        p.drawLine(4, 4, 27, 27);
+        p.drawLine(27, 4, 4, 27);
+    }
+    return image;
+}
+
+QImage LibraryImage(int id) {
+    auto it = Cache().find(id);
+    if (it != Cache().end()) return it->second;
+    std::uint32_t size = 0;
+    const std::uint8_t* data = FindDib(id, &size);
+    QImage image = Decode(data, size);
+    if (image.isNull()) image = FallbackImage();
+    Cache().emplace(id, image);
+    return image;
+}
+
+void DrawLibraryBitmap(QPainter& painter, int id, int x, int y) {
+    painter.drawImage(x, y, LibraryImage(id));
+}
+
+void DrawLibraryBitmapRaw(QPainter& painter, int id, int x, int y) { DrawLibraryBitmap(painter, id, x, y); }
+
+void DrawLibraryBitmapCentred(QPainter& painter, const QRect& client, int id) {
+    const QImage image = LibraryImage(id);
+    painter.drawImage(client.x() + (client.width() - image.width()) / 2,
+                      client.y() + (client.height() - image.height()) / 2, image);
+}
+
+void StretchLibraryBitmap(QPainter& painter, const QRect& client, int id) {
+    painter.drawImage(client, LibraryImage(id));
+}
+
+int LibraryBitmapWidth(int id) { return LibraryImage(id).width(); }
+
+QVector<QRgb> PaletteFromBitmap(int id, QWidget* owner) {
+    std::uint32_t size = 0;
+    const std::uint8_t* data = FindDib(id, &size);
+    if (!data || size == 0) {
+        ShowMessage(owner, QStringLiteral("Cannot find bitmaps DLL.\n Please re-install software."),
+                    QStringLiteral("Zelvo Online"), MsgIcon::Error);
+        return {}; // the program's 1501 carries no colour table
+    }
+    QVector<QRgb> palette;
+    for (std::uint32_t rgb : DibColourTable(data, size)) palette.push_back(0xFF000000u | rgb);
+    return palette;
+}
+
+} // namespace zlvo

@@ -1,0 +1,53 @@
+// How the other areas of the client reach the frame window: the frame and its document area,
+// frame commands they handle for it, the menus they install, and the shell's hooks.
+#pragma once
+
+#include <QMdiArea>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "ui/command.h"
+
+namespace zlvo {
+
+// The frame window ("vexaAppMainClass") and its document area; null before the frame exists.
+QWidget* MainFrame();
+QMdiArea* DocumentArea();
+void SetMainFrame(QWidget* frame, QMdiArea* documentArea);
+
+// A frame command that another area carries out (a service window's routing, a dialog of a later
+// area). Registering replaces an earlier handler. The frame runs its own commands first and asks
+// here for the rest; menu commands nobody handles show the under-construction dialog.
+using FrameCommandHandler = std::function<std::intptr_t(const CmdArg& arg)>;
+void RegisterFrameCommand(int id, FrameCommandHandler handler);
+bool HasFrameCommand(int id);
+// Runs a registered handler; false when none is registered.
+bool RunFrameCommand(int id, const CmdArg& arg, std::intptr_t* result = nullptr);
+
+// The three menus: "MainMenu" while no page or viewer is active, "ViewMenu" for an active viewer,
+// "ServiceMenu" for an active service page. Windows install theirs when they become active and the
+// main menu when they stop being active.
+enum class MenuKind { Main, View, Service };
+void InstallMenu(MenuKind kind);
+MenuKind InstalledMenu();
+void SetMenuInstaller(std::function<void(MenuKind)> installer, std::function<MenuKind()> current);
+
+// Steps of the end of a call that belong to other areas. Unset hooks do nothing.
+struct ShellHooks {
+    // Close every service pane and page, the cover page and the department page (routing).
+    std::function<void()> closeServiceWindows;
+    // Ask every viewer to close; those that agree are closed (logoff).
+    std::function<void()> closeViewers;
+    // The client went offline: viewers drop their page tabs.
+    std::function<void()> wentOffline;
+    // Forget a pending cover-page mark (logoff).
+    std::function<void()> forgetCoverMark;
+    // A download block count announced by the host (data 1051).
+    std::function<void(int blocks)> downloadBlocks;
+    // Phase 5 bytes (the download receiver).
+    std::function<void(const std::uint8_t* data, int length)> downloadBytes;
+};
+ShellHooks& Shell();
+
+} // namespace zlvo

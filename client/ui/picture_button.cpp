@@ -1,0 +1,49 @@
+// The owner-drawn picture button.
+#include "ui/picture_button.h"
+
+#include <QPainter>
+
+#include "ui/bitmaps.h"
+#include "ui/command.h"
+
+namespace zlvo {
+
+PictureButton::PictureButton(int controlId, int upBitmap, int pressedBitmap, const QString& caption,
+                             QWidget* parent)
+    : QAbstractButton(parent), m_nUp(upBitmap), m_nPressed(pressedBitmap), m_caption(caption) {
+    SetControlId(this, controlId);
+    setAccessibleName(caption);
+    setToolTip(QString(caption).remove(QLatin1Char('&')));
+    setFocusPolicy(Qt::StrongFocus);
+    resize(sizeHint());
+}
+
+void PictureButton::SetBitmaps(int upBitmap, int pressedBitmap) {
+    m_nUp = upBitmap;
+    m_nPressed = pressedBitmap;
+    update();
+}
+
+void PictureButton::SetCaptionDrawn(bool drawn) {
+    m_bCaption = drawn;
+    update();
+}
+
+int PictureButton::UpBitmap() const { return m_nUp; }
+int PictureButton::PressedBitmapId() const { return m_nPressed; }
+
+QSize PictureButton::sizeHint() const { return LibraryImage(m_nUp).size(); }
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage image = LibraryImage(isDown() ? m_nPressed : m_nUp);
+    painter.drawImage(rect(), image);
+    if (m_bCaption) {
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::ButtonText));
+        const QRect textRect = isDown() ? rect().translated(1, 1) : rect();
+        painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, m_caption);
+    }
+}
+
+} // namespace zlvo

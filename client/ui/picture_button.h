@@ -1,0 +1,32 @@
+// An owner-drawn button that paints a library bitmap when up and another while pressed.
+#pragma once
+
+#include <QAbstractButton>
+
+namespace zlvo {
+
+class PictureButton final : public QAbstractButton {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(PictureButton)
+public:
+    // `caption` is not drawn (the picture carries it) but names the button for accessibility and
+    // keyboard mnemonics. The button takes the size of its up picture.
+    PictureButton(int controlId, int upBitmap, int pressedBitmap, const QString& caption, QWidget* parent);
+    void SetBitmaps(int upBitmap, int pressedBitmap);
+    int UpBitmap() const;
+    int PressedBitmapId() const;
+    // Draws the caption centred over the picture (buttons that share one blank picture).
+    void SetCaptionDrawn(bool drawn);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_nUp;
+    int m_nPressed;
+    bool m_bCaption = false;
+    QString m_caption;
+};
+
+} // namespace zlvo

@@ -1,0 +1,37 @@
+// The read-only edit field class "ROEDIT".
+#include "ui/roedit.h"
+
+#include <QEvent>
+
+#include "ui/window_registry.h"
+
+namespace zlvo {
+
+ReadOnlyEdit::ReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
+    setReadOnly(true);
+    setCursor(Qt::ArrowCursor);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+bool ReadOnlyEdit::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        event->accept();
+        return true;
+    default: return QLineEdit::event(event);
+    }
+}
+
+bool RegisterReadOnlyEditClass() {
+    if (IsWindowClassRegistered(QStringLiteral("ROEDIT"))) return true;
+    return RegisterWindowClass({QStringLiteral("ROEDIT"), ClassBackground::None,
+                                [](QWidget* parent, const CmdArg&) -> QWidget* { return new ReadOnlyEdit(parent); }});
+}
+
+} // namespace zlvo

@@ -1,0 +1,78 @@
+// The settings section and the request path to the parser.
+#include "ui/settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <map>
+
+#include "zlv/profile.h"
+
+namespace zlvo::settings {
+
+namespace {
+Backend& Current() {
+    static Backend backend;
+    return backend;
+}
+std::map<std::string, std::string>& SessionPasswords() {
+    static std::map<std::string, std::string> passwords;
+    return passwords;
+}
+std::string Lower(const char* key) {
+    std::string s(key ? key : "");
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+} // namespace
+
+void SetBackend(Backend backend) { Current() = std::move(backend); }
+
+std::string Get(const char* key, const std::string& def) {
+    if (Current().get) return Current().get(key, def);
+    return zlv::profile::GetUserString(kSection, key, def);
+}
+
+int GetInt(const char* key, int def) {
+    const std::string value = Get(key, std::string());
+    if (value.empty()) return def;
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    return end == value.c_str() ? def : static_cast<int>(n);
+}
+
+bool Set(const char* key, const std::string& value) {
+    if (Current().set) return Current().set(key, value);
+    return zlv::profile::WriteUserString(kSection, key, value.c_str());
+}
+
+std::string GetPassword(const char* key, const std::string& def) {
+    if (Current().getPassword) return Current().getPassword(key, def);
+    auto it = SessionPasswords().find(Lower(key));
+    if (it != SessionPasswords().end()) return it->second;
+    return zlv::profile::GetUserString(kSection, key, def);
+}
+
+bool SetPassword(const char* key, const std::string& value) {
+    if (Current().setPassword) return Current().setPassword(key, value);
+    SessionPasswords()[Lower(key)] = value;
+    return true;
+}
+
+} // namespace zlvo::settings
+
+namespace zlvo {
+
+namespace {
+RequestSink& Sink() {
+    static RequestSink sink;
+    return sink;
+}
+} // namespace
+
+int SendRequest(std::uint16_t type, std::int16_t value, const char* text) {
+    return Sink() ? Sink()(type, value, text) : 0;
+}
+
+void SetRequestSink(RequestSink sink) { Sink() = std::move(sink); }
+
+} // namespace zlvo

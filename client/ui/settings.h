@@ -1,0 +1,41 @@
+// The "Zelvo Online" settings section as the client's windows read it, and the request path to the
+// parser. Both go through replaceable back ends: the settings default to the user profile (with
+// passwords never written in the clear), the request path to nothing until a session binds it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zlvo::settings {
+
+inline constexpr const char* kSection = "Zelvo Online";
+
+std::string Get(const char* key, const std::string& def = {});
+int GetInt(const char* key, int def);
+bool Set(const char* key, const std::string& value);
+// Passwords ("UserPSW", "NetworkPSW"): the password itself, unprotected, before any length limit.
+std::string GetPassword(const char* key, const std::string& def = {});
+bool SetPassword(const char* key, const std::string& value);
+
+struct Backend {
+    std::function<std::string(const char* key, const std::string& def)> get;
+    std::function<bool(const char* key, const std::string& value)> set;
+    std::function<std::string(const char* key, const std::string& def)> getPassword;
+    std::function<bool(const char* key, const std::string& value)> setPassword;
+};
+// Members left empty keep the defaults: plain keys in the user profile; passwords read from the
+// profile (a plain legacy value is the password) and, without a credential store, kept for this
+// run only rather than written in the clear.
+void SetBackend(Backend backend);
+
+} // namespace zlvo::settings
+
+namespace zlvo {
+
+// One request to the parser (SENDDATA). Returns the parser's result, 0 when no session is bound.
+int SendRequest(std::uint16_t type, std::int16_t value, const char* text);
+using RequestSink = std::function<int(std::uint16_t type, std::int16_t value, const char* text)>;
+void SetRequestSink(RequestSink sink);
+
+} // namespace zlvo

@@ -1,0 +1,55 @@
+// Window helpers: centring, the clip directory's open-file dialog, closing slots.
+#include "ui/window_util.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ui/command.h"
+
+namespace zlvo {
+
+namespace {
+QString& ClipDir() {
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+void CentreWindow(QWidget* window) {
+    if (!window) return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void SetClipDirectory(const QString& path) { ClipDir() = path; }
+QString ClipDirectory() { return ClipDir(); }
+
+QString ChooseFile(QWidget* owner, int kind) {
+    QString filter;
+    switch (kind) {
+    case 1010: filter = QStringLiteral("Viewer Files (*.VUR *.vur)"); break;
+    case 1021: filter = QStringLiteral("Soundbite Files (*.WAV *.wav)"); break;
+    case 1022: filter = QStringLiteral("Picture Files (*.BMP *.bmp)"); break;
+    default: return {};
+    }
+    const QString startDir = QDir::currentPath();
+    QFileDialog dialog(owner, QString(), ClipDirectory(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    QString chosen;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().first();
+    QDir::setCurrent(startDir);
+    return chosen;
+}
+
+void CloseSlotWindow(QWidget* window) {
+    if (window) SendCommand(window, 2125);
+}
+
+} // namespace zlvo
