@@ -188,14 +188,18 @@ zlv::Bitmap DrawHair(int index) {
         streaks = Mask::Stroke(Quad({26, 9}, {kCx, 5}, {40, 9}), 1) | Mask::Stroke({{kCx, 15}, {kCx, 21}}, 1);
         break;
     }
-    case 7: { // spikes
+    case 7: { // spikes standing up from the crown
         hair = (Skull() & Mask::Above(26)) | Sym(Mask::Rect(16.5, 22, 19.5, 33));
-        for (int k = 0; k < 5; ++k) {
-            const double x = 19 + 7 * k;
-            hair |= Mask::Polygon({{x - 2, 17}, {x + 2.5 + (k % 2), 6.0 + 2 * (k % 2)}, {x + 7, 16}});
+        for (int k = 0; k < 7; ++k) {
+            const double a = 3.14159 * (1.12 + 0.76 * k / 6.0);
+            const double ca = std::cos(a);
+            const double sa = std::sin(a);
+            const Pt base{kCx + 17 * ca, 32 + 19 * sa};
+            const Pt tip{kCx + 23.5 * ca, 32 + 25 * sa};
+            hair |= Mask::Polygon({{base.x - 3.6 * sa, base.y + 3.6 * ca}, tip, {base.x + 3.6 * sa, base.y - 3.6 * ca}});
         }
         hair -= FaceOpening(25) - Sym(Mask::Rect(16.5, 22, 19.5, 33));
-        streaks = Mask::Stroke({{24, 19}, {25, 12}}, 1) | Mask::Stroke({{38, 19}, {39, 11}}, 1);
+        streaks = Mask::Stroke({{25, 19}, {24, 12}}, 1) | Mask::Stroke({{40, 19}, {42, 12}}, 1);
         break;
     }
     default: { // waves to the shoulders, parted at the side
@@ -279,7 +283,7 @@ void OneEye(Canvas& c, double cx, int shape, std::uint32_t iris, bool right) {
         c.Set(static_cast<int>(cx + irisDx - r * 0.4), static_cast<int>(kEyeY - r * 0.3), kWhite);
     };
     switch (shape) {
-    case 0: ball(4, 2.8, 1.8, 0); break;
+    case 0: ball(4.2, 2.8, 1.6, 0); break;
     case 1: { // almond
         const Mask lens = Mask::Circle(cx, kEyeY + 3, 5) & Mask::Circle(cx, kEyeY - 2.2, 5) & Mask::Rect(cx - 4.5, 0, cx + 4.5, kH);
         c.FillOutlined(lens, kEyeWhite, kInk);
@@ -291,19 +295,16 @@ void OneEye(Canvas& c, double cx, int shape, std::uint32_t iris, bool right) {
     case 2: ball(4, 3.5, 2.4, 0); break;
     case 3: ball(3.6, 1.6, 1.4, 0); break;
     case 4: // lashes
-        ball(3.6, 2.6, 1.9, 0);
+        ball(4.2, 2.8, 1.6, 0);
         c.Fill(Mask::Stroke(Quad({cx - 3.8, kEyeY - 0.5}, {cx, kEyeY - 3.8}, {cx + 3.8, kEyeY - 0.5}), 1.2), kInk);
         c.Fill(Mask::Stroke({{cx + side * 3.3, kEyeY - 1.5}, {cx + side * 5.3, kEyeY - 3.2}}, 0.9) |
                    Mask::Stroke({{cx + side * 1.8, kEyeY - 2.6}, {cx + side * 3.2, kEyeY - 4.6}}, 0.9),
                kInk);
         break;
-    case 5: { // heavy lids
-        ball(3.6, 2.4, 1.8, 0);
-        c.Fill(Mask::Ellipse(cx, kEyeY, 3.6, 2.4) & Mask::Above(kEyeY - 0.3), Rgb(210, 170, 150));
-        c.Fill(Mask::Stroke({{cx - 4, kEyeY - 0.3}, {cx + 4, kEyeY - 0.3}}, 1), kInk);
-        c.Fill(Mask::Stroke(Quad({cx - 3.6, kEyeY - 1.5}, {cx, kEyeY - 4}, {cx + 3.6, kEyeY - 1.5}), 0.8), kInk);
+    case 5: // narrow with a crease above
+        ball(3.9, 1.9, 1.5, 0);
+        c.Fill(Mask::Stroke(Quad({cx - 3.4, kEyeY - 2.6}, {cx, kEyeY - 4.2}, {cx + 3.4, kEyeY - 2.6}), 1), Rgb(120, 80, 60));
         break;
-    }
     case 6: // big with lashes
         ball(4, 3.4, 2.4, 0);
         c.Fill(Mask::Stroke(Quad({cx - 4.2, kEyeY - 0.5}, {cx, kEyeY - 4.8}, {cx + 4.2, kEyeY - 0.5}), 1.3), kInk);
@@ -370,7 +371,7 @@ zlv::Bitmap DrawLips(int index) {
     Canvas c;
     const double y = 49;
     const std::uint32_t lip = Rgb(196, 106, 98);
-    const std::uint32_t lipLine = Rgb(110, 40, 36);
+    const std::uint32_t lipLine = Rgb(92, 26, 24);
     switch (index - 1) {
     case 0: // smile
         c.Fill(Mask::Stroke(Quad({28, y - 0.5}, {kCx, y + 3}, {39, y - 0.5}), 1.1), lipLine);
@@ -581,9 +582,9 @@ zlv::Bitmap DrawBeard(int index) {
     if (i < 8) {
         const HairColour& h = kHair[kFacialHairColour[i % 4]];
         Mask beard;
-        if (i < 4) { // full beard along the jaw
-            beard = (Mask::Ellipse(kCx, 38, 18.5, 21.5) & Mask::Below(38)) - Mask::Ellipse(kCx, 34, 14, 9.5);
-            beard -= Mask::Polygon({{24, 38}, {43, 38}, {41, 44}, {26, 44}});
+        if (i < 4) { // full beard along the jaw, joined to the sideburns
+            beard = (Mask::Ellipse(kCx, 37, 18, 21.5) & Mask::Below(41)) | Sym(Mask::Rect(16.5, 31, 19.5, 42));
+            beard -= Mask::Ellipse(kCx, 37.5, 13.5, 10.5);
             beard -= mouth;
             beard -= Mask::Below(60.5);
         } else { // goatee
@@ -591,8 +592,8 @@ zlv::Bitmap DrawBeard(int index) {
             beard -= mouth;
         }
         c.FillShaded(beard, h.fill, Darker(h.fill, 0.8), h.line, 1);
-        for (int y = 0; y < kH; y += 3) {
-            for (int x = (y / 3) % 2; x < kW; x += 4) {
+        for (int y = 0; y < kH; y += 4) {
+            for (int x = (y / 4) % 2 * 2; x < kW; x += 5) {
                 if (beard.Shrunk().At(x, y)) c.Set(x, y, h.light);
             }
         }
@@ -818,7 +819,11 @@ Character CharacterOf(int k) {
         ch.parts[10] = BeardIndex(static_cast<int>((g >> 21) % 3), hairColour);
     }
     ch.parts[11] = ((g >> 23) % 6 == 0) ? static_cast<int>((g >> 25) % 5) + 1 : 0;
-    if (ch.parts[11] != 0 && style == 6) ch.parts[2] = HairIndex(0, hairColour);
+    // Under a hat, tall hair gives way to a crop (or a bob for long-haired faces).
+    if (ch.parts[11] != 0 && (style == 4 || style == 6 || style == 7)) {
+        ch.parts[2] = HairIndex(feminine ? 5 : 0, hairColour);
+        ch.parts[7] = feminine ? 0 : EarIndex(static_cast<int>((g >> 7) % kEarShapes), tone);
+    }
     const std::uint32_t backgrounds[9] = {Rgb(190, 220, 250), Rgb(250, 220, 190), Rgb(210, 240, 200),
                                           Rgb(240, 210, 240), Rgb(250, 246, 200), Rgb(200, 236, 236),
                                           Rgb(226, 226, 236), Rgb(250, 206, 206), Rgb(220, 210, 250)};
