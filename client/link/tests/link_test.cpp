@@ -11,12 +11,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "link.h"
 #include "link_notifier.h"
+#include "network.h"
 #include "zlv/comm.h"
 #include "zlv/profile.h"
 
@@ -396,6 +398,66 @@ TEST_F(LinkTest, NotifierDrivesThePumpFromTheEventLoop) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(LinkPortId(), 0);
     QCoreApplication::processEvents();
+}
+
+// The link, the login-script library and the shipped carrier script together: the far end plays the
+// modem and the carrier's prompts; the script's answers leave paced; the page stream starts in the
+// block that completes the script.
+std::vector<std::string> g_status;
+void OnScriptStatus(const char* text) { g_status.push_back(text); }
+void OnScriptSend(const char* data, uint16_t length) { WritePaced(data, length); }
+void OnScriptConnected(const char*) { SetConnectPhase(3); }
+
+TEST_F(LinkTest, CarrierLoginThroughTheShippedScript) {
+    Open();
+    INITNETWORKSCRIPT();
+    SETNETWORKFUNCTION(NETWORK_CB_STATUS, reinterpret_cast<NetworkProc>(OnScriptStatus));
+    SETNETWORKFUNCTION(NETWORK_CB_SEND, reinterpret_cast<NetworkProc>(OnScriptSend));
+    SETNETWORKFUNCTION(NETWORK_CB_CONNECTED, reinterpret_cast<NetworkProc>(OnScriptConnected));
+    SETNETWORKPASSWORD("secret");
+    SETNETWORKID("12345678");
+    g_status.clear();
+    const std::string script = std::string(ZELVO_SOURCE_DIR) + "/data/zelvonet.srp";
+    SetLinkReceiver(1, [&](const std::uint8_t* d, int n) {
+        if (std::string(reinterpret_cast<const char*>(d), static_cast<std::size_t>(n)).find("CONNECT") !=
+            std::string::npos) {
+            STARTSCRIPTFILE(script.c_str());
+            SetConnectPhase(2);
+        }
+        return 0;
+    });
+    SetLinkReceiver(2, [](const std::uint8_t* d, int n) {
+        return static_cast<int>(NETWORKPARSE(reinterpret_cast<const char*>(d), static_cast<std::int16_t>(n)));
+    });
+    SetConnectPhase(1);
+    FarWrite("\r\nCONNECT 9600\r\n");
+    PumpLink();
+    ASSERT_EQ(ConnectPhase(), 2);
+
+    // The carrier answers each line it receives with its next prompt.
+    const char* prompts[] = {"\r\nZELVONET\r\nTERMINAL TYPE: ", "\r\nACCOUNT: ", "\r\nPASSWORD: ", "\r\nHOST NAME: ",
+                             "\r\nZELVO CONNECTED\r\n\x1b\x39page"};
+    std::vector<std::string> lines;
+    std::string typed;
+    for (int tick = 0; tick < 40 && ConnectPhase() == 2; ++tick) {
+        ONESECONDCLICK();
+        typed += FarRead();
+        for (std::size_t cr; (cr = typed.find('\r')) != std::string::npos;) {
+            lines.push_back(typed.substr(0, cr));
+            typed.erase(0, cr + 1);
+            if (lines.size() <= std::size(prompts))
+                FarWrite(prompts[lines.size() - 1]);
+        }
+        PumpLink();
+    }
+    CLOSENETWORKSCRIPT();
+    EXPECT_EQ(ConnectPhase(), 3);
+    EXPECT_EQ(lines, (std::vector<std::string>{"", "VTX40", "12345678", "secret", "ZELVO"}));
+    EXPECT_EQ(m_got[3], "\r\n\x1b\x39page");
+    EXPECT_EQ(g_status, (std::vector<std::string>{"Network_answered", "Terminal_accepted", "Account_accepted",
+                                                  "Password_accepted", "Connected_to_Zelvo_Online"}));
+    // Every script byte left paced: one 200 ms pause per byte sent.
+    EXPECT_EQ(m_waits[200], 1 + 6 + 8 + 1 + 6 + 1 + 6);
 }
 
 } // namespace
