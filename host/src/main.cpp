@@ -1,7 +1,139 @@
-// Entry point of the demo service host (the service itself arrives with the host library).
+// Entry point of the demo service host: serves callers over TCP, writes the sample week, manages
+// carrier accounts.
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
 
-int main() {
-    std::puts("zlvhost: the demo service is not built yet.");
-    return 0;
+#include "zlvhost/host.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop.store(true); }
+
+void Usage() {
+    std::puts(
+        "usage: zlvhost [options]\n"
+        "  --listen ADDR:PORT        address to serve on (default 127.0.0.1:6400)\n"
+        "  --data DIR                data directory: store zlvhost.db, listings.xml, access.fbk,\n"
+        "                            carrier_accounts.txt (default ./zlvhost-data)\n"
+        "  --pace BPS                pace output at 2400, 9600 or 19200 bit/s; 0 for full speed (default)\n"
+        "  --connect-speed BPS       speed reported in CONNECT (default: the pace, or 9600)\n"
+        "  --xmltv FILE              TV listings in XMLTV format (repeatable; replaces listings.xml)\n"
+        "  --phonebook FILE          more access numbers in phone-book format (repeatable)\n"
+        "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
+        "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
+        "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
+        "  --iterations N            password hash iterations for new accounts (default 100000)\n"
+        "  --add-carrier-account NETWORK ACCOUNT\n"
+        "                            store a carrier account; its password is read from standard input\n"
+        "  --write-sample-week FILE  write the generated sample week (XMLTV) and exit\n"
+        "  --week-start YYYY-MM-DD   first day of the sample week (default today)");
+}
+
+bool ParseDate(const char* s, std::int64_t& day) {
+    int y = 0, m = 0, d = 0;
+    if (std::sscanf(s, "%d-%d-%d", &y, &m, &d) != 3 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+    day = zlvhost::DaysFromDate({y, m, d});
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    zlvhost::HostOptions options;
+    options.dataDir = "zlvhost-data";
+    std::string listen = "127.0.0.1:6400";
+    std::string sampleFile, carrierNetwork, carrierAccount;
+    std::int64_t weekStart = zlvhost::TodayLocal();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* what) -> const char* {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "zlvhost: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (a == "--listen") listen = value("ADDR:PORT");
+        else if (a == "--data") options.dataDir = value("a directory");
+        else if (a == "--pace") {
+            options.pace_bps = static_cast<unsigned>(std::atoi(value("a speed")));
+            if (options.pace_bps != 0 && options.pace_bps != 2400 && options.pace_bps != 9600 && options.pace_bps != 19200) {
+                std::fprintf(stderr, "zlvhost: --pace takes 0, 2400, 9600 or 19200\n");
+                return 2;
+            }
+        } else if (a == "--connect-speed") options.connectSpeed_bps = static_cast<unsigned>(std::atoi(value("a speed")));
+        else if (a == "--xmltv") options.xmltvFiles.push_back(value("a file"));
+        else if (a == "--phonebook") options.phoneBooks.push_back(value("a file"));
+        else if (a == "--busy") options.busyNumbers.push_back(value("a number"));
+        else if (a == "--max-sessions") options.maxSessions = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
+        else if (a == "--start-delay") options.startDelay_ms = static_cast<std::uint32_t>(std::max(0, std::atoi(value("milliseconds"))));
+        else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
+        else if (a == "--write-sample-week") sampleFile = value("a file");
+        else if (a == "--week-start") {
+            if (!ParseDate(value("a date"), weekStart)) {
+                std::fprintf(stderr, "zlvhost: --week-start takes YYYY-MM-DD\n");
+                return 2;
+            }
+        } else if (a == "--add-carrier-account") {
+            carrierNetwork = value("a network");
+            carrierAccount = value("an account");
+        } else if (a == "--help" || a == "-h") {
+            Usage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "zlvhost: unknown option %s\n", a.c_str());
+            Usage();
+            return 2;
+        }
+    }
+
+    if (!sampleFile.empty()) {
+        std::ofstream out(sampleFile, std::ios::binary);
+        out << zlvhost::SampleWeekXmltv(weekStart);
+        if (!out) {
+            std::fprintf(stderr, "zlvhost: cannot write %s\n", sampleFile.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    zlvhost::Host host;
+    std::string error;
+    if (!host.Open(options, error)) {
+        std::fprintf(stderr, "zlvhost: %s\n", error.c_str());
+        return 1;
+    }
+    if (!carrierNetwork.empty()) {
+        std::string password;
+        std::getline(std::cin, password);
+        if (password.empty() || !host.AccountStore().SetCarrierAccount(carrierNetwork, carrierAccount, password)) {
+            std::fprintf(stderr, "zlvhost: the carrier account was not stored\n");
+            return 1;
+        }
+        return 0;
+    }
+
+    const auto colon = listen.rfind(':');
+    if (colon == std::string::npos) {
+        std::fprintf(stderr, "zlvhost: --listen takes ADDR:PORT\n");
+        return 2;
+    }
+    const std::string address = listen.substr(0, colon);
+    const int port = std::atoi(listen.c_str() + colon + 1);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::printf("zlvhost: serving on %s:%d, %zu programmes, %zu access numbers%s\n", address.c_str(), port,
+                host.TvListings().Size(), host.Modem().numbers.size(), host.Modem().answerAny ? " (answering any number)" : "");
+    std::fflush(stdout);
+    const int rc = zlvhost::RunTcpServer(host, address, port, g_stop, error);
+    if (rc != 0) std::fprintf(stderr, "zlvhost: %s\n", error.c_str());
+    return rc;
 }

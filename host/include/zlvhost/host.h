@@ -1,0 +1,127 @@
+// The demo service host as a whole: its shared services, one connection (modem, carrier login and
+// service session) per caller, the TCP listener and the in-process endpoint for the client's
+// built-in demo service.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zlvhost/carrier.h"
+#include "zlvhost/content.h"
+#include "zlvhost/modem.h"
+#include "zlvhost/session.h"
+#include "zlvhost/store.h"
+
+namespace zlvhost {
+
+struct HostOptions {
+    // The host's data directory: the store "zlvhost.db" lives here, and "listings.xml" (XMLTV),
+    // "access.fbk" (access numbers, phone-book format) and "carrier_accounts.txt" are read from here
+    // when present, else from the shipped sample data.
+    std::string dataDir;
+    std::vector<std::string> xmltvFiles;    // replace listings.xml when given
+    std::vector<std::string> phoneBooks;    // more access numbers (phone-book format)
+    std::vector<std::string> busyNumbers;
+    unsigned pace_bps = 0;                  // 0: full speed; else 2400, 9600 or 19200
+    unsigned connectSpeed_bps = 0;          // reported in CONNECT; 0: the pace, or 9600
+    std::uint32_t startDelay_ms = 300;      // between CONNECT and the first page
+    std::size_t maxSessions = 256;          // further calls get BUSY
+    int passwordIterations = 100000;
+    std::string serviceHost = "ZELVO";      // host name the carrier login asks for
+};
+
+// Reads a phone book ("N", N network names, "M", M lines "ST/City>number/key"); network 0 is direct,
+// the others need the carrier login. Appends to `numbers`; false when the file cannot be read.
+bool LoadPhoneBook(const std::string& path, std::vector<AccessNumber>& numbers);
+bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers);
+
+class Host final {
+public:
+    Host() = default;
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    bool Open(const HostOptions& options, std::string& error);
+
+    Services& SharedServices() { return m_services; }
+    const HostOptions& Options() const { return m_options; }
+    const ModemConfig& Modem() const { return m_modem; }
+    Store& AccountStore() { return m_store; }
+    const Listings& TvListings() const { return m_listings; }
+    OnlineRegistry& Online() { return m_online; }
+    std::atomic<std::size_t>& ActiveSessions() { return m_activeSessions; }
+    std::atomic<std::size_t>& ActiveConnections() { return m_activeConnections; }
+
+private:
+    HostOptions m_options;
+    ModemConfig m_modem;
+    Store m_store;
+    Listings m_listings;
+    OnlineRegistry m_online;
+    Services m_services;
+    std::atomic<std::size_t> m_activeSessions{0};
+    std::atomic<std::size_t> m_activeConnections{0};
+};
+
+// One caller: the modem, then the carrier login when the number needs one, then the session.
+class Connection final {
+public:
+    explicit Connection(Host& host);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    struct Output {
+        std::string bytes;
+        bool close = false; // the line is dropped after these bytes
+    };
+    Output Feed(std::string_view bytes, std::uint32_t now_ms);
+    Output Tick(std::uint32_t now_ms);
+    // The client went away (or dropped DTR on a line without modem control).
+    void Eof();
+    // Milliseconds until Tick has something to do; -1 when nothing is pending.
+    int NextDeadline_ms(std::uint32_t now_ms) const;
+    const Session* CurrentSession() const { return m_session.get(); }
+
+private:
+    void EndCall();
+    void ToService(std::string_view bytes, std::uint32_t now_ms, Output& out);
+
+    Host& m_host;
+    zlvhost::Modem m_modem;
+    std::unique_ptr<CarrierLogin> m_carrier;
+    std::unique_ptr<Session> m_session;
+    bool m_sessionStarted = false;
+    std::optional<std::uint32_t> m_startAt_ms;
+    bool m_closed = false;
+};
+
+// Runs one connection over a connected descriptor until the call ends or the client goes away,
+// then closes the descriptor. Output is paced at the host's line speed. Returns when done; checks
+// `stop` at least once a second.
+void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr);
+
+// Listens on address:port and serves every caller on a thread of its own until `stop` is set.
+// Returns 0 after a clean stop, or 1 with `error` set when the address cannot be used. When
+// `boundPort` is given it receives the port actually bound (for port 0).
+int RunTcpServer(Host& host, const std::string& address, int port, const std::atomic<bool>& stop,
+                 std::string& error, std::atomic<int>* boundPort = nullptr);
+
+// The in-process endpoint: runs one modem and session over a connected socket on a background
+// thread and returns at once. Takes ownership of `fd` (closed when the call ends, or at once when the
+// service cannot start, returning false). The host behind it opens on first use with
+// SetDemoHostOptions' options, or defaults: data directory "<user data dir>/demohost", the access
+// numbers of the client's phone book "ZLVO.FBK" in the current directory and of the shipped data
+// (any number when there are none), the shipped or generated sample week.
+bool StartDemoSession(int fd);
+void SetDemoHostOptions(const HostOptions& options);
+
+// The shipped sample data directory (host/data of the source tree), or empty.
+std::string ShippedDataDir();
+
+} // namespace zlvhost

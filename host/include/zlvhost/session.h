@@ -1,0 +1,122 @@
+// The service session of one call: sign-on (screen name, password, new members), the index page,
+// the listings search with its hit lists and records, horoscopes and logoff, drawn as videotex pages
+// for the client's page-stream parser, driven by the client's requests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zlvhost/content.h"
+#include "zlvhost/page_writer.h"
+#include "zlvhost/requests.h"
+#include "zlvhost/store.h"
+
+namespace zlvhost {
+
+// Screen names signed on at this moment, across all sessions of the process.
+class OnlineRegistry final {
+public:
+    // False when the name (without case) is already signed on.
+    bool Add(const std::string& name);
+    void Remove(const std::string& name);
+    bool Contains(const std::string& name);
+    std::size_t Count();
+
+private:
+    std::mutex m_mutex;
+    std::set<std::string> m_names;
+};
+
+// What every session shares.
+struct Services {
+    Store* store = nullptr;
+    const Listings* listings = nullptr;
+    OnlineRegistry* online = nullptr;
+    pages::FramesMenu menu = ServiceMenu();
+    std::function<std::int64_t()> today = TodayLocal;
+    int maxAttempts = 3; // wrong passwords or bad names before the line is dropped
+};
+
+class Session final {
+public:
+    explicit Session(Services& services);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    struct Output {
+        std::string bytes;
+        bool hangUp = false; // the service ends the call after these bytes
+    };
+
+    // The first page of the call (the identification page).
+    Output Start();
+    // Bytes from the client.
+    Output Feed(std::string_view bytes);
+
+    enum class Page {
+        Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
+        ListingsForm, HitList, Record, Horoscope, Ended
+    };
+    Page CurrentPage() const { return m_page; }
+    const std::string& ScreenName() const { return m_name; }
+    bool SignedOn() const { return m_signedOn; }
+
+private:
+    void Handle(const Request& r, Output& out);
+    void HandleSignOn(const Request& r, Output& out);
+    void HandleService(const Request& r, Output& out);
+    bool Keyword(const std::string& text, Output& out);
+    void Message(Output& out, std::string_view text);
+
+    void ShowIdentification(Output& out, std::string_view note = {});
+    void ShowFrames(Output& out, bool newUser, std::string_view note = {});
+    void ShowHome(Output& out);
+    void ShowUnderConstruction(Output& out, std::string_view what);
+    void ShowListingsForm(Output& out);
+    void ShowHitListPage(Output& out, int page);
+    void ShowRecordStart(Output& out);
+    void ShowRecordPage(Output& out, int page);
+    void ShowHoroscopePage(Output& out);
+    void Goodbye(Output& out);
+    void Fail(Output& out);
+    void RunSearch(Output& out);
+    void OpenHit(Output& out, int hit);
+    void OpenHoroscope(Output& out, int sign);
+    void BackToOrigin(Output& out);
+    void SignedOnNow(Output& out);
+
+    Services& m_svc;
+    RequestReader m_reader;
+    Page m_page = Page::Identification;
+    bool m_signedOn = false;
+    std::string m_name;
+    std::string m_pendingPassword;
+    int m_attempts = 0;
+    bool m_newUser = false;
+    bool m_homeSeen = false;
+
+    // Listings.
+    int m_area = 0;
+    std::string m_categoryFilter;
+    std::string m_fields[5];
+    int m_field = 0;
+    std::vector<ListingHit> m_hits;
+    int m_hitPage = 0;
+    // The record being read.
+    enum class Origin { HitList, Horoscope };
+    Origin m_origin = Origin::HitList;
+    int m_recordHit = -1;
+    std::string m_recordTitle;
+    std::vector<std::string> m_recordLines;
+    int m_recordPage = -1; // -1: the start page is shown
+    // Horoscopes.
+    std::string m_sign;
+};
+
+} // namespace zlvhost

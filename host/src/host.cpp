@@ -1,0 +1,408 @@
+// The host's shared services, one connection per caller, the TCP listener and the in-process endpoint.
+#include "zlvhost/host.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "zlv/dirs.h"
+#include "zlv/ticks.h"
+
+#ifndef ZLVHOST_SHIPPED_DATA_DIR
+#define ZLVHOST_SHIPPED_DATA_DIR ""
+#endif
+
+namespace zlvhost {
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
+}
+
+// The first of dir/name and shipped/name that exists, or empty.
+std::string DataFile(const std::string& dir, const char* name) {
+    if (!dir.empty() && FileExists(dir + "/" + name)) return dir + "/" + name;
+    const std::string shipped = ShippedDataDir();
+    if (!shipped.empty() && FileExists(shipped + "/" + name)) return shipped + "/" + name;
+    return {};
+}
+
+bool MakeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    std::string sofar;
+    std::stringstream ss(path);
+    for (std::string part; std::getline(ss, part, '/');) {
+        sofar += part;
+        sofar += '/';
+        if (part.empty()) continue;
+        if (::mkdir(sofar.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// Writes all bytes, at `bps` bit/s (10 bits a character) when nonzero. False when the peer is gone.
+bool WriteOut(int fd, std::string_view bytes, unsigned bps) {
+    const std::size_t chunk = bps == 0 ? bytes.size() : std::max<std::size_t>(1, bps / 10 / 50); // 20 ms worth
+    std::uint32_t next = zlv::TickCount();
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t n = std::min(chunk, bytes.size() - pos);
+        std::size_t done = 0;
+        while (done < n) {
+            ssize_t w = ::send(fd, bytes.data() + pos + done, n - done, MSG_NOSIGNAL);
+            if (w < 0 && errno == ENOTSOCK) w = ::write(fd, bytes.data() + pos + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += static_cast<std::size_t>(w);
+        }
+        pos += n;
+        if (bps != 0 && pos < bytes.size()) {
+            next += static_cast<std::uint32_t>(n * 10 * 1000 / bps);
+            const std::uint32_t now = zlv::TickCount();
+            if (!zlv::TickReached(now, next)) zlv::WaitMs(next - now);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::string ShippedDataDir() { return ZLVHOST_SHIPPED_DATA_DIR; }
+
+bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const int networks = std::atoi(Trim(line).c_str());
+    std::vector<std::string> names;
+    for (int i = 0; i < networks && std::getline(in, line); ++i) names.push_back(Trim(Trim(line).substr(0, 10)));
+    if (!std::getline(in, line)) return true;
+    const int count = std::atoi(Trim(line).c_str());
+    for (int i = 0; i < count && std::getline(in, line); ++i) {
+        const auto gt = line.find('>');
+        const auto slash = line.rfind('/');
+        if (gt == std::string::npos || slash == std::string::npos || slash < gt) continue;
+        AccessNumber a;
+        a.number = Trim(line.substr(gt + 1, slash - gt - 1));
+        const int key = std::atoi(Trim(line.substr(slash + 1)).c_str());
+        const int network = key / 10;
+        a.needsLogin = network != 0;
+        a.network = network >= 0 && network < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(network)] : std::string();
+        if (a.needsLogin && a.network.empty()) a.network = "NETWORK";
+        if (!DialDigits(a.number).empty()) numbers.push_back(a);
+    }
+    return true;
+}
+
+bool LoadPhoneBook(const std::string& path, std::vector<AccessNumber>& numbers) {
+    std::string text;
+    return ReadFile(path, text) && ParsePhoneBook(text, numbers);
+}
+
+bool Host::Open(const HostOptions& options, std::string& error) {
+    m_options = options;
+    if (!MakeDirs(options.dataDir)) {
+        error = "cannot create the data directory " + options.dataDir;
+        return false;
+    }
+    m_store.SetIterations(options.passwordIterations);
+    if (!m_store.Open(options.dataDir + "/zlvhost.db", error)) return false;
+
+    // Listings: the files given, else listings.xml, else a generated sample week from today.
+    std::vector<std::string> files = options.xmltvFiles;
+    if (files.empty()) {
+        const std::string f = DataFile(options.dataDir, "listings.xml");
+        if (!f.empty()) files.push_back(f);
+    }
+    for (const auto& f : files)
+        if (!m_listings.LoadXmltvFile(f, error)) return false;
+    if (files.empty() && !m_listings.LoadXmltv(SampleWeekXmltv(TodayLocal()), error)) return false;
+
+    // Access numbers.
+    m_modem = ModemConfig{};
+    if (const std::string f = DataFile(options.dataDir, "access.fbk"); !f.empty()) LoadPhoneBook(f, m_modem.numbers);
+    for (const auto& f : options.phoneBooks)
+        if (!LoadPhoneBook(f, m_modem.numbers)) {
+            error = "cannot read the phone book " + f;
+            return false;
+        }
+    m_modem.busyNumbers = options.busyNumbers;
+    m_modem.answerAny = m_modem.numbers.empty();
+    m_modem.connectSpeed_bps = options.connectSpeed_bps ? options.connectSpeed_bps : options.pace_bps ? options.pace_bps : 9600;
+
+    // Carrier accounts are seeded once from carrier_accounts.txt ("network account password" lines).
+    if (m_store.CarrierAccountCount() == 0) {
+        std::string text;
+        if (const std::string f = DataFile(options.dataDir, "carrier_accounts.txt"); !f.empty() && ReadFile(f, text)) {
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                line = Trim(line);
+                if (line.empty() || line[0] == '#') continue;
+                std::istringstream ls(line);
+                std::string network, account, password;
+                if (ls >> network >> account >> password) m_store.SetCarrierAccount(network, account, password);
+            }
+        }
+    }
+    m_services.store = &m_store;
+    m_services.listings = &m_listings;
+    m_services.online = &m_online;
+    return true;
+}
+
+// --- Connection -----------------------------------------------------------------------------------
+
+Connection::Connection(Host& host) : m_host(host), m_modem(host.Modem()) { ++m_host.ActiveConnections(); }
+
+Connection::~Connection() {
+    EndCall();
+    --m_host.ActiveConnections();
+}
+
+void Connection::EndCall() {
+    if (m_session) --m_host.ActiveSessions();
+    m_session.reset();
+    m_carrier.reset();
+    m_sessionStarted = false;
+    m_startAt_ms.reset();
+}
+
+void Connection::Eof() {
+    EndCall();
+    m_closed = true;
+}
+
+int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
+    int best = m_modem.NextDeadline_ms(now_ms);
+    if (m_startAt_ms) {
+        const int d = zlv::TickReached(now_ms, *m_startAt_ms) ? 0 : static_cast<int>(*m_startAt_ms - now_ms);
+        best = best < 0 ? d : std::min(best, d);
+    }
+    return best;
+}
+
+Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms) {
+    Output out;
+    if (m_closed) return out;
+    m_modem.SetServiceFull(m_host.ActiveSessions() >= m_host.Options().maxSessions);
+    ModemOutput mo = m_modem.Feed(bytes, now_ms);
+    out.bytes += mo.toClient;
+    for (auto ev : mo.events) {
+        if (ev == ModemOutput::Event::Connected) {
+            EndCall();
+            const AccessNumber* number = mo.numberIndex >= 0 && mo.numberIndex < static_cast<int>(m_host.Modem().numbers.size())
+                                             ? &m_host.Modem().numbers[static_cast<std::size_t>(mo.numberIndex)]
+                                             : nullptr;
+            ++m_host.ActiveSessions();
+            m_session = std::make_unique<Session>(m_host.SharedServices());
+            if (number && number->needsLogin) {
+                Store* store = &m_host.AccountStore();
+                m_carrier = std::make_unique<CarrierLogin>(
+                    number->network, m_host.Options().serviceHost,
+                    [store](const std::string& n, const std::string& a, const std::string& p) { return store->CheckCarrierAccount(n, a, p); });
+            } else {
+                m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
+            }
+        } else if (ev == ModemOutput::Event::HungUp) {
+            EndCall();
+        }
+    }
+    if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
+    Output t = Tick(now_ms);
+    out.bytes += t.bytes;
+    out.close = out.close || t.close;
+    return out;
+}
+
+void Connection::ToService(std::string_view bytes, std::uint32_t now_ms, Output& out) {
+    if (m_carrier && !m_carrier->Finished()) {
+        auto co = m_carrier->Feed(bytes);
+        out.bytes += co.toClient;
+        if (co.refused) {
+            EndCall();
+            out.bytes += m_modem.RemoteHangUp().toClient;
+            out.close = true;
+            m_closed = true;
+        } else if (co.connected) {
+            m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
+        }
+        return;
+    }
+    if (!m_session || !m_sessionStarted) return; // nothing listens before the first page
+    auto so = m_session->Feed(bytes);
+    out.bytes += so.bytes;
+    if (so.hangUp) {
+        EndCall();
+        out.bytes += m_modem.RemoteHangUp().toClient;
+        out.close = true;
+        m_closed = true;
+    }
+}
+
+Connection::Output Connection::Tick(std::uint32_t now_ms) {
+    Output out;
+    if (m_closed) return out;
+    ModemOutput mo = m_modem.Tick(now_ms);
+    out.bytes += mo.toClient;
+    if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
+    if (m_startAt_ms && zlv::TickReached(now_ms, *m_startAt_ms) && m_session && m_modem.CurrentMode() == zlvhost::Modem::Mode::Online) {
+        m_startAt_ms.reset();
+        m_sessionStarted = true;
+        out.bytes += m_session->Start().bytes;
+    }
+    return out;
+}
+
+// --- Transports -----------------------------------------------------------------------------------
+
+void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
+    {
+        Connection conn(host);
+        const unsigned bps = host.Options().pace_bps;
+        char buf[4096];
+        for (;;) {
+            if (stop && stop->load()) break;
+            int timeout = conn.NextDeadline_ms(zlv::TickCount());
+            if (timeout < 0 || timeout > 1000) timeout = 1000;
+            pollfd p{fd, POLLIN, 0};
+            const int r = ::poll(&p, 1, timeout);
+            if (r < 0 && errno != EINTR) break;
+            Connection::Output out;
+            if (r > 0) {
+                const ssize_t n = ::read(fd, buf, sizeof buf);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) {
+                    conn.Eof();
+                    break;
+                }
+                out = conn.Feed(std::string_view(buf, static_cast<std::size_t>(n)), zlv::TickCount());
+            } else {
+                out = conn.Tick(zlv::TickCount());
+            }
+            if (!out.bytes.empty() && !WriteOut(fd, out.bytes, bps)) break;
+            if (out.close) break;
+        }
+    }
+    ::shutdown(fd, SHUT_RDWR);
+    ::close(fd);
+}
+
+int RunTcpServer(Host& host, const std::string& address, int port, const std::atomic<bool>& stop,
+                 std::string& error, std::atomic<int>* boundPort) {
+    const int ls = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (ls < 0) {
+        error = std::string("socket: ") + std::strerror(errno);
+        return 1;
+    }
+    const int one = 1;
+    ::setsockopt(ls, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1) {
+        error = "not an IPv4 address: " + address;
+        ::close(ls);
+        return 1;
+    }
+    if (::bind(ls, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(ls, 128) != 0) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        ::close(ls);
+        return 1;
+    }
+    if (boundPort) {
+        socklen_t len = sizeof sa;
+        ::getsockname(ls, reinterpret_cast<sockaddr*>(&sa), &len);
+        boundPort->store(ntohs(sa.sin_port));
+    }
+    std::vector<std::thread> threads;
+    while (!stop.load()) {
+        pollfd p{ls, POLLIN, 0};
+        if (::poll(&p, 1, 200) <= 0) continue;
+        const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) continue;
+        const int nodelay = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
+        threads.emplace_back([&host, fd, &stop] { ServeConnection(host, fd, &stop); });
+    }
+    ::close(ls);
+    for (auto& t : threads) t.join();
+    return 0;
+}
+
+namespace {
+std::mutex g_demoMutex;
+HostOptions* g_demoOptions = nullptr;
+Host* g_demoHost = nullptr; // lives for the rest of the process: session threads may outlive callers
+} // namespace
+
+void SetDemoHostOptions(const HostOptions& options) {
+    std::lock_guard lock(g_demoMutex);
+    delete g_demoOptions;
+    g_demoOptions = new HostOptions(options);
+}
+
+bool StartDemoSession(int fd) {
+    Host* host = nullptr;
+    {
+        std::lock_guard lock(g_demoMutex);
+        if (!g_demoHost) {
+            HostOptions options;
+            if (g_demoOptions) {
+                options = *g_demoOptions;
+            } else {
+                options.dataDir = zlv::DataDir() + "/demohost";
+                options.startDelay_ms = 300;
+                if (FileExists("ZLVO.FBK")) options.phoneBooks.push_back("ZLVO.FBK");
+            }
+            auto* h = new Host;
+            std::string error;
+            if (!h->Open(options, error)) {
+                delete h;
+                ::close(fd);
+                return false;
+            }
+            // Without any access number the demo answers every number.
+            g_demoHost = h;
+        }
+        host = g_demoHost;
+    }
+    try {
+        std::thread([host, fd] { ServeConnection(*host, fd); }).detach();
+    } catch (...) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zlvhost

@@ -1,0 +1,624 @@
+// The service session: sign-on dialogue, index page, listings search, hit lists, records, horoscopes.
+#include "zlvhost/session.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zlvhost {
+
+using vtx::PageWriter;
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::string Trim(std::string_view s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
+}
+
+// Screen names and passwords: 1 to 8 letters or digits.
+bool ValidName(std::string_view s) {
+    if (s.empty() || s.size() > 8) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Service keywords the client knows; those without a page yet lead to the under-construction page.
+constexpr std::string_view kKnownKeywords[] = {
+    "chat", "soaps", "forum", "zlv_mlst", "tshowup", "grapevi", "party", "mail", "cross_wd", "news",
+    "zlv_csrv", "zlv_shop", "tlkshow", "zlv_ptv", "zlv_gtv", "mostar", "write", "read", "answ", "trivia",
+    "undercon", "menu",
+};
+
+// Keywords of the listings search, with the category they restrict to.
+struct ListingKeyword {
+    std::string_view word;
+    std::string_view category;
+};
+constexpr ListingKeyword kListingKeywords[] = {
+    {"zlv_lst", ""}, {"zlv_tpt", ""}, {"mov_lst", kMovieCategory}, {"spo_lst", kSportsCategory},
+    {"chi_lst", kChildrenCategory},
+};
+
+struct HomeItem {
+    const char* label;
+    const char* keyword;
+};
+constexpr HomeItem kHomeItems[] = {
+    {"TV Listings", "zlv_lst"}, {"Movies", "mov_lst"}, {"Sports", "spo_lst"}, {"Kids", "chi_lst"},
+    {"Horoscopes", "horo1"},    {"Chat", "chat"},      {"Mail", "mail"},      {"Forums", "forum"},
+};
+
+void Banner(PageWriter& w, std::string_view title) {
+    // Rules of 39 cells: a repetition count of 39 would read as a search page's rule.
+    w.MoveTo(1, 1).Raw(std::string(1, vtx::SO)).Repeat('_', 39).Byte(vtx::SI);
+    w.MoveTo(2, 2).Attribute(vtx::kDoubleHeight).Text("ZELVO ONLINE");
+    w.MoveTo(2, 40 - static_cast<int>(std::min<std::size_t>(title.size(), 24))).Text(title.substr(0, 24));
+    w.MoveTo(4, 1).Raw(std::string(1, vtx::SO)).Repeat('#', 39).Byte(vtx::SI);
+}
+
+} // namespace
+
+// --- Online registry ------------------------------------------------------------------------------
+
+bool OnlineRegistry::Add(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    return m_names.insert(Lower(name)).second;
+}
+void OnlineRegistry::Remove(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    m_names.erase(Lower(name));
+}
+bool OnlineRegistry::Contains(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    return m_names.count(Lower(name)) != 0;
+}
+std::size_t OnlineRegistry::Count() {
+    std::lock_guard lock(m_mutex);
+    return m_names.size();
+}
+
+// --- Session ------------------------------------------------------------------------------------
+
+Session::Session(Services& services) : m_svc(services) {}
+
+Session::~Session() {
+    if (m_signedOn && m_svc.online) m_svc.online->Remove(m_name);
+}
+
+Session::Output Session::Start() {
+    Output out;
+    ShowIdentification(out);
+    return out;
+}
+
+Session::Output Session::Feed(std::string_view bytes) {
+    Output out;
+    if (m_page == Page::Ended) return out;
+    auto result = m_reader.Feed(bytes);
+    out.bytes += result.acknowledgements;
+    for (const auto& r : result.requests) {
+        if (m_page == Page::Ended) break;
+        Handle(r, out);
+    }
+    return out;
+}
+
+void Session::Handle(const Request& r, Output& out) {
+    if (r.key == kKeyConnectEnd) {
+        Goodbye(out);
+        return;
+    }
+    if (r.overflow) {
+        Message(out, "Your text was too long and was not read");
+        return;
+    }
+    if (!m_signedOn) HandleSignOn(r, out);
+    else HandleService(r, out);
+}
+
+void Session::Message(Output& out, std::string_view text) {
+    PageWriter w;
+    pages::WriteCommand(w, text, pages::kCodeReadyMessage);
+    out.bytes += w.Take();
+}
+
+void Session::Fail(Output& out) {
+    PageWriter w;
+    w.ClearScreen();
+    Banner(w, "");
+    w.MoveTo(10, 2).Text("Too many attempts. Please call again.");
+    out.bytes += w.Take();
+    out.hangUp = true;
+    m_page = Page::Ended;
+}
+
+void Session::Goodbye(Output& out) {
+    PageWriter w;
+    w.ClearScreen();
+    Banner(w, "");
+    w.MoveTo(10, 2).Text("Thank you for using Zelvo Online.");
+    w.MoveTo(12, 2).Text("Goodbye" + (m_signedOn ? ", " + m_name : std::string()) + ".");
+    out.bytes += w.Take();
+    out.hangUp = true;
+    m_page = Page::Ended;
+    if (m_signedOn && m_svc.online) m_svc.online->Remove(m_name);
+    m_signedOn = false;
+}
+
+// --- Sign-on ------------------------------------------------------------------------------------
+
+void Session::ShowIdentification(Output& out, std::string_view note) {
+    m_page = Page::Identification;
+    m_name.clear();
+    m_pendingPassword.clear();
+    PageWriter w;
+    w.ClearScreen();
+    pages::WriteMarker(w, pages::kIdentification);
+    w.Byte(vtx::SI);
+    Banner(w, "Sign on");
+    w.MoveTo(8, 2).Text("Television listings, chat, mail,");
+    w.MoveTo(9, 2).Text("horoscopes and more.");
+    w.MoveTo(14, 2).Text("New members: choose a screen name of");
+    w.MoveTo(15, 2).Text("up to 8 letters or digits.");
+    w.MoveTo(20, 2).Text("Screen name: ").CursorOn();
+    if (!note.empty()) pages::WriteStatusRow(w, note);
+    out.bytes += w.Take();
+}
+
+void Session::ShowFrames(Output& out, bool newUser, std::string_view note) {
+    m_page = newUser ? Page::NewPassword : Page::Password;
+    PageWriter w;
+    pages::WriteFramesPage(w, m_svc.menu, newUser, newUser ? "Choose a password: " : "Password: ");
+    if (!note.empty()) pages::WriteStatusRow(w, note);
+    out.bytes += w.Take();
+}
+
+void Session::HandleSignOn(const Request& r, Output& out) {
+    const std::string text = Trim(r.text);
+    auto attempt = [&]() {
+        if (++m_attempts >= m_svc.maxAttempts) {
+            Fail(out);
+            return false;
+        }
+        return true;
+    };
+    auto mismatch = [&](std::string_view line) {
+        PageWriter w;
+        w.ClearScreen();
+        pages::WriteMarker(w, pages::kPasswordMismatch);
+        w.Byte(vtx::SI);
+        Banner(w, "Sign on");
+        w.MoveTo(10, 2).Text(line);
+        w.MoveTo(20, 2).Text("Password: ").CursorOn();
+        out.bytes += w.Take();
+    };
+    switch (m_page) {
+    case Page::Identification:
+        if (r.key != kKeySend || text.empty()) {
+            ShowIdentification(out);
+        } else if (!ValidName(text)) {
+            if (attempt()) ShowIdentification(out, "Use 1 to 8 letters or digits");
+        } else if (m_svc.online && m_svc.online->Contains(text)) {
+            m_page = Page::AlreadyOnline;
+            PageWriter w;
+            pages::WriteCommand(w, "Screen name already online", pages::kCodeAlreadyOnline);
+            out.bytes += w.Take();
+        } else {
+            m_name = text;
+            m_newUser = !(m_svc.store && m_svc.store->HasMember(text));
+            ShowFrames(out, m_newUser);
+        }
+        break;
+    case Page::AlreadyOnline:
+        ShowIdentification(out);
+        break;
+    case Page::Password:
+        if (r.key == kKeyIndex || r.key == kKeyCancel) {
+            ShowIdentification(out);
+        } else if (r.key == kKeyRepeat) {
+            ShowFrames(out, false);
+        } else if (r.key == kKeySend && m_svc.store && m_svc.store->CheckMember(m_name, text)) {
+            SignedOnNow(out);
+        } else if (attempt()) {
+            mismatch("That password is not correct.");
+        }
+        break;
+    case Page::NewPassword:
+        if (r.key == kKeyIndex || r.key == kKeyCancel) {
+            ShowIdentification(out);
+        } else if (r.key == kKeyRepeat) {
+            ShowFrames(out, true);
+        } else if (r.key == kKeySend && ValidName(text)) {
+            m_pendingPassword = text;
+            m_page = Page::ConfirmPassword;
+            PageWriter w;
+            w.ClearScreen();
+            pages::WriteMarker(w, pages::kConfirmPassword);
+            w.Byte(vtx::SI);
+            Banner(w, "New member");
+            w.MoveTo(10, 2).Text("Please enter your password again.");
+            w.MoveTo(20, 2).Text("Password: ").CursorOn();
+            out.bytes += w.Take();
+        } else if (attempt()) {
+            ShowFrames(out, true, "Use 1 to 8 letters or digits");
+        }
+        break;
+    case Page::ConfirmPassword:
+        if (r.key == kKeyIndex || r.key == kKeyCancel) {
+            ShowIdentification(out);
+        } else if (r.key == kKeySend && text == m_pendingPassword) {
+            m_pendingPassword.clear();
+            if (m_svc.store && m_svc.store->CreateMember(m_name, text)) SignedOnNow(out);
+            else ShowIdentification(out, "That screen name is taken");
+        } else if (attempt()) {
+            // The client asks for the password anew; it comes back as a new first entry.
+            m_pendingPassword.clear();
+            m_page = Page::NewPassword;
+            mismatch("The two passwords do not match.");
+        }
+        break;
+    default:
+        ShowIdentification(out);
+        break;
+    }
+}
+
+void Session::SignedOnNow(Output& out) {
+    if (m_svc.online && !m_svc.online->Add(m_name)) {
+        m_page = Page::AlreadyOnline;
+        PageWriter w;
+        pages::WriteCommand(w, "Screen name already online", pages::kCodeAlreadyOnline);
+        out.bytes += w.Take();
+        return;
+    }
+    m_signedOn = true;
+    m_attempts = 0;
+    ShowHome(out);
+}
+
+// --- Service pages ------------------------------------------------------------------------------
+
+void Session::ShowHome(Output& out) {
+    m_page = Page::Home;
+    PageWriter w;
+    w.ClearScreen();
+    pages::WriteMarker(w, pages::kHome);
+    w.Byte(vtx::SI);
+    Banner(w, "Index");
+    w.MoveTo(6, 2).Text("Hello " + m_name + ". What would you like?");
+    int row = 8;
+    int n = 1;
+    for (const auto& item : kHomeItems) {
+        w.MoveTo(row++, 4).Attribute(vtx::kYellow).Text(std::to_string(n++) + " ").Attribute(vtx::kWhite).Text(item.label);
+    }
+    w.MoveTo(18, 2).Text("Listing area: " + Areas()[static_cast<std::size_t>(m_area)].name);
+    w.MoveTo(22, 2).Text("Type a number or a keyword and SEND.");
+    w.MoveTo(24, 2).Text("CONNECT/END to sign off");
+    out.bytes += w.Take();
+    m_homeSeen = true;
+}
+
+void Session::ShowUnderConstruction(Output& out, std::string_view what) {
+    m_page = Page::UnderConstruction;
+    PageWriter w;
+    w.ClearScreen();
+    Banner(w, "");
+    w.MoveTo(8, 2).Attribute(vtx::kDoubleHeight).Text("UNDER CONSTRUCTION");
+    w.MoveTo(12, 2).Text(std::string(what.substr(0, 16)) + " is not open yet.");
+    w.MoveTo(24, 2).Text("INDEX: back to the index");
+    pages::WriteCommand(w, "This Area is Currently Under Construction", pages::kCodeReadyMessage);
+    out.bytes += w.Take();
+}
+
+bool Session::Keyword(const std::string& raw, Output& out) {
+    const std::string text = Lower(Trim(raw));
+    if (text.rfind("facedit ", 0) == 0 || text == "facedit") {
+        // The member's face description, sent after every sign-on.
+        if (m_svc.store) m_svc.store->SetFace(m_name, vtx::CleanText(Trim(raw).substr(std::min<std::size_t>(8, Trim(raw).size()))));
+        PageWriter w;
+        pages::WriteMarker(w, pages::kFaceSaved);
+        w.Byte(vtx::SI);
+        pages::WriteStatusRow(w, "Member picture saved");
+        out.bytes += w.Take();
+        return true;
+    }
+    if (m_page == Page::Home && AllDigits(text)) {
+        const int n = std::stoi(text);
+        if (n >= 1 && n <= static_cast<int>(std::size(kHomeItems))) return Keyword(kHomeItems[n - 1].keyword, out);
+        Message(out, "Choose a number from 1 to " + std::to_string(std::size(kHomeItems)));
+        return true;
+    }
+    for (const auto& k : kListingKeywords) {
+        if (text.rfind(k.word, 0) != 0) continue;
+        const std::string rest = text.substr(k.word.size());
+        if (!rest.empty() && !AllDigits(rest)) continue;
+        if (!rest.empty()) {
+            // Area numbers as the client keeps them: 0, 1, and anything else is the third area.
+            const int a = std::stoi(rest);
+            m_area = a == 0 ? 0 : a == 1 ? 1 : 2;
+        }
+        m_categoryFilter = std::string(k.category);
+        ShowListingsForm(out);
+        return true;
+    }
+    if (text == "horo1" || text == "horo" || text == "horoscope" || text == "horoscopes") {
+        ShowHoroscopePage(out);
+        return true;
+    }
+    for (auto k : kKnownKeywords) {
+        if (text.rfind(k, 0) == 0) {
+            ShowUnderConstruction(out, k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Session::HandleService(const Request& r, Output& out) {
+    std::string text = Trim(r.text);
+    int key = r.key;
+    // A star before a key addresses the service as a whole.
+    if (text == "*" || text == "!") {
+        const bool star = text == "*";
+        text.clear();
+        if (star && key == kKeyIndex) {
+            ShowHome(out);
+            return;
+        }
+        if (star && key == kKeyGuide) {
+            Message(out, "The member guide is not open yet");
+            return;
+        }
+    }
+    switch (m_page) {
+    case Page::Home:
+    case Page::UnderConstruction:
+        if (key == kKeySend) {
+            if (text.empty()) Message(out, "Type a keyword or a number, then SEND");
+            else if (!Keyword(text, out)) Message(out, "Unknown keyword: " + text.substr(0, 20));
+        } else if (key == kKeyNext || key == kKeyGuide) {
+            Message(out, "There is no further page here");
+        } else {
+            ShowHome(out);
+        }
+        break;
+    case Page::ListingsForm:
+        if (key == kKeyNext) {
+            m_fields[m_field] = text;
+            m_field = (m_field + 1) % 5;
+            PageWriter w;
+            pages::WriteFieldPrompt(w, m_field);
+            out.bytes += w.Take();
+        } else if (key == kKeySend) {
+            if (!text.empty()) m_fields[m_field] = text;
+            RunSearch(out);
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowListingsForm(out);
+        }
+        break;
+    case Page::HitList:
+    case Page::Record:
+        if (key == kKeySend && !text.empty()) {
+            int pos = -1;
+            if (const int index = HitIndexFromCode(text); index >= 0) {
+                for (std::size_t i = 0; i < m_hits.size(); ++i)
+                    if (m_hits[i].index == index) pos = static_cast<int>(i);
+            } else if (AllDigits(text)) {
+                pos = std::stoi(text) - 1;
+            } else if (Keyword(text, out)) {
+                break;
+            }
+            if (pos >= 0 && pos < static_cast<int>(m_hits.size())) OpenHit(out, pos);
+            else if (m_page == Page::Record && m_origin == Origin::Horoscope) Message(out, "Press NEXT to read on");
+            else Message(out, "Choose a line of the list");
+            break;
+        }
+        if (m_page == Page::HitList) {
+            const int pages = pages::HitListPageCount(static_cast<int>(m_hits.size()));
+            if (key == kKeyNext) {
+                if (m_hitPage + 1 < pages) ShowHitListPage(out, m_hitPage + 1);
+                else Message(out, "This is the last page of the list");
+            } else if (key == kKeyBack) {
+                if (m_hitPage > 0) ShowHitListPage(out, m_hitPage - 1);
+                else ShowListingsForm(out);
+            } else if (key == kKeySend || key == kKeyGuide) {
+                ShowHitListPage(out, m_hitPage);
+            } else {
+                ShowListingsForm(out);
+            }
+            break;
+        }
+        // Reading a record.
+        if (key == kKeyNext) {
+            if (m_recordPage + 1 < pages::RecordPageCount(m_recordLines.size())) ShowRecordPage(out, m_recordPage + 1);
+            else Message(out, "End of the text");
+        } else if (key == kKeyGuide || key == kKeyBack) {
+            BackToOrigin(out);
+        } else if (key == kKeySend) {
+            Message(out, "Press NEXT to read on");
+        } else if (m_origin == Origin::Horoscope) {
+            ShowHoroscopePage(out);
+        } else {
+            ShowListingsForm(out);
+        }
+        break;
+    case Page::Horoscope:
+        if (key == kKeyNext) {
+            m_sign = text;
+            PageWriter w;
+            pages::WriteFieldPrompt(w, 0);
+            out.bytes += w.Take();
+        } else if (key == kKeySend) {
+            if (!text.empty()) m_sign = text;
+            const int sign = HoroscopeSign(m_sign);
+            if (sign >= 0) OpenHoroscope(out, sign);
+            else if (!text.empty() && Keyword(text, out)) break;
+            else Message(out, "Choose one of the twelve signs or Birthday");
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowHoroscopePage(out);
+        }
+        break;
+    default:
+        ShowHome(out);
+        break;
+    }
+}
+
+void Session::ShowListingsForm(Output& out) {
+    m_page = Page::ListingsForm;
+    m_field = 0;
+    for (auto& f : m_fields) f.clear();
+    PageWriter w;
+    w.ClearScreen();
+    pages::WriteMarker(w, pages::kListingsSearch);
+    w.Byte(vtx::SI);
+    const std::string what = m_categoryFilter.empty() ? "TV Listings" : m_categoryFilter;
+    Banner(w, what);
+    w.MoveTo(6, 2).Text("Area: " + Areas()[static_cast<std::size_t>(m_area)].name);
+    // Labels and the dotted fields in one sweep from column 1, so the only cursor moves to the field
+    // column are the prompts.
+    static const char* const kLabels[] = {"Title:", "Any word:", "Category:", "Airdate:", "Network:"};
+    for (int i = 0; i < 5; ++i) {
+        std::string line = std::string(" ") + kLabels[i];
+        line.resize(pages::kFieldColumn - 1, ' ');
+        w.MoveTo(pages::kFirstFieldRow + i, 1).Text(line).Repeat('.', 16);
+    }
+    w.MoveTo(15, 2).Text("Airdate: the day of the month.");
+    w.MoveTo(16, 2).Text("Network: a channel such as HBO or 2.");
+    w.MoveTo(22, 2).Text("NEXT: next field   SEND: search");
+    w.MoveTo(24, 2).Text("INDEX: back to the index");
+    pages::WriteFieldPrompt(w, 0);
+    out.bytes += w.Take();
+}
+
+void Session::RunSearch(Output& out) {
+    ListingQuery q;
+    q.area = m_area;
+    q.title = m_fields[0];
+    q.word = m_fields[1];
+    // Category, then optionally the time slot identifier.
+    std::string category = Trim(m_fields[2]);
+    if (const auto sp = category.rfind(' '); category.rfind("ZLVT", 0) == 0 || (sp != std::string::npos && category.compare(sp + 1, 4, "ZLVT") == 0)) {
+        const std::string slot = sp == std::string::npos || category.rfind("ZLVT", 0) == 0 ? category : category.substr(sp + 1);
+        category = category.rfind("ZLVT", 0) == 0 ? std::string() : Trim(category.substr(0, sp));
+        const std::string digits = slot.substr(4);
+        if (AllDigits(digits)) {
+            const int n = std::stoi(digits);
+            if (n >= 1 && n <= 4) {
+                static const int kFrom[] = {360, 720, 1080, 0};
+                q.from_min = kFrom[n - 1];
+                q.to_min = q.from_min + 360;
+            } else if (n >= 5 && n <= 52) {
+                q.from_min = (n - 5) / 2 * 60 + (n - 5) % 2 * 30;
+                q.to_min = q.from_min + 30;
+            }
+        }
+    }
+    q.category = category.empty() ? m_categoryFilter : category;
+    const std::string day = Trim(m_fields[3]);
+    q.day = AllDigits(day) ? std::stoi(day) : -1;
+    q.network = m_fields[4];
+    m_field = 0;
+    m_hits = m_svc.listings ? m_svc.listings->Search(q, m_svc.today()) : std::vector<ListingHit>{};
+    if (m_hits.empty()) {
+        PageWriter w;
+        pages::WriteNoMatch(w, "No listings match your search");
+        out.bytes += w.Take();
+        return;
+    }
+    ShowHitListPage(out, 0);
+}
+
+void Session::ShowHitListPage(Output& out, int page) {
+    m_page = Page::HitList;
+    m_hitPage = page;
+    const Area& area = Areas()[static_cast<std::size_t>(m_area)];
+    pages::HitListPage p;
+    p.kind = pages::HitListKind::Listings;
+    p.title = (m_categoryFilter.empty() ? std::string("Listings") : m_categoryFilter) + " - " + area.name;
+    p.description = std::to_string(m_hits.size()) + " shows found. Choose one to read more.";
+    p.total = static_cast<int>(m_hits.size());
+    p.page = page;
+    for (int i = page * pages::kHitsPerPage; i < static_cast<int>(m_hits.size()) && i < (page + 1) * pages::kHitsPerPage; ++i) {
+        const ListingHit& h = m_hits[static_cast<std::size_t>(i)];
+        p.entries.push_back({HitCode(h.index), ListingLine(area, h)});
+    }
+    PageWriter w;
+    pages::WriteHitListPage(w, p);
+    out.bytes += w.Take();
+}
+
+void Session::OpenHit(Output& out, int hit) {
+    const ListingHit& h = m_hits[static_cast<std::size_t>(hit)];
+    m_origin = Origin::HitList;
+    m_recordHit = hit;
+    m_hitPage = hit / pages::kHitsPerPage;
+    m_recordTitle = h.programme->title;
+    m_recordLines = ListingRecord(Areas()[static_cast<std::size_t>(m_area)], h);
+    ShowRecordStart(out);
+}
+
+void Session::OpenHoroscope(Output& out, int sign) {
+    m_origin = Origin::Horoscope;
+    m_recordHit = -1;
+    m_recordTitle = "Horoscopes - " + HoroscopeSigns()[static_cast<std::size_t>(sign)];
+    m_recordLines = pages::WrapText(HoroscopeText(sign, m_svc.today()));
+    ShowRecordStart(out);
+}
+
+void Session::ShowRecordStart(Output& out) {
+    m_page = Page::Record;
+    m_recordPage = -1;
+    PageWriter w;
+    pages::WriteRecordStart(w, m_recordTitle);
+    out.bytes += w.Take();
+}
+
+void Session::ShowRecordPage(Output& out, int page) {
+    m_page = Page::Record;
+    m_recordPage = page;
+    PageWriter w;
+    pages::WriteRecordPage(w, m_recordTitle, m_recordLines, page);
+    out.bytes += w.Take();
+}
+
+void Session::BackToOrigin(Output& out) {
+    if (m_origin == Origin::Horoscope) ShowHoroscopePage(out);
+    else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
+}
+
+void Session::ShowHoroscopePage(Output& out) {
+    m_page = Page::Horoscope;
+    m_sign.clear();
+    PageWriter w;
+    w.ClearScreen();
+    pages::WriteMarker(w, pages::kHoroscope);
+    w.Byte(vtx::SI);
+    Banner(w, "Horoscopes");
+    std::string line = " Sign:";
+    line.resize(pages::kFieldColumn - 1, ' ');
+    w.MoveTo(pages::kFirstFieldRow, 1).Text(line).Repeat('.', 12);
+    const auto& signs = HoroscopeSigns();
+    for (std::size_t i = 0; i < signs.size(); ++i)
+        w.MoveTo(11 + static_cast<int>(i % 7), i < 7 ? 3 : 22).Text(signs[i]);
+    w.MoveTo(22, 2).Text("Type a sign and SEND.");
+    w.MoveTo(24, 2).Text("INDEX: back to the index");
+    pages::WriteFieldPrompt(w, 0);
+    out.bytes += w.Take();
+}
+
+} // namespace zlvhost

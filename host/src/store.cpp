@@ -1,0 +1,209 @@
+// The host's SQLite store: accounts with salted PBKDF2 password hashes, carrier accounts, faces.
+#include "zlvhost/store.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include <cctype>
+#include <ctime>
+
+namespace zlvhost {
+
+namespace {
+
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+std::string Key(const std::string& s) {
+    std::string k = s;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+std::string NewSalt() {
+    std::string salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1) return {};
+    return salt;
+}
+
+// A prepared statement that finalizes itself.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return m_stmt != nullptr; }
+    void Text(int i, const std::string& s) { sqlite3_bind_text(m_stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    void Blob(int i, const std::string& s) { sqlite3_bind_blob(m_stmt, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT); }
+    void Int(int i, long long v) { sqlite3_bind_int64(m_stmt, i, v); }
+    int Step() { return sqlite3_step(m_stmt); }
+    std::string ColumnBlob(int i) {
+        const void* p = sqlite3_column_blob(m_stmt, i);
+        return p ? std::string(static_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i))) : std::string();
+    }
+    std::string ColumnText(int i) {
+        const unsigned char* p = sqlite3_column_text(m_stmt, i);
+        return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+    }
+    int ColumnInt(int i) { return sqlite3_column_int(m_stmt, i); }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+} // namespace
+
+std::string HashPassword(const std::string& password, const std::string& salt, int iterations) {
+    std::string out(kHashBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
+                          EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+        return {};
+    return out;
+}
+
+Store::~Store() {
+    if (m_db) sqlite3_close(m_db);
+}
+
+bool Store::Exec(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Store::Open(const std::string& path, std::string& error) {
+    std::lock_guard lock(m_mutex);
+    if (m_db) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+        error = "cannot open the store " + path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory");
+        if (m_db) sqlite3_close(m_db);
+        m_db = nullptr;
+        return false;
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+    const bool ok = Exec("PRAGMA journal_mode=WAL;") &&
+                    Exec("CREATE TABLE IF NOT EXISTS member ("
+                         " name_key TEXT PRIMARY KEY, screen_name TEXT NOT NULL,"
+                         " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+                         " face TEXT NOT NULL DEFAULT '', created INTEGER NOT NULL);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS carrier_account ("
+                         " network_key TEXT NOT NULL, account TEXT NOT NULL,"
+                         " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
+                         " PRIMARY KEY (network_key, account));");
+    if (!ok) {
+        error = std::string("cannot set up the store: ") + sqlite3_errmsg(m_db);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    return ok;
+}
+
+bool Store::HasMember(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "SELECT 1 FROM member WHERE name_key = ?1;");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    return st.Step() == SQLITE_ROW;
+}
+
+bool Store::CreateMember(const std::string& screenName, const std::string& password) {
+    const std::string salt = NewSalt();
+    if (salt.empty()) return false;
+    const int iterations = m_iterations;
+    const std::string hash = HashPassword(password, salt, iterations);
+    if (hash.empty()) return false;
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT INTO member (name_key, screen_name, salt, hash, iterations, created) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    st.Text(2, screenName);
+    st.Blob(3, salt);
+    st.Blob(4, hash);
+    st.Int(5, iterations);
+    st.Int(6, static_cast<long long>(std::time(nullptr)));
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::CheckHash(const char* table, const char* where, const std::string& k1, const std::string& k2,
+                      const std::string& password) {
+    std::string salt, hash;
+    int iterations = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_db) return false;
+        const std::string sql = std::string("SELECT salt, hash, iterations FROM ") + table + " WHERE " + where + ";";
+        Statement st(m_db, sql.c_str());
+        if (!st.Ok()) return false;
+        st.Text(1, k1);
+        if (!k2.empty()) st.Text(2, k2);
+        if (st.Step() != SQLITE_ROW) return false;
+        salt = st.ColumnBlob(0);
+        hash = st.ColumnBlob(1);
+        iterations = st.ColumnInt(2);
+    }
+    // The hash is computed outside the lock so that sign-ons do not queue behind each other.
+    const std::string computed = HashPassword(password, salt, iterations);
+    return !computed.empty() && computed.size() == hash.size() &&
+           CRYPTO_memcmp(computed.data(), hash.data(), hash.size()) == 0;
+}
+
+bool Store::CheckMember(const std::string& screenName, const std::string& password) {
+    return CheckHash("member", "name_key = ?1", Key(screenName), {}, password);
+}
+
+bool Store::SetFace(const std::string& screenName, const std::string& face) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "UPDATE member SET face = ?2 WHERE name_key = ?1;");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    st.Text(2, face);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+std::string Store::Face(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return {};
+    Statement st(m_db, "SELECT face FROM member WHERE name_key = ?1;");
+    if (!st.Ok()) return {};
+    st.Text(1, Key(screenName));
+    return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
+}
+
+bool Store::SetCarrierAccount(const std::string& network, const std::string& account, const std::string& password) {
+    const std::string salt = NewSalt();
+    if (salt.empty()) return false;
+    const int iterations = m_iterations;
+    const std::string hash = HashPassword(password, salt, iterations);
+    if (hash.empty()) return false;
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT OR REPLACE INTO carrier_account (network_key, account, salt, hash, iterations) "
+                       "VALUES (?1, ?2, ?3, ?4, ?5);");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(network));
+    st.Text(2, account);
+    st.Blob(3, salt);
+    st.Blob(4, hash);
+    st.Int(5, iterations);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::CheckCarrierAccount(const std::string& network, const std::string& account, const std::string& password) {
+    return CheckHash("carrier_account", "network_key = ?1 AND account = ?2", Key(network), account, password);
+}
+
+int Store::CarrierAccountCount() {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return 0;
+    Statement st(m_db, "SELECT COUNT(*) FROM carrier_account;");
+    return st.Ok() && st.Step() == SQLITE_ROW ? st.ColumnInt(0) : 0;
+}
+
+} // namespace zlvhost
