@@ -22,14 +22,14 @@ namespace {
 
 using Draw = std::function<void(QPainter&, const QRectF&)>;
 
+// The colour of the wells the remote's keys sit in.
+const QColor kRemoteWell(30, 28, 38);
+
 // ---- Families -----------------------------------------------------------------------------
 
 // Cream paper with a faint halftone in the top right corner.
 void Paper(QPainter& p, const QRectF& r, bool dots = true) {
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, ink::kPaper);
-    g.setColorAt(1, ink::kPaper.darker(104));
-    p.fillRect(r, g);
+    p.fillRect(r, ink::kPaper);
     if (dots) {
         Halftone(p, QRectF(r.right() - r.width() * 0.35, r.top(), r.width() * 0.35, r.height() * 0.25),
                  ink::kPaperShade, 8, 2.6, true);
@@ -40,6 +40,7 @@ void Paper(QPainter& p, const QRectF& r, bool dots = true) {
 Draw MenuIcon(Icon icon, int section, bool pressed) {
     return [=](QPainter& p, const QRectF& r) {
         const Theme& t = SectionTheme(section);
+        p.fillRect(r, ink::kWhite); // they sit on the white featured cards
         const QRectF face = Button(p, r, t.base, pressed, 4);
         DrawIcon(p, face.adjusted(3, 1.5, -3, -1.5), icon, pressed ? ink::kGold : ink::kWhite,
                  pressed ? t.dark : t.base.darker(130));
@@ -47,9 +48,11 @@ Draw MenuIcon(Icon icon, int section, bool pressed) {
 }
 
 // A captioned push button of the house style, with an optional icon on the left.
-Draw CaptionButton(const QString& caption, const QColor& base, bool pressed, bool withIcon = false,
-                   Icon icon = Icon::Star, qreal fontPx = 0, const QColor& text = ink::kWhite) {
+Draw CaptionButton(const QString& caption, const QColor& base, bool pressed, const QColor& ground,
+                   bool withIcon = false, Icon icon = Icon::Star, qreal fontPx = 0,
+                   const QColor& text = ink::kWhite) {
     return [=](QPainter& p, const QRectF& r) {
+        p.fillRect(r, ground);
         const QRectF face = Button(p, r, base, pressed);
         QRectF textRect = face.adjusted(4, 0, -4, 0);
         if (withIcon) {
@@ -68,6 +71,7 @@ Draw CaptionButton(const QString& caption, const QColor& base, bool pressed, boo
 // A bottom button of the department pages: icon over a small caption.
 Draw PanelButton(const QString& caption, Icon icon, int section, bool pressed) {
     return [=](QPainter& p, const QRectF& r) {
+        p.fillRect(r, ink::kPaper);
         const Theme& t = SectionTheme(section);
         const QRectF face = Button(p, r, t.base, pressed, 7);
         const qreal captionH = 11;
@@ -81,8 +85,9 @@ Draw PanelButton(const QString& caption, Icon icon, int section, bool pressed) {
 }
 
 // A round jewel (list bullets, the small sign-on button).
-Draw Jewel(const QColor& base, bool pressed, Icon mark = Icon::Bullet, bool withMark = false) {
+Draw Jewel(const QColor& base, bool pressed, const QColor& ground, Icon mark = Icon::Bullet, bool withMark = false) {
     return [=](QPainter& p, const QRectF& r) {
+        p.fillRect(r, ground);
         const qreal s = qMin(r.width(), r.height());
         const QRectF c(r.center().x() - s / 2 + 0.5, r.center().y() - s / 2 + 0.5, s - 1, s - 1);
         p.setPen(Qt::NoPen);
@@ -113,6 +118,9 @@ Draw Tab(int k, bool rightHand, bool pressed) {
         p.fillRect(r, ink::kMidnight);
         const qreal rad = 9;
         const QRectF body = r.adjusted(rightHand ? 0 : 1, 1, rightHand ? -1 : 0, -1);
+        // The cover's tab is gold so "home" stands out on the dark strip.
+        const QColor base = k == 0 ? ink::kGold : t.base;
+        const QColor face = pressed ? base.darker(125) : base;
         // Rounded on the outer edge, square where the tab joins the page.
         auto shapeOf = [&](const QRectF& b) {
             QPainterPath round;
@@ -122,19 +130,18 @@ Draw Tab(int k, bool rightHand, bool pressed) {
                                    : QRectF(b.right() - rad, b.top(), rad, b.height()));
             return round.united(flat);
         };
-        QLinearGradient g(body.topLeft(), body.topRight());
-        const QColor a = pressed ? t.base.darker(135) : t.base.lighter(118);
-        const QColor b = pressed ? t.base.darker(110) : t.base.darker(112);
-        g.setColorAt(0, rightHand ? a : b);
-        g.setColorAt(1, rightHand ? b : a);
         p.setPen(Qt::NoPen);
-        p.setBrush(t.dark);
+        p.setBrush(base.darker(220));
         p.drawPath(shapeOf(body));
-        p.setBrush(g);
+        // A lit rim on the outer edge, the face, and a dark seam where it meets the page.
+        p.setBrush(pressed ? face : base.lighter(135));
         p.drawPath(shapeOf(body.adjusted(rightHand ? 0 : 1, 1, rightHand ? -1 : 0, -1)));
+        p.setBrush(face);
+        p.drawPath(shapeOf(body.adjusted(rightHand ? 0 : 3, 2, rightHand ? -3 : 0, -2)));
+        const QColor textColour = k == 0 ? (pressed ? ink::kWhite : ink::kNavy) : (pressed ? ink::kGold : ink::kWhite);
         // A gold spark near the outer edge, then the caption.
         const QPointF spark(rightHand ? body.right() - 8 : body.left() + 8, body.top() + 9);
-        Star(p, spark, 4.2, 1.8, 5, pressed ? ink::kWhite : ink::kGold);
+        Star(p, spark, 4.2, 1.8, 5, k == 0 ? ink::kTomato : (pressed ? ink::kWhite : ink::kGold));
         p.save();
         p.translate(body.center());
         p.rotate(rightHand ? 90 : -90);
@@ -143,7 +150,7 @@ Draw Tab(int k, bool rightHand, bool pressed) {
         const QRectF along(-body.height() / 2 + (rightHand ? 14 : 3), -body.width() / 2,
                            body.height() - 17, body.width());
         const QString name = k == 2 ? QStringLiteral("DEPTS.") : t.name;
-        FitText(p, along.translated(pressed ? 1 : 0, 0), name, f, pressed ? ink::kGold : ink::kWhite);
+        FitText(p, along.translated(pressed ? 1 : 0, 0), name, f, textColour);
         p.restore();
     };
 }
@@ -197,7 +204,7 @@ Draw MenuIconHome(bool pressed) {
 
 // A remote-control key: section colour, icon at the left, caption.
 Draw RemoteKey(const QString& caption, Icon icon, const QColor& base, bool pressed) {
-    return CaptionButton(caption, base, pressed, true, icon, 12);
+    return CaptionButton(caption, base, pressed, kRemoteWell, true, icon, 12);
 }
 
 // A horoscope medallion: a zodiac sign (or the birthday cake) in gold on plum; gold when pressed.
@@ -393,9 +400,9 @@ void DrawDocumentTile(QPainter& p, const QRectF& r) {
 
 void DrawPattern(QPainter& p, const QRectF& r) {
     // The dialog background: warm paper with a quiet diagonal of dots; tiles seamlessly at 32.
-    p.fillRect(r, QColor(255, 248, 228));
+    p.fillRect(r, ink::kPaper);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(246, 232, 200));
+    p.setBrush(ink::kPaperShade);
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
             if ((i + j) % 2 == 0) {
@@ -416,9 +423,6 @@ void DrawDepartmentBackground(QPainter& p, const QRectF& r) {
     p.fillRect(QRectF(list.left() + 14, 23, list.width() - 28, 2), ink::kTomato);
     for (int i = 0; i < 12; ++i) {
         const qreal y = 27 + 32 * i;
-        if (i % 2 == 0) {
-            p.fillRect(QRectF(list.left() + 8, y, list.width() - 16, 28), QColor(250, 236, 206));
-        }
         p.fillRect(QRectF(list.left() + 14, y + 29, list.width() - 28, 1), QColor(232, 212, 176));
     }
     // A dotted rule between the columns.
@@ -429,7 +433,9 @@ void DrawDepartmentBackground(QPainter& p, const QRectF& r) {
     }
     // The tray of quick trips under the featured panel (page 40..290 x 296..390).
     const QRectF tray(r.left() + 14, 292, 262, 102);
-    Panel(p, tray, 12, QColor(240, 222, 186), QColor(228, 204, 160), QColor(210, 180, 130), 1);
+    p.setPen(QPen(ink::kPaperShade.darker(115), 1.5, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(tray, 12, 12);
     // The footer: the wordmark and a line of what the service offers.
     p.fillRect(QRectF(r.left(), 404, r.width(), 2), ink::kTomato);
     Wordmark(p, QPointF(r.left() + 145, 446), 30, false);
@@ -483,9 +489,9 @@ void DrawCoverArt(QPainter& p, const QRectF& r) {
     // The four featured cards: button at (32 + 146 i, 142 + 150 j), label beside it, text below.
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
-            const QRectF card(r.left() + 24 + 146 * i, 136 + 150 * j, 140, 134);
-            Panel(p, card.translated(2, 2), 9, QColor(228, 206, 164), QColor(228, 206, 164));
-            Panel(p, card, 9, ink::kWhite, QColor(255, 250, 238), SectionTheme(1 + i * 2 + j).base, 1.5);
+            const QRectF card(r.left() + 26 + 146 * i, 136 + 150 * j, 130, 134);
+            Panel(p, card.translated(2, 2), 9, ink::kPaperShade, ink::kPaperShade);
+            Panel(p, card, 9, ink::kWhite, ink::kWhite, SectionTheme(1 + i * 2 + j).base, 1.5);
             p.fillRect(QRectF(card.left() + 8, card.top() + 33, card.width() - 16, 1),
                        SectionTheme(1 + i * 2 + j).light);
         }
@@ -615,9 +621,9 @@ void DrawRemote(QPainter& p, const QRectF& r) {
     Wordmark(p, QPointF(r.center().x(), 112), 14, true);
     // Wells for the five area keys (13, 121 + 51 i, 125 x 24) and the guide key (10, 364, 132 x 40).
     for (int i = 0; i < 5; ++i) {
-        Panel(p, QRectF(10, 118 + 51 * i, 131, 30), 12, QColor(20, 18, 26), QColor(44, 40, 54));
+        Panel(p, QRectF(10, 118 + 51 * i, 131, 30), 12, kRemoteWell, kRemoteWell);
     }
-    Panel(p, QRectF(7, 361, 138, 46), 14, QColor(20, 18, 26), QColor(44, 40, 54));
+    Panel(p, QRectF(7, 361, 138, 46), 14, kRemoteWell, kRemoteWell);
     // Speaker holes between the keys.
     p.setBrush(QColor(20, 18, 26));
     for (int i = 0; i < 4; ++i) {
@@ -643,7 +649,7 @@ void DrawLamp(QPainter& p, const QRectF& r, bool lit) {
 }
 
 void DrawDivider(QPainter& p, const QRectF& r) {
-    p.fillRect(r, QColor(255, 248, 228));
+    p.fillRect(r, ink::kPaper);
     const qreal y = r.center().y();
     p.fillRect(QRectF(r.left() + 4, y - 1, r.width() / 2 - 16, 2), ink::kTomato);
     p.fillRect(QRectF(r.center().x() + 12, y - 1, r.width() / 2 - 16, 2), ink::kTomato);
@@ -656,7 +662,8 @@ void DrawDivider(QPainter& p, const QRectF& r) {
 
 void DrawCalendar(QPainter& p, const QRectF& r) {
     // The day picker's face: a header ribbon, then a light field under the 3 x 7 day buttons.
-    Panel(p, r, 8, QColor(255, 250, 236), QColor(246, 232, 204), ink::kTomato, 1.5);
+    p.fillRect(r, ink::kPaper);
+    Panel(p, r, 8, ink::kWhite, ink::kWhite, ink::kTomato, 1.5);
     Panel(p, QRectF(r.left() + 2, r.top() + 2, r.width() - 4, 19), 6, ink::kTomato.lighter(110), ink::kTomato.darker(110));
     QFont f = Sans(10, true);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 1.8);
@@ -666,7 +673,7 @@ void DrawCalendar(QPainter& p, const QRectF& r) {
 }
 
 void DrawEmblem(QPainter& p, const QRectF& r, Icon icon, const QColor& base) {
-    p.fillRect(r, QColor(255, 248, 228));
+    p.fillRect(r, ink::kPaper);
     p.setPen(Qt::NoPen);
     p.setBrush(base.darker(200));
     p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
@@ -888,8 +895,8 @@ std::vector<Picture> LibraryPictures() {
     }
     add(1447, 582, 480, name("department page background"), DrawDepartmentBackground);
     add(1448, 252, 204, name("featured entries panel"), DrawFeaturedPanel);
-    add(1449, 24, 20, name("list row button (also viewer Print and Save)"), Jewel(ink::kTomato, false));
-    add(1450, 24, 20, name("list row button, pressed"), Jewel(ink::kTomato, true));
+    add(1449, 24, 20, name("list row button (also viewer Print and Save)"), Jewel(ink::kTomato, false, ink::kPaper));
+    add(1450, 24, 20, name("list row button, pressed"), Jewel(ink::kTomato, true, ink::kPaper));
     for (int k = 0; k < 5; ++k) {
         const QString n = SectionTheme(k).name;
         add(1451 + 4 * k, 26, 84, name("tab, left-hand: ") + n, Tab(k, false, false));
@@ -937,9 +944,9 @@ std::vector<Picture> LibraryPictures() {
                           {"OK", ink::kTeal, 36, 22}};
     for (int i = 0; i < 4; ++i) {
         const auto& b = kDialogButtons[i];
-        add(1501 + i, b.w, b.h, name("dialog button: ") + name(b.caption), CaptionButton(name(b.caption), b.base, false));
+        add(1501 + i, b.w, b.h, name("dialog button: ") + name(b.caption), CaptionButton(name(b.caption), b.base, false, ink::kPaper));
         add(1505 + i, b.w, b.h, name("dialog button, pressed: ") + name(b.caption),
-            CaptionButton(name(b.caption), b.base, true));
+            CaptionButton(name(b.caption), b.base, true, ink::kPaper));
     }
     add(1509, 480, 360, name("My Primetime Grid background"), DialogBackground(Icon::Tv, ink::kTeal));
     for (int step = 0; step < 4; ++step) {
@@ -947,19 +954,19 @@ std::vector<Picture> LibraryPictures() {
     }
     add(1514, 410, 336, name("dialing box artwork"), DrawDialingBox);
     add(1515, 482, 356, name("sign-on panel backdrop"), DrawSignOnBackdrop);
-    add(1516, 28, 28, name("sign-on and preferences button"), Jewel(ink::kTomato, false));
-    add(1517, 28, 28, name("sign-on and preferences button, pressed"), Jewel(ink::kTomato, true));
+    add(1516, 28, 28, name("sign-on and preferences button"), Jewel(ink::kTomato, false, ink::kBlack));
+    add(1517, 28, 28, name("sign-on and preferences button, pressed"), Jewel(ink::kTomato, true, ink::kBlack));
     add(1518, 220, 44, name("CONNECT TO SERVICE"),
-        CaptionButton(name("CONNECT TO SERVICE"), ink::kTomato, false, true, Icon::Phone, 14));
+        CaptionButton(name("CONNECT TO SERVICE"), ink::kTomato, false, ink::kBlack, true, Icon::Phone, 14));
     add(1519, 220, 44, name("CONNECT TO SERVICE, pressed"),
-        CaptionButton(name("CONNECT TO SERVICE"), ink::kTomato, true, true, Icon::Phone, 14));
+        CaptionButton(name("CONNECT TO SERVICE"), ink::kTomato, true, ink::kBlack, true, Icon::Phone, 14));
     add(1520, 100, 30, name("offline mail: Address Book"),
-        CaptionButton(name("ADDRESSES"), ink::kAmber, false, true, Icon::Book, 11));
+        CaptionButton(name("ADDRESSES"), ink::kAmber, false, ink::kPaper, true, Icon::Book, 11));
     add(1521, 100, 30, name("offline mail: Address Book, pressed"),
-        CaptionButton(name("ADDRESSES"), ink::kAmber, true, true, Icon::Book, 11));
+        CaptionButton(name("ADDRESSES"), ink::kAmber, true, ink::kPaper, true, Icon::Book, 11));
     add(1522, 480, 360, name("address book background"), DialogBackground(Icon::Mail, ink::kAmber));
-    add(1523, 36, 22, name("address book: OK"), CaptionButton(name("OK"), ink::kTeal, false));
-    add(1524, 36, 22, name("address book: OK, pressed"), CaptionButton(name("OK"), ink::kTeal, true));
+    add(1523, 36, 22, name("address book: OK"), CaptionButton(name("OK"), ink::kTeal, false, ink::kPaper));
+    add(1524, 36, 22, name("address book: OK, pressed"), CaptionButton(name("OK"), ink::kTeal, true, ink::kPaper));
     add(1525, 29, 34, name("TV page home button"), MenuIconHome(false));
     add(1526, 29, 34, name("TV page home button, pressed"), MenuIconHome(true));
     const struct {
@@ -977,25 +984,25 @@ std::vector<Picture> LibraryPictures() {
         add(1528 + 2 * i, b.w, b.h, name("page button, pressed: ") + name(b.caption),
             PanelButton(name(b.caption), b.icon, b.section, true));
     }
-    add(1542, 24, 20, name("viewer Cancel"), Jewel(ink::kPlum, false, Icon::Close, true));
-    add(1543, 24, 20, name("viewer Cancel, pressed"), Jewel(ink::kPlum, true, Icon::Close, true));
+    add(1542, 24, 20, name("viewer Cancel"), Jewel(ink::kPlum, false, ink::kPaper, Icon::Close, true));
+    add(1543, 24, 20, name("viewer Cancel, pressed"), Jewel(ink::kPlum, true, ink::kPaper, Icon::Close, true));
     add(1546, 40, 40, name("My Guide emblem"), [](QPainter& p, const QRectF& r) { DrawEmblem(p, r, Icon::Heart, ink::kTomato); });
     add(1547, 40, 40, name("listings grid emblem"), [](QPainter& p, const QRectF& r) { DrawEmblem(p, r, Icon::Crossword, ink::kTeal); });
     add(1548, 132, 40, name("remote: My TV Guide"),
-        CaptionButton(name("MY TV GUIDE"), ink::kGold, false, true, Icon::Heart, 13, ink::kNavy));
+        CaptionButton(name("MY TV GUIDE"), ink::kGold, false, kRemoteWell, true, Icon::Heart, 13, ink::kNavy));
     add(1549, 132, 40, name("remote: My TV Guide, pressed"),
-        CaptionButton(name("MY TV GUIDE"), ink::kGold, true, true, Icon::Heart, 13, ink::kNavy));
+        CaptionButton(name("MY TV GUIDE"), ink::kGold, true, kRemoteWell, true, Icon::Heart, 13, ink::kNavy));
     add(1550, 249, 104, name("calendar face"), DrawCalendar);
-    add(1551, 12, 11, name("small Cancel"), Jewel(ink::kTomato, false));
-    add(1552, 12, 11, name("small Cancel, pressed"), Jewel(ink::kTomato, true));
-    add(1553, 19, 18, name("Cancel"), Jewel(ink::kTomato, false, Icon::Close, true));
-    add(1554, 19, 18, name("Cancel, pressed"), Jewel(ink::kTomato, true, Icon::Close, true));
-    add(1555, 19, 18, name("More and Search"), Jewel(ink::kTeal, false, Icon::More, true));
-    add(1556, 19, 18, name("More and Search, pressed"), Jewel(ink::kTeal, true, Icon::More, true));
+    add(1551, 12, 11, name("small Cancel"), Jewel(ink::kTomato, false, ink::kPaper));
+    add(1552, 12, 11, name("small Cancel, pressed"), Jewel(ink::kTomato, true, ink::kPaper));
+    add(1553, 19, 18, name("Cancel"), Jewel(ink::kTomato, false, ink::kPaper, Icon::Close, true));
+    add(1554, 19, 18, name("Cancel, pressed"), Jewel(ink::kTomato, true, ink::kPaper, Icon::Close, true));
+    add(1555, 19, 18, name("More and Search"), Jewel(ink::kTeal, false, ink::kPaper, Icon::More, true));
+    add(1556, 19, 18, name("More and Search, pressed"), Jewel(ink::kTeal, true, ink::kPaper, Icon::More, true));
     add(1557, 160, 32, name("Your Preferences"),
-        CaptionButton(name("YOUR PREFERENCES"), ink::kTeal, false, true, Icon::Star, 12));
+        CaptionButton(name("YOUR PREFERENCES"), ink::kTeal, false, ink::kBlack, true, Icon::Star, 12));
     add(1558, 160, 32, name("Your Preferences, pressed"),
-        CaptionButton(name("YOUR PREFERENCES"), ink::kTeal, true, true, Icon::Star, 12));
+        CaptionButton(name("YOUR PREFERENCES"), ink::kTeal, true, ink::kBlack, true, Icon::Star, 12));
     add(2009, 640, 480, name("logo of the document area, source of the palette"), DrawLogo, true);
     add(2012, 64, 64, name("document area tile"), DrawDocumentTile);
 

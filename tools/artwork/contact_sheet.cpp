@@ -1,5 +1,6 @@
 // zlvovga_contact_sheet: loads the bitmap resource library by name and renders every bitmap, with its
 // number and size, onto one PNG for review; the program's own bitmaps follow in a second section.
+//   zlvovga_contact_sheet SHEET.png [MOCKUPS.png]
 #include "zlvo_program_bitmaps.h"
 #include "zlvovga.h"
 
@@ -12,6 +13,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
@@ -57,6 +60,94 @@ struct Tile {
 };
 
 } // namespace
+
+// Mock-ups of a few windows composed from the bitmaps at the positions the windows use, so the
+// pictures can be judged together: the cover page, a department page, the TV page, the document
+// area with the logo, and the dialing box.
+QImage PageMockups(const std::function<QImage(int)>& bitmap) {
+    QImage sheet(638 * 3 + 40, 480 * 2 + 30, QImage::Format_RGB32);
+    sheet.fill(QColor(128, 128, 136));
+    QPainter p(&sheet);
+    auto draw = [&](QPoint origin, int id, int x, int y) { p.drawImage(origin + QPoint(x, y), bitmap(id)); };
+    auto page = [&](QPoint origin) {
+        p.fillRect(QRect(origin, QSize(638, 480)), Qt::black);
+        p.setClipRect(QRect(origin, QSize(638, 480)));
+    };
+    // Cover page.
+    QPoint o(10, 10);
+    page(o);
+    draw(o, 1477, 298, 0);
+    draw(o, 1487, 60, 0);
+    for (int i = 0; i < 5; ++i) {
+        draw(o + QPoint(60, 0), 1488 + i, 13, 121 + 51 * i);
+    }
+    draw(o + QPoint(60, 0), 1548, 10, 364);
+    draw(o + QPoint(60, 0), 1498, 9, 7);
+    const int rc = 634 - bitmap(1439).width();
+    const int coverTabs[5][2] = {{rc - 2, 8}, {rc + 2, 94}, {rc + 3, 180}, {rc + 2, 267}, {rc + 2, 354}};
+    for (int k = 0; k < 5; ++k) {
+        draw(o, 1453 + 4 * k, coverTabs[k][0], coverTabs[k][1]);
+    }
+    const int featured[4] = {1205, 1211, 1213, 1219};
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            draw(o, featured[2 * i + j], 330 + 146 * i, 142 + 150 * j);
+        }
+    }
+    // A department page (Chat & Mail: two tabs on the left).
+    o = QPoint(20 + 638, 10);
+    page(o);
+    const int r = 632 - bitmap(1439).width();
+    draw(o, 1447, 20, 0);
+    draw(o, 1448, 40, 80);
+    const int w = bitmap(1475).width();
+    draw(o, 1475, (319 - w) / 2 + 6, 0);
+    draw(o, 1443, r, 0);
+    draw(o, 1444, 0, 0);
+    const int deptTabs[5][3] = {{1451, 2, 8}, {1455, 4, 90}, {1459, 4, 176}, {1465, r + 2, 270}, {1469, r + 2, 354}};
+    for (const auto& t : deptTabs) {
+        draw(o, t[0], t[1], t[2]);
+    }
+    for (int i = 0; i < 12; ++i) {
+        draw(o, i == 3 ? 1450 : 1449, 362, 30 + 32 * i);
+    }
+    const int feat[4] = {1211, 1213, 1215, 1217};
+    for (int c = 0; c < 2; ++c) {
+        for (int rr = 0; rr < 2; ++rr) {
+            draw(o, feat[2 * c + rr], 48 + 126 * c, 96 + 94 * rr);
+        }
+    }
+    draw(o, 1527, 43, 301);
+    draw(o, 1529, 127, 301);
+    draw(o, 1531, 213, 301);
+    draw(o, 1533, 58, 348);
+    draw(o, 1537, 224, 348);
+    // TV page.
+    o = QPoint(30 + 2 * 638, 10);
+    page(o);
+    draw(o, 1437, 0, 0);
+    draw(o, 1525, 0, 402);
+    draw(o, 1504, 120, 50);
+    // Document area: tile, logo, sign-on panel buttons.
+    o = QPoint(10, 20 + 480);
+    p.setClipRect(QRect(o, QSize(638 * 2 + 10, 480)));
+    for (int y = 0; y < 480; y += bitmap(2012).height()) {
+        for (int x = 0; x < 638 * 2 + 10; x += bitmap(2012).width()) {
+            draw(o, 2012, x, y);
+        }
+    }
+    draw(o, 2009, 0, 0);
+    p.fillRect(QRect(o + QPoint(80, 80), QSize(482, 356)), Qt::black);
+    draw(o, 1518, 80 + 131, 80 + 250);
+    draw(o, 1557, 80 + 30, 80 + 200);
+    for (int i = 0; i < 5; ++i) {
+        draw(o, 1516, 80 + 270, 80 + 60 + 34 * i);
+    }
+    // Dialing box beside it.
+    draw(o, 1514, 700 + 75, 90);
+    p.end();
+    return sheet;
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -155,6 +246,20 @@ int main(int argc, char** argv) {
                        .arg(pl.scale > 1 ? QStringLiteral(" (x2)") : QString()));
     }
     p.end();
+    if (argc > 2) {
+        std::map<int, QImage> byId;
+        for (const Tile& t : tiles) {
+            byId[t.id] = t.image;
+        }
+        for (const Tile& t : own) {
+            byId[t.id] = t.image;
+        }
+        const QImage mockups = PageMockups([&byId](int id) {
+            const auto it = byId.find(id);
+            return it != byId.end() ? it->second : QImage();
+        });
+        mockups.save(QString::fromLocal8Bit(argv[2]));
+    }
     if (!sheet.save(QString::fromLocal8Bit(outPath))) {
         std::fprintf(stderr, "cannot write %s\n", outPath);
         return 1;

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
     const std::vector<QRgb> wanted = {
         qRgb(153, 0, 0),     qRgb(255, 255, 232), art::ink::kPaper.rgb(), art::ink::kTomato.rgb(),
         art::ink::kGold.rgb(), art::ink::kTeal.rgb(), art::ink::kPlum.rgb(), art::ink::kAmber.rgb(),
-        art::ink::kNavy.rgb(), art::ink::kMidnight.rgb(), qRgb(255, 248, 228), qRgb(246, 232, 200),
+        art::ink::kNavy.rgb(), art::ink::kMidnight.rgb(), art::ink::kPaperShade.rgb(), qRgb(30, 28, 38),
     };
     const std::vector<QRgb> palette = art::BuildPalette(all, wanted);
     if (!pngDir.isEmpty()) {

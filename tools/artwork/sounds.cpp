@@ -87,13 +87,13 @@ void Rustle(Track& t, double start, double length, double gain, double brightnes
     }
 }
 
-bool WriteWav(const QString& path, const Track& track, QString* error) {
-    // Normalise to a comfortable peak, then 16-bit little-endian PCM.
+bool WriteWav(const QString& path, const Track& track, double level, QString* error) {
+    // Normalise to the track's level (a fraction of full scale), then 16-bit little-endian PCM.
     double peak = 1e-9;
     for (double v : track) {
         peak = std::max(peak, std::fabs(v));
     }
-    const double scale = 0.7 * 32767.0 / peak;
+    const double scale = level * 32767.0 / peak;
     QByteArray data;
     data.reserve(static_cast<int>(track.size() * 2));
     for (double v : track) {
@@ -176,10 +176,11 @@ bool WriteSounds(const QString& dir, QString* error) {
     const struct {
         const char* name;
         const Track* track;
-    } kFiles[] = {{"system.wav", &system}, {"welcome.wav", &welcome}, {"goodbye.wav", &goodbye},
-                  {"tabs.wav", &tabs},     {"button.wav", &button},   {"beeper.wav", &beeper}};
+        double level; // the pager and the clicks are dense sounds: kept quieter than the chimes
+    } kFiles[] = {{"system.wav", &system, 0.7}, {"welcome.wav", &welcome, 0.7}, {"goodbye.wav", &goodbye, 0.7},
+                  {"tabs.wav", &tabs, 0.5},     {"button.wav", &button, 0.5},   {"beeper.wav", &beeper, 0.35}};
     for (const auto& f : kFiles) {
-        if (!WriteWav(dir + QLatin1Char('/') + QLatin1String(f.name), *f.track, error)) {
+        if (!WriteWav(dir + QLatin1Char('/') + QLatin1String(f.name), *f.track, f.level, error)) {
             return false;
         }
     }

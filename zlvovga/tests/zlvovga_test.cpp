@@ -1,5 +1,6 @@
 // Tests of the bitmap resource library: loaded by name, every number the windows draw is present at
-// the size their layout needs, missing numbers are reported missing, and all share one palette.
+// the size their layout needs, missing numbers are reported missing, and all share one palette;
+// also the program's own bitmaps and the shipped sounds.
 #include "zlvo_program_bitmaps.h"
 #include "zlvovga.h"
 
@@ -9,7 +10,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -319,6 +323,31 @@ TEST(ProgramBitmaps, FallbackIconAndEmptySeat) {
     EXPECT_EQ(ZlvoProgramBitmap(1503, &size), nullptr);
     EXPECT_EQ(size, 0u);
     dlclose(module);
+}
+
+TEST(Sounds, ShortPcmWaveFiles) {
+    // The sound routine plays these through the wave device: plain PCM, short enough to block the
+    // interface only briefly, small enough to ship in the data folder.
+    for (const char* name : {"system.wav", "welcome.wav", "goodbye.wav", "tabs.wav", "button.wav", "beeper.wav"}) {
+        std::ifstream in(std::string(ZLVOVGA_SOUNDS_DIR) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in.good()) << name;
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(bytes.size(), 44u) << name;
+        EXPECT_LT(bytes.size(), 100u * 1024u) << name;
+        EXPECT_EQ(0, std::memcmp(bytes.data(), "RIFF", 4)) << name;
+        EXPECT_EQ(0, std::memcmp(bytes.data() + 8, "WAVEfmt ", 8)) << name;
+        EXPECT_EQ(Read32(bytes.data() + 4), bytes.size() - 8) << name;
+        EXPECT_EQ(Read16(bytes.data() + 20), 1) << name;  // PCM
+        EXPECT_EQ(Read16(bytes.data() + 22), 1) << name;  // mono
+        const std::uint32_t rate = Read32(bytes.data() + 24);
+        EXPECT_EQ(Read16(bytes.data() + 34), 16) << name; // bits per sample
+        EXPECT_EQ(0, std::memcmp(bytes.data() + 36, "data", 4)) << name;
+        const std::uint32_t data = Read32(bytes.data() + 40);
+        EXPECT_EQ(data, bytes.size() - 44) << name;
+        const double seconds = static_cast<double>(data) / 2.0 / rate;
+        EXPECT_GT(seconds, 0.05) << name;
+        EXPECT_LT(seconds, 2.0) << name;
+    }
 }
 
 } // namespace
