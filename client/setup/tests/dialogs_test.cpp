@@ -328,6 +328,28 @@ TEST_F(Dialogs, DamagedProfileDatabaseIsKeptUnlessTheUserAgrees) {
     EXPECT_EQ(m_work.Read("ZLVO.PRF.bak2"), damaged);
 }
 
+TEST_F(Dialogs, DirectoryOpenedAndLeftWithoutChangesKeepsTheFileByteForByte) {
+    ProfileDatabase db;
+    SetupRecord r = NewSetupRecord("AT&F", "ATZ");
+    r.szLocation = "Home";
+    r.szScreenName = "viewer1";
+    r.szPassword = ProtectPassword("secret12", "t");
+    db.Append(r);
+    r.szLocation = "Office";
+    db.Append(r);
+    db.SetActive(1);
+    db.SetModified(1);
+    std::string bytes = db.Bytes();
+    bytes[10 + 304 * 5 + 100] = 'u';  // an unused record's content is kept too
+    { std::ofstream(kProfileFileName, std::ios::binary) << bytes; }
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<DirectoryDialog*>(QApplication::activeModalWidget())) d->OnLeave(false);
+    });
+    EXPECT_EQ(OpenDirectory(nullptr), 0);
+    EXPECT_EQ(m_work.Read("ZLVO.PRF"), bytes);
+    EXPECT_EQ(ReadSetting("ConfigurationName"), "Office");
+}
+
 // A new user creates a location for the demo service and logs on; no password reaches a file in clear.
 TEST_F(Dialogs, NewUserSetsUpTheDemoServiceAndLogsOn) {
     QTimer::singleShot(0, [this] {
