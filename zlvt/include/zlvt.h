@@ -91,7 +91,7 @@ typedef struct _coreclue {
 // one) for reading and writing; any other value opens an existing file with its low two bits as the
 // access (0 read, 1 write, 2 read and write; 3 fails), denying other opens for writing while it is
 // open. Returns the slot number 0..7, or -1 when the file cannot be opened, another open denies it,
-// or all eight slots are busy (the file is closed again then).
+// or all eight slots are busy (the file is then not opened at all, so a create does not empty it).
 ZLVT_API int16_t OPENPUZZLE(const char* lpszFilePath, int16_t nOpenType);
 
 // Closes the slot's file and frees its loaded image. Slot numbers outside 0..7 and free slots are

@@ -111,20 +111,25 @@ int OpenFile(const char* lpszFilePath, int nOpenType) {
 }
 
 int OpenPuzzle(const char* lpszFilePath, int nOpenType) {
+    // The free slot is found before the file is touched, so that a create refused for a full table
+    // does not empty an existing file.
+    int free = -1;
+    for (int i = 0; i < kSlots && free < 0; ++i) {
+        if (rgData[i].m_hFile < 0) {
+            free = i;
+        }
+    }
+    if (free < 0) {
+        return -1;
+    }
     const int fd = OpenFile(lpszFilePath, nOpenType);
     if (fd < 0) {
         return -1;
     }
-    for (int i = 0; i < kSlots; ++i) {
-        if (rgData[i].m_hFile < 0) {
-            rgData[i] = MCPDATA{};
-            rgData[i].m_hFile = fd;
-            rgData[i].m_nOpenType = nOpenType;
-            return i;
-        }
-    }
-    ::close(fd);
-    return -1;
+    rgData[free] = MCPDATA{};
+    rgData[free].m_hFile = fd;
+    rgData[free].m_nOpenType = nOpenType;
+    return free;
 }
 
 void FreeImage(MCPDATA& slot) {

@@ -256,6 +256,11 @@ TEST_F(PuzzleFile, NinthOpenFailsAndLeavesNoHandleOpen) {
     const int before = OpenDescriptors();
     EXPECT_EQ(OPENPUZZLE(path.c_str(), ZLVT_OPEN_READ), -1);
     EXPECT_EQ(OpenDescriptors(), before);
+    const std::string other = Path("other.zxw");
+    Write(other, Bytes(40, 1));
+    EXPECT_EQ(OPENPUZZLE(other.c_str(), ZLVT_OPEN_CREATE), -1);
+    EXPECT_EQ(fs::file_size(other), 40u) << "a create refused for a full table leaves the file alone";
+    EXPECT_EQ(OpenDescriptors(), before);
     CLOSEPUZZLE(3);
     EXPECT_EQ(OPENPUZZLE(path.c_str(), ZLVT_OPEN_READ), 3) << "the first free slot is reused";
 }
