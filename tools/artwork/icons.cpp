@@ -352,6 +352,17 @@ void DrawIcon(QPainter& p, const QRectF& r, Icon icon, const QColor& fg, const Q
         p.drawRect(Box(q, 0.24, 0.64, 0.52, 0.3));
         break;
     }
+    case Icon::Bag: {
+        p.drawRoundedRect(Box(q, 0.12, 0.32, 0.76, 0.62), s * 0.06, s * 0.06);
+        p.setPen(QPen(fg, line, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(Box(q, 0.3, 0.06, 0.4, 0.5), 0, 180 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawEllipse(At(q, 0.34, 0.46), s * 0.05, s * 0.05);
+        p.drawEllipse(At(q, 0.66, 0.46), s * 0.05, s * 0.05);
+        break;
+    }
     case Icon::Bullet: {
         p.drawEllipse(q.adjusted(s * 0.06, s * 0.06, -s * 0.06, -s * 0.06));
         p.setBrush(accent);

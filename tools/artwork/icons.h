@@ -40,6 +40,7 @@ enum class Icon {
     Antenna,   // TV with rabbit ears
     Printer,   // printer
     Bullet,    // round jewel
+    Bag,       // shopping bag
 };
 
 // Draws `icon` centred in `r` in `fg`, with `accent` for the second colour where it has one.
