@@ -443,11 +443,25 @@ void MarkerDispatch(std::uint8_t x, std::uint8_t y) {
 
 } // namespace
 
-void DecodeByte(std::uint8_t b) {
-    std::uint8_t c = b;
-    g.achHistory[0] = c;
-    auto& s = g.col;
+bool AnyStepActive() {
+    const auto& s = g.col;
+    bool any = (g.nRecordState > 0) | (g.nGridState > 0) | (g.nDownloadState > 0) | (g.nFaceNumberState >= 2) |
+               (g.nFormState == 1) | (g.nListingState > 0) | (g.nHoldState == 4) | (g.nPieceState != 0) |
+               (g.nSurveyState >= 2) | (g.nAnswerState == 3) | (g.nOutboxState == 3);
+    any |= (s.nUserListState > 0) | (s.nFormBlockState > 0) | (s.nGuidePageState > 0) | (s.nProfileViewState > 0) |
+           (s.nFramesState > 0) | (s.nInvalidAccountState > 0) | (s.nMailProfileState > 0) |
+           (s.nMailWriteState > 0) | (s.nTalkShowState > 0) | (s.nGroupChatState > 0) | (s.nChatRoomsState > 0) |
+           (s.nMessageReadState > 0) | (s.nMailListState > 0) | (s.nForumState > 0) | (s.nSearchPageState > 0) |
+           (s.nListComboState > 0) | (s.nMultiListState > 0) | (s.nCalendarState > 0) |
+           (s.nChatUserListState > 0) | (s.nPrivateChatState > 0);
+    return any;
+}
 
+namespace {
+
+// Steps 1 to 5: the collectors, in their fixed order. Each inactive one costs one test.
+void RunSteps(std::uint8_t& c) {
+    auto& s = g.col;
     // 1. Text record.
     if (g.nRecordState > 0)
         RecordCollector(c);
@@ -511,12 +525,85 @@ void DecodeByte(std::uint8_t b) {
         UploadStep(c);
     if (g.nPieceState != 0)
         LongTextAck(c);
+}
+
+} // namespace
+
+inline void Decode(std::uint8_t b) {
+    std::uint8_t c = b;
+    if (rt.bStepsActive) {
+        RunSteps(c);
+        rt.bStepsActive = AnyStepActive();
+    }
     // 6. Page markers: SO x SO y.
-    if (g.achHistory[1] == SO && g.achHistory[3] == SO)
+    if (g.achHistory[1] == SO && g.achHistory[3] == SO) {
         MarkerDispatch(g.achHistory[2], c);
+        rt.bStepsActive = true;
+    }
     // 7. Shift the history; the current byte (after substitutions) becomes position 1.
-    std::memmove(g.achHistory + 2, g.achHistory + 1, 6);
-    g.achHistory[1] = c;
+    ShiftHistory(g.achHistory, c, 1);
+}
+
+void DecodeByte(std::uint8_t b) { Decode(b); }
+
+namespace {
+
+// One byte the slow way: the framer's match or command collection, or the decoder with its steps
+// and markers. Histories live in the state while it runs.
+inline void FrameAndDecode(std::uint8_t b) {
+    if ((g.bInCommand | g.nFrameState) == 0 && b != US)
+        Decode(b);
+    else
+        FrameMatch(b);
+}
+
+inline bool Closed() { return !rt.lpRecord || rt.bClosePending; }
+
+} // namespace
+
+// The framer's loop. A page byte outside an introducer, with no decoder step active and no
+// marker under way, only moves the two histories (kept in registers meanwhile); every other byte
+// takes the full path. Callbacks may close the library: the loop then stops.
+void FeedBytes(const std::uint8_t* p, std::size_t n) {
+    rt.bStepsActive = true;
+    if (Closed())
+        return;
+    if constexpr (std::endian::native != std::endian::little) {
+        for (std::size_t i = 0; i < n && !Closed(); ++i) {
+            if (g.nReplyWait >= 0)
+                g.nReplyWait = 0;
+            ShiftHistory(g.achRecent, p[i], 0);
+            FrameAndDecode(p[i]);
+        }
+        return;
+    }
+    std::uint64_t history, recent;
+    std::memcpy(&history, g.achHistory, 8);
+    std::memcpy(&recent, g.achRecent, 8);
+    // Only the full path changes the framer state, the steps' activity and nReplyWait.
+    if (g.nReplyWait >= 0)
+        g.nReplyWait = 0; // any received byte restarts the watchdog
+    bool bQuiet = (g.bInCommand | g.nFrameState) == 0 && !rt.bStepsActive;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::uint8_t b = p[i];
+        recent = (recent << 8) | b;
+        if (bQuiet & (b != US) & ((history & 0xFF00FF00u) != 0x0E000E00u)) {
+            history = (history << 8) | (static_cast<std::uint64_t>(b) << 8);
+            continue;
+        }
+        std::memcpy(g.achHistory, &history, 8);
+        std::memcpy(g.achRecent, &recent, 8);
+        FrameAndDecode(b);
+        if (Closed())
+            return;
+        std::memcpy(&history, g.achHistory, 8);
+        std::memcpy(&recent, g.achRecent, 8);
+        if (i + 1 < n && g.nReplyWait >= 0)
+            g.nReplyWait = 0;
+        bQuiet = (g.bInCommand | g.nFrameState) == 0 && !rt.bStepsActive;
+    }
+    std::memcpy(g.achHistory, &history, 8);
+    std::memcpy(g.achRecent, &recent, 8);
 }
 
 } // namespace vp

@@ -61,6 +61,7 @@ void InitState() {
     g.bDirectRecord = 1;
     g.nExpectedLabels = 1;
     g.bPeerOnline = 1;
+    rt.bStepsActive = true;
 }
 
 void InstallDefaultCallbacks() {
@@ -144,12 +145,7 @@ VIDPARSE_API int MINITELTOGUI(const char* bytes, std::uint16_t count) {
     if (!bytes)
         return 0;
     EntryGuard guard;
-    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        if (!rt.lpRecord || rt.bClosePending)
-            break;
-        FrameByte(p[i]);
-    }
+    FeedBytes(reinterpret_cast<const std::uint8_t*>(bytes), count);
     return 0;
 }
 
@@ -157,6 +153,7 @@ VIDPARSE_API int SENDDATA(std::uint16_t type, std::int16_t value, const char* te
     if (rt.bClosePending)
         return 0;
     EntryGuard guard;
+    rt.bStepsActive = true;
     return SendData(type, value, text);
 }
 

@@ -112,53 +112,49 @@ void CommandByte(std::uint8_t b) {
 
 } // namespace
 
-void FrameByte(std::uint8_t b) {
-    if (g.nReplyWait >= 0)
-        g.nReplyWait = 0;
-    g.achRecent[0] = b;
+void FrameMatch(std::uint8_t b) {
     if (g.bInCommand) {
         CommandByte(b);
-    } else {
-        switch (g.nFrameState) {
-        case 4:
-            if (b == BEL) {
-                g.bInCommand = 1;
-                g.nCommandLen = 0;
-                break;
-            }
-            ReleaseHeld(4);
-            goto state0;
-        case 3:
-            if (b == CAN) {
-                g.nFrameState = 4;
-                break;
-            }
-            ReleaseHeld(3);
-            goto state0;
-        case 2:
-            if (b == 'A') {
-                g.nFrameState = 3;
-                break;
-            }
-            ReleaseHeld(2);
-            goto state0;
-        case 1:
-            if (b == '@') {
-                g.nFrameState = 2;
-                break;
-            }
-            ReleaseHeld(1);
-            goto state0;
-        default:
-        state0:
-            if (b == US)
-                g.nFrameState = 1;
-            else
-                DecodeByte(b);
-            break;
-        }
+        return;
     }
-    std::memmove(g.achRecent + 1, g.achRecent, sizeof g.achRecent - 1);
+    switch (g.nFrameState) {
+    case 4:
+        if (b == BEL) {
+            g.bInCommand = 1;
+            g.nCommandLen = 0;
+            return;
+        }
+        ReleaseHeld(4);
+        break;
+    case 3:
+        if (b == CAN) {
+            g.nFrameState = 4;
+            return;
+        }
+        ReleaseHeld(3);
+        break;
+    case 2:
+        if (b == 'A') {
+            g.nFrameState = 3;
+            return;
+        }
+        ReleaseHeld(2);
+        break;
+    case 1:
+        if (b == '@') {
+            g.nFrameState = 2;
+            return;
+        }
+        ReleaseHeld(1);
+        break;
+    default:
+        break;
+    }
+    // State 0.
+    if (b == US)
+        g.nFrameState = 1;
+    else
+        DecodeByte(b);
 }
 
 void WatchdogTick() {

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <bit>
 #include <cstdio>
+#include <cstring>
 
 #include "vidparse.h"
 #include "zlv/global_memory.h"
@@ -67,7 +69,7 @@ struct ParserState {
     std::int16_t nReplyWait;
 
     // Decoder.
-    std::uint8_t achHistory[8];    // [0] the current byte, [1..7] the bytes before it
+    std::uint8_t achHistory[8];    // [1..7] the bytes before the current one; [0] stays 0
     char achTextA[kTextSize];      // text buffer A
     char achTextB[kTextSize];      // text buffer B
     char szRecordTitle[256];
@@ -156,6 +158,9 @@ struct Runtime {
     VidSetStatusProc pfnSetStatus;
     int nDepth;                    // entry points running (callbacks may re-enter)
     bool bClosePending;            // CLOSEVIDPARSE was called from inside a callback
+    // False only while no per-byte step of the decoder can act: then DecodeByte tests the markers
+    // alone. Set by every entry point and marker and recomputed after the steps have run.
+    bool bStepsActive;
 };
 
 extern ParserState g;
@@ -187,9 +192,28 @@ std::size_t CopyTextN(char* dst, std::size_t size, const char* src, std::size_t 
 int ParseInt(const char* text, std::size_t n = static_cast<std::size_t>(-1));
 
 // Framer and decoder.
-void FrameByte(std::uint8_t b);
+// Steps 3 and 4 of the framer for one byte: command collection or the introducer match.
+void FrameMatch(std::uint8_t b);
+void FeedBytes(const std::uint8_t* p, std::size_t n); // stops when the blocks go away
+// Moves an eight-byte history one place back and puts `b` at position `pos` (0 or 1); the byte
+// at position 0 of the decoder history is kept 0. One whole-word load and store, so the next
+// byte's reads are forwarded from the store.
+inline void ShiftHistory(std::uint8_t (&h)[8], std::uint8_t b, int pos) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t v;
+        std::memcpy(&v, h, 8);
+        v = (v << 8) | (static_cast<std::uint64_t>(b) << (8 * pos));
+        std::memcpy(h, &v, 8);
+    } else {
+        for (int k = 7; k > 0; --k)
+            h[k] = h[k - 1];
+        h[0] = 0;
+        h[pos] = b;
+    }
+}
 void ResetDecoder();
 void DecodeByte(std::uint8_t b);
+bool AnyStepActive();
 void WatchdogTick();
 
 // Text conventions shared by the collectors.
