@@ -221,6 +221,14 @@ bool WritePassword(const char* key, const std::string& password) {
     return WriteProtectedSetting(key, ProtectPassword(password, label), nullptr, kProfileFileName);
 }
 
+std::string ScreenName() { return ReadSetting("UserID"); }
+bool SetScreenName(const std::string& name) { return WriteSetting("UserID", name); }
+std::string ConfigurationName() { return ReadSetting("ConfigurationName"); }
+int FirstTimeMessage() { return ReadSettingInt("FirstTimeMessage", 1); }
+bool SetFirstTimeMessage(int value) { return WriteSetting("FirstTimeMessage", std::to_string(value)); }
+int MyListingArea() { return ReadSettingInt("MyListingArea", 0); }
+bool SetMyListingArea(int area) { return WriteSetting("MyListingArea", std::to_string(static_cast<unsigned>(area))); }
+
 DialSettings ReadDialSettings() {
     DialSettings s;
     s.modemInit = ReadSetting("ModemInit", "ATZV1E1&C1&D2");

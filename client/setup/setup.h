@@ -39,6 +39,15 @@ bool WriteSetting(const char* key, const std::string& value);
 std::string ReadPassword(const char* key, const std::string& def = {});
 bool WritePassword(const char* key, const std::string& password);
 
+// Named settings with their defaults when missing.
+std::string ScreenName();                // "UserID", default ""
+bool SetScreenName(const std::string& name);
+std::string ConfigurationName();         // "ConfigurationName", default ""
+int FirstTimeMessage();                  // "FirstTimeMessage", default 1; 0 stops the rules dialog
+bool SetFirstTimeMessage(int value);
+int MyListingArea();                     // "MyListingArea", default 0: 0 New York, 1 Philadelphia, 2 Chicago
+bool SetMyListingArea(int area);
+
 // What the dialler reads at dial time, with the dialler's defaults (passwords resolved).
 struct DialSettings {
     std::string modemInit;       // "ModemInit", default "ATZV1E1&C1&D2"

@@ -67,6 +67,9 @@ TEST_F(Settings, WriteActiveSetupWritesEveryKeyInOrder) {
 }
 
 TEST_F(Settings, DialSettingsDefaultsAndUndiallableNumbers) {
+    EXPECT_EQ(FirstTimeMessage(), 1);
+    EXPECT_EQ(MyListingArea(), 0);
+    EXPECT_EQ(ScreenName(), "");
     DialSettings dial = ReadDialSettings();
     EXPECT_EQ(dial.modemInit, "ATZV1E1&C1&D2");
     EXPECT_EQ(dial.dialPrefix, "ATDT");
