@@ -23,9 +23,16 @@ std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>
 
 // Bitmap `id` of the bitmap resource library, empty when the library or the bitmap is missing.
 std::vector<std::uint8_t> LibraryBitmap(std::uint16_t id) {
+    // By name first (the client has loaded it already), then beside the program (bin/ and lib/ of
+    // one tree). The library stays loaded for the life of the process.
     static ZlvovgaFindBitmapProc find = [] {
-        QLibrary library(QStringLiteral(ZLVOVGA_LIBRARY_NAME));
-        return reinterpret_cast<ZlvovgaFindBitmapProc>(library.resolve("ZLVOVGA_FINDBITMAP"));
+        const QString name = QStringLiteral(ZLVOVGA_LIBRARY_NAME);
+        for (const QString& file : {name, QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/") + name}) {
+            QLibrary library(file);
+            if (auto proc = reinterpret_cast<ZlvovgaFindBitmapProc>(library.resolve("ZLVOVGA_FINDBITMAP")))
+                return proc;
+        }
+        return static_cast<ZlvovgaFindBitmapProc>(nullptr);
     }();
     if (!find)
         return {};

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -315,6 +316,21 @@ TEST_F(ClipDialogTest, IconBackgroundTakesTheWindowColour) {
         }
     }
     EXPECT_TRUE(IconGridImage({1, 2, 3}, Qt::white).isNull());
+}
+
+// Bitmap 999 of the bitmap resource library when the library is there (it is built beside the tests).
+TEST_F(ClipDialogTest, IconGridComesFromTheBitmapLibrary) {
+    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/libzlvovga.so"));
+    auto find = reinterpret_cast<const std::uint8_t* (*)(std::uint16_t, std::uint32_t*)>(library.resolve("ZLVOVGA_FINDBITMAP"));
+    if (!find)
+        GTEST_SKIP() << "bitmap library not built";
+    std::uint32_t size = 0;
+    const std::uint8_t* bitmap = find(999, &size);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(IconGridDib(), std::vector<std::uint8_t>(bitmap, bitmap + size));
+    QImage grid = IconGridImage(IconGridDib(), QColor(1, 2, 3));
+    ASSERT_FALSE(grid.isNull());
+    EXPECT_EQ(grid.pixel(0, grid.height() - 1), qRgb(1, 2, 3));
 }
 
 // The exports as the client calls them, against "./scrapbin.ini" in the working directory.
