@@ -122,6 +122,13 @@ Mask FaceOpening(double hairline) {
     return Mask::Ellipse(kCx, 41, 14.5, 18) & Mask::Below(hairline);
 }
 
+// Long hair hugs the cheeks and the chin of every head shape, leaving the neck free.
+Mask LongHairOpening(double hairline) {
+    return (Mask::Ellipse(kCx, 40, 12.8, 17) & Mask::Below(hairline) & Mask::Above(41)) |
+           Mask::Polygon({{20.7, 40}, {46.3, 40}, {41.5, 51.5}, {kCx, 57}, {25.5, 51.5}}) |
+           Mask::Rect(26.5, 50, 40.5, kH);
+}
+
 Mask Skull() { return Mask::Ellipse(kCx, 33, 18, 21.5); }
 
 zlv::Bitmap DrawHair(int index) {
@@ -154,8 +161,7 @@ zlv::Bitmap DrawHair(int index) {
     }
     case 3: { // long and straight, parted in the middle
         hair = (Mask::Ellipse(kCx, 32, 19.5, 22) & Mask::Above(34)) | Mask::RoundRect(13.5, 28, 53.5, 66, 4);
-        hair -= FaceOpening(24) | Mask::Rect(26, 56, 41, 70);
-        hair -= Mask::Ellipse(kCx, 64, 8, 4);
+        hair -= LongHairOpening(24);
         streaks = Sym(Mask::Stroke(Quad({kCx - 1, 13}, {22, 18}, {18, 34}), 1)) |
                   Sym(Mask::Stroke({{16, 40}, {16, 60}}, 1));
         break;
@@ -176,8 +182,7 @@ zlv::Bitmap DrawHair(int index) {
     }
     case 5: { // bob with a straight fringe
         hair = (Mask::Ellipse(kCx, 33, 19, 21) & Mask::Above(52)) | Mask::Rect(14.5, 33, 52.5, 52);
-        hair -= FaceOpening(25);
-        hair -= Mask::Rect(26, 46, 41, 60);
+        hair -= LongHairOpening(25);
         streaks = Sym(Mask::Stroke({{18, 30}, {18, 49}}, 1)) | Mask::Stroke(Quad({22, 17}, {kCx, 12}, {45, 17}), 1);
         break;
     }
@@ -208,8 +213,7 @@ zlv::Bitmap DrawHair(int index) {
             hair |= Mask::Circle(16.5, 42 + 6.0 * k, 3.5) | Mask::Circle(50.5, 42 + 6.0 * k, 3.5);
         }
         hair |= Mask::Polygon({{16, 26}, {28, 13}, {50, 20}, {50, 27}, {36, 20}});
-        hair -= FaceOpening(25) - Mask::Polygon({{16, 26}, {28, 13}, {50, 20}, {50, 27}, {36, 20}});
-        hair -= Mask::Rect(26, 50, 41, 64);
+        hair -= LongHairOpening(25) - Mask::Polygon({{16, 26}, {28, 13}, {50, 20}, {50, 27}, {36, 20}});
         streaks = Mask::Stroke(Quad({20, 26}, {26, 16}, {40, 16}), 1) | Sym(Mask::Stroke(Quad({16, 34}, {14, 44}, {17, 54}), 1));
         break;
     }
@@ -253,10 +257,11 @@ zlv::Bitmap DrawNose(int index) {
         c.Fill(Mask::Polygon({{kCx, 34}, {37.5, 44}, {31, 44}}) & Mask::RightOf(kCx), s.shade);
         c.Fill(Mask::Stroke({{kCx, 34}, {37.5, 44}, {33, 45}}, 1), s.line);
         break;
-    case 4: // round tip
-        c.Fill(Mask::Stroke({{32.5, 36}, {31.8, 40}}, 1), s.shade);
-        c.FillShaded(Mask::Circle(kCx, 42.2, 2.7), s.fill, s.shade, s.line, 1);
-        c.Fill(Mask::Stroke(Quad({30.2, 41.5}, {29, 43.5}, {31, 44.3}), 1) | Mask::Stroke(Quad({36.8, 41.5}, {38, 43.5}, {36, 44.3}), 1), s.line);
+    case 4: // soft and upturned
+        c.Fill(Mask::Ellipse(kCx + 1, 41.5, 3.6, 3) & Mask::RightOf(kCx) & Mask::Below(39), s.shade);
+        c.Fill(Mask::Stroke(Quad({31, 37}, {30.2, 40}, {31, 42}), 1), s.shade);
+        c.Fill(Mask::Stroke(Quad({30, 42.5}, {kCx, 45}, {37.5, 42}), 1), s.line);
+        nostrils(1.8, 42.6);
         break;
     default: // small
         c.Fill(Mask::Stroke(Quad({31, 42.5}, {kCx, 44.5}, {36, 42.5}), 1), s.line);
