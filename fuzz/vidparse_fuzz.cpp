@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vidparse.h"
+#include "zlv/global_memory.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ int OnData(std::uint16_t id, std::uint16_t, const char* text) {
     return 0;
 }
 
+// The frames block handed over at the first home marker is the client's to free.
+void OnMenu(std::uint16_t id, std::uint32_t handle) {
+    if (id == MenuFrames)
+        zlv::GlobalFree(handle);
+}
+
 } // namespace
 
 // Script: op byte < 0xC0 feeds the next (op & 0x7F) + 1 bytes as one block; otherwise a request
@@ -21,6 +28,7 @@ int OnData(std::uint16_t id, std::uint16_t, const char* text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     INITVIDPARSE();
     SETAPIFUNCTION(ApiSetData, reinterpret_cast<VidProc>(OnData));
+    SETAPIFUNCTION(ApiShowMenuPage, reinterpret_cast<VidProc>(OnMenu));
     std::size_t i = 0;
     while (i < size) {
         std::uint8_t op = data[i++];
