@@ -42,7 +42,7 @@ Draw MenuIcon(Icon icon, int section, bool pressed) {
         const Theme& t = SectionTheme(section);
         p.fillRect(r, ink::kWhite); // they sit on the white featured cards
         const QRectF face = Button(p, r, t.base, pressed, 4);
-        DrawIcon(p, face.adjusted(3, 1.5, -3, -1.5), icon, pressed ? ink::kGold : ink::kWhite,
+        DrawIcon(p, face.adjusted(2, 1, -2, -1), icon, pressed ? ink::kGold : ink::kWhite,
                  pressed ? t.dark : t.base.darker(130));
     };
 }

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <iterator>
 #include <set>
 #include <string>
@@ -347,6 +349,34 @@ TEST(Sounds, ShortPcmWaveFiles) {
         const double seconds = static_cast<double>(data) / 2.0 / rate;
         EXPECT_GT(seconds, 0.05) << name;
         EXPECT_LT(seconds, 2.0) << name;
+    }
+}
+
+TEST(Help, ContentsReachEveryPageAndNoLinkIsBroken) {
+    const std::filesystem::path dir = std::filesystem::path(ZLVOVGA_HELP_DIR);
+    ASSERT_TRUE(std::filesystem::exists(dir / "index.html"));
+    const std::regex href("href=\"([^\"#]+)");
+    std::set<std::string> pages, linkedFromIndex;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() == ".html") {
+            pages.insert(entry.path().filename().string());
+        }
+    }
+    for (const std::string& page : pages) {
+        std::ifstream in(dir / page);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), href); it != std::sregex_iterator(); ++it) {
+            const std::string target = (*it)[1].str();
+            EXPECT_TRUE(std::filesystem::exists(dir / target)) << page << " links to missing " << target;
+            if (page == "index.html") {
+                linkedFromIndex.insert(target);
+            }
+        }
+    }
+    for (const std::string& page : pages) {
+        if (page != "index.html") {
+            EXPECT_EQ(linkedFromIndex.count(page), 1u) << page << " is not listed in the contents";
+        }
     }
 }
 
