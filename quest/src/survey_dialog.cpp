@@ -176,6 +176,13 @@ bool SurveyDialog::Start() {
     if (!title.empty())
         setWindowTitle(FromText(title));
 
+    // The survey is checked first: a damaged file must not cost the user the answers kept for upload.
+    std::string error;
+    if (!m_run->Load(error)) {
+        Fail(error);
+        return false;
+    }
+
     if (m_run->IsCompleted()) {
         auto first = ShowMessage(this,
                                  QStringLiteral("Thank you for taking part in our survey.  To send your answers, just "
@@ -194,14 +201,12 @@ bool SurveyDialog::Start() {
             Finish(0);
             return false;
         }
-        std::string error;
         if (!m_run->EraseAnswers(error)) {
             Fail(error);
             return false;
         }
     }
 
-    std::string error;
     if (!m_run->Begin(error)) {
         Fail(error);
         return false;

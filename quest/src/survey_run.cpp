@@ -43,7 +43,7 @@ bool SurveyRun::EraseAnswers(std::string& error) {
     return true;
 }
 
-bool SurveyRun::Begin(std::string& error) {
+bool SurveyRun::Load(std::string& error) {
     std::string content;
     if (!zlv::ReadWholeFile(m_szSurvey, content)) {
         error = "The survey file " + m_szSurvey + " cannot be read.";
@@ -54,6 +54,13 @@ bool SurveyRun::Begin(std::string& error) {
         error = "The survey file " + m_szSurvey + " is damaged. " + reason;
         return false;
     }
+    m_bLoaded = true;
+    return true;
+}
+
+bool SurveyRun::Begin(std::string& error) {
+    if (!m_bLoaded && !Load(error))
+        return false;
     m_pAnswers = std::fopen(m_szAnswers.c_str(), "ab");
     if (!m_pAnswers) {
         error = "The answer file " + m_szAnswers + " cannot be opened: " + SystemError() + ".";

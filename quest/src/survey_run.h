@@ -24,8 +24,11 @@ public:
     // Empties the answer file and starts again from question 0 (for retaking a completed survey).
     bool EraseAnswers(std::string& error);
 
-    // Reads and checks the survey, opens the answer file for appending and takes the stored
-    // position. False with a message for the user when the survey cannot be shown.
+    // Reads and checks the survey file (changes nothing). False with a message for the user when
+    // the survey cannot be shown.
+    bool Load(std::string& error);
+    // Opens the answer file for appending and takes the stored position; Load must have succeeded.
+    // False with a message for the user when the answer file cannot be opened.
     bool Begin(std::string& error);
 
     // Moves to the next question: returns it, or null when every question has been answered, in
@@ -58,6 +61,7 @@ private:
     std::FILE* m_pAnswers = nullptr;
     int m_nSurveyPoint = 0;
     const Question* m_pCurrent = nullptr;
+    bool m_bLoaded = false;
     bool m_bOpen = false;
     bool m_bProgressSaved = true;
 };

@@ -294,6 +294,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFileCase{"Binary", "\x01\x02\xff", "is damaged. Line 1"}),
     [](const testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+TEST_F(SurveyDialogTest, DamagedSurveyNeverErasesAnswersWaitingForUpload) {
+    m_dir.Write("zlvoqest.srv", "2\n3 Only one>Say>\n");
+    m_dir.Write("zlvoqest.ans", "Q0: old;");
+    m_dir.Write("quest.ini", "[quest]\r\nSurveyPoint=-1\r\n");
+    m_answers = {QMessageBox::Yes, QMessageBox::Yes};
+    auto dlg = Open();
+    EXPECT_FALSE(m_started);
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].caption, QStringLiteral("Error"));
+    EXPECT_EQ(m_dir.Read("zlvoqest.ans"), "Q0: old;");
+    EXPECT_EQ(Point(), -1);
+}
+
 // The exported entry, as the client calls it: the modal dialog driven through SURVEYDLGPROC.
 TEST_F(SurveyDialogTest, TakeSurveyRunsTheModalDialog) {
     m_dir.Write("zlvoqest.srv", "2\n0 Hello>Welcome\n3 Tell>Why?>\n");

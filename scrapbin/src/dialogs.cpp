@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -324,7 +325,8 @@ void ScrapbinDialog::AddItem() {
     QString file = ChooseClipFile(this);
     if (file.isEmpty())
         return;
-    std::string path = ToText(file);
+    // A path is file-system bytes, not display text.
+    std::string path = QFile::encodeName(file).toStdString();
     NameDialog ask(this, NameDialog::kNewItem, FromText(ProposeDescription(path)));
     if (RunModal(ask) != QDialog::Accepted)
         return;
