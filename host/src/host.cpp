@@ -24,6 +24,9 @@
 #ifndef ZLVHOST_SHIPPED_DATA_DIR
 #define ZLVHOST_SHIPPED_DATA_DIR ""
 #endif
+#ifndef ZLVHOST_CLIENT_PHONEBOOK
+#define ZLVHOST_CLIENT_PHONEBOOK ""
+#endif
 
 namespace zlvhost {
 
@@ -150,7 +153,9 @@ bool Host::Open(const HostOptions& options, std::string& error) {
 
     // Access numbers.
     m_modem = ModemConfig{};
+    // Access numbers: access.fbk of the data directory, else the phone book shipped with the client.
     if (const std::string f = DataFile(options.dataDir, "access.fbk"); !f.empty()) LoadPhoneBook(f, m_modem.numbers);
+    else if (FileExists(ZLVHOST_CLIENT_PHONEBOOK)) LoadPhoneBook(ZLVHOST_CLIENT_PHONEBOOK, m_modem.numbers);
     for (const auto& f : options.phoneBooks)
         if (!LoadPhoneBook(f, m_modem.numbers)) {
             error = "cannot read the phone book " + f;

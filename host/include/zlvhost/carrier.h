@@ -1,5 +1,6 @@
 // The carrier network's login dialogue for access numbers that need one: terminal type, account
-// number, password and host name, prompted as the shipped login scripts expect.
+// number, password and host name, prompted as the shipped login scripts (data/*.srp) expect. Lines
+// typed ahead of their prompt are kept and answered in order.
 #pragma once
 
 #include <functional>
@@ -9,11 +10,11 @@
 namespace zlvhost {
 
 // The prompts, each ending in the text a login script waits for (five characters at most count).
-inline constexpr std::string_view kCarrierTerminalPrompt = "TERMINAL=";
-inline constexpr std::string_view kCarrierAccountPrompt = "ACCOUNT:";
-inline constexpr std::string_view kCarrierPasswordPrompt = "PASSWORD:";
-inline constexpr std::string_view kCarrierHostPrompt = "HOST:";
-inline constexpr std::string_view kCarrierConnected = "CONNECTED";
+inline constexpr std::string_view kCarrierTerminalPrompt = "TERMINAL TYPE: ";
+inline constexpr std::string_view kCarrierAccountPrompt = "ACCOUNT: ";
+inline constexpr std::string_view kCarrierPasswordPrompt = "PASSWORD: ";
+inline constexpr std::string_view kCarrierHostPrompt = "HOST NAME: ";
+inline constexpr std::string_view kCarrierConnected = "ZELVO CONNECTED";
 inline constexpr std::string_view kCarrierRefused = "INVALID ACCOUNT";
 
 class CarrierLogin final {

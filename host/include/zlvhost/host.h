@@ -22,7 +22,7 @@ namespace zlvhost {
 struct HostOptions {
     // The host's data directory: the store "zlvhost.db" lives here, and "listings.xml" (XMLTV),
     // "access.fbk" (access numbers, phone-book format) and "carrier_accounts.txt" are read from here
-    // when present, else from the shipped sample data.
+    // when present, else from the shipped sample data (access numbers: the client's data/ZLVO.FBK).
     std::string dataDir;
     std::vector<std::string> xmltvFiles;    // replace listings.xml when given
     std::vector<std::string> phoneBooks;    // more access numbers (phone-book format)
