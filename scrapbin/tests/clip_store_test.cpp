@@ -158,6 +158,7 @@ TEST(ClipStoreProposal, TakesTheCaptionNearTheEnd) {
         EXPECT_EQ(ProposeDescription(file), row.proposal) << row.name;
     }
     EXPECT_EQ(ProposeDescription(dir.path().toStdString() + "/missing.vur"), " ");
+    EXPECT_EQ(ProposeDescription(std::string(ZELVO_SOURCE_DIR) + "/data/clips/welcome.vur"), "Welcome to your Scrapbin");
 }
 
 } // namespace
