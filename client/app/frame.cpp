@@ -411,7 +411,7 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
         RunFrameCommand(2276, arg);
         return 0;
     case 3179:
-        if (!m_signOn) PostCommand(this, 1003);
+        if (!SignOn()) PostCommand(this, 1003);
         return 0;
     case 2128: Welcome(static_cast<std::uint32_t>(arg.value)); return 0;
     case 2127: DepartmentPage(static_cast<std::uint32_t>(arg.value)); return 0;

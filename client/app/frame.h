@@ -54,11 +54,12 @@ public:
     // What the frame shows, for tests and for the other areas.
     std::int16_t TimerCount() const { return m_nTimerCount; }
     std::int16_t Phase() const;
-    SignOnDialog* SignOn() const { return m_signOn.data(); }
-    DialingBox* DialBox() const { return m_dialBox.data(); }
-    SysMessageBar* SysBar() const { return m_sysBar.data(); }
-    SplashDialog* Splash() const { return m_splash.data(); }
-    QDialog* HostPrompt() const { return m_hostPrompt.data(); }
+    // Each window while it is shown, else null (a closed window may wait for its deletion).
+    SignOnDialog* SignOn() const { return Shown(m_signOn); }
+    DialingBox* DialBox() const { return Shown(m_dialBox); }
+    SysMessageBar* SysBar() const { return Shown(m_sysBar); }
+    SplashDialog* Splash() const { return Shown(m_splash); }
+    QDialog* HostPrompt() const { return Shown(m_hostPrompt); }
     QString DialString() const { return m_dialString; }
     bool GuideUpdate() const { return m_bGuideUpdate; }
     DocumentAreaWidget* Documents() const { return m_documents; }
@@ -70,6 +71,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    template <typename T>
+    static T* Shown(const QPointer<T>& window) {
+        return window && window->isVisible() ? window.data() : nullptr;
+    }
     struct MenuSet {
         std::vector<QMenu*> menus;         // top-level menus in order
         QMenu* windowList = nullptr;       // the submenu the document list is appended to

@@ -38,10 +38,6 @@ void CommandDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void CommandDialog::reject() {
-    if (AllowEscape()) QDialog::reject();
-}
-
 namespace {
 QLabel* PlainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

@@ -33,7 +33,6 @@ protected:
     void Wire(QAbstractButton* button);
     // Escape does nothing unless a dialog says otherwise (the templates have no cancel key).
     void keyPressEvent(QKeyEvent* event) override;
-    void reject() override;
     virtual bool AllowEscape() const { return false; }
 };
 

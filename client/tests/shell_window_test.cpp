@@ -1,0 +1,850 @@
+// Tests of the frame window's state machine and of the shell's windows, offscreen, against
+// scripted connection services.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <map>
+
+#include "app/frame.h"
+#include "fake_services.h"
+#include "routing/callbacks.h"
+#include "session/dialogs.h"
+#include "ui/colours.h"
+#include "ui/command.h"
+#include "ui/focus_ring.h"
+#include "ui/frame_access.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "ui/sound.h"
+#include "ui/window_registry.h"
+#include "zlv/atomic_file.h"
+#include "zlv/global_memory.h"
+
+using namespace zlvo;
+using zlvo::test::FakeServices;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "shell_window_tests";
+        static char* argv[] = {arg0, nullptr};
+        qputenv("ZELVO_NO_SOUND", "1");
+        m_app = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete m_app; }
+
+private:
+    QApplication* m_app = nullptr;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void Pump() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/zlvo-shellwin-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        m_dir = name;
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir);
+        m_settings.clear();
+        settings::Backend backend;
+        backend.get = [this](const char* key, const std::string& def) {
+            auto it = m_settings.find(Lower(key));
+            return it == m_settings.end() ? def : it->second;
+        };
+        backend.set = [this](const char* key, const std::string& value) {
+            m_settings[Lower(key)] = value;
+            return true;
+        };
+        backend.getPassword = backend.get;
+        backend.setPassword = [this](const char* key, const std::string& value) {
+            m_settings[Lower(key)] = "protected:" + value;
+            m_passwords[Lower(key)] = value;
+            return true;
+        };
+        settings::SetBackend(backend);
+        SetMessageHook([this](const ShownMessage& m) {
+            m_messages.push_back(m.text.toStdString());
+            m_captions.push_back(m.caption.toStdString());
+            if (m_answers.empty()) return static_cast<int>(m.buttons == MsgButtons::YesNo ? kIdYes : kIdOk);
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+        SetModalHook([this](QDialog* dialog) {
+            m_modals.push_back(dialog->objectName().toStdString());
+            if (m_onModal) return m_onModal(dialog);
+            return static_cast<int>(QDialog::Accepted);
+        });
+    }
+    void TearDown() override {
+        delete m_frame;
+        Pump();
+        SetMessageHook({});
+        SetModalHook({});
+        settings::SetBackend({});
+        std::filesystem::current_path(m_old);
+        std::filesystem::remove_all(m_dir);
+    }
+    static std::string Lower(const char* key) {
+        std::string s(key);
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    FrameWindow* MakeFrame() {
+        m_frame = new FrameWindow(m_services, nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        return m_frame;
+    }
+    // Frame made, logo shown and the sign-on panel up.
+    FrameWindow* FrameAtSignOn() {
+        MakeFrame();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+        Pump();
+        return m_frame;
+    }
+    // Dials with a screen name set; the dialing box is up.
+    void DialUp() {
+        m_settings["userid"] = "viewer1";
+        m_settings["userpsw"] = "pass1";
+        m_services.dial.phoneNumber = "5551234";
+        FrameAtSignOn();
+        m_services.Take();
+        SendCommand(m_frame, 1017);
+        Pump();
+    }
+    std::map<std::string, std::string> m_settings, m_passwords;
+    std::vector<std::string> m_messages, m_captions, m_modals;
+    std::deque<int> m_answers;
+    std::function<int(QDialog*)> m_onModal;
+    FakeServices m_services;
+    FrameWindow* m_frame = nullptr;
+    std::filesystem::path m_dir, m_old;
+};
+
+// --- Start-up and sign-on ------------------------------------------------------------------------
+
+TEST_F(ShellTest, LogoThenSignOnWithRulesOnlyTheFirstTime) {
+    ASSERT_TRUE(zlv::WriteFileAtomic("therules.txt", "Be nice.\r\n"));
+    QString rules;
+    m_onModal = [&rules](QDialog* d) {
+        if (auto* r = dynamic_cast<RulesDialog*>(d)) rules = r->RulesText();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    MakeFrame();
+    EXPECT_EQ(m_frame->TimerCount(), -1);
+    m_frame->TimerTick();
+    EXPECT_EQ(m_frame->TimerCount(), 3);
+    EXPECT_EQ(m_frame->SignOn(), nullptr);
+    m_frame->TimerTick();
+    EXPECT_EQ(m_frame->TimerCount(), 4);
+    Pump();
+    ASSERT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_TRUE(m_frame->SignOn()->isVisible());
+    EXPECT_EQ(m_modals, (std::vector<std::string>{"FIRSTTIMEMESSAGE"}));
+    EXPECT_EQ(rules.trimmed(), QStringLiteral("Be nice."));
+    SendCommand(m_frame, 1003);
+    Pump();
+    EXPECT_EQ(m_modals.size(), 1u); // the rules only once per run
+}
+
+TEST_F(ShellTest, RulesCanBeSwitchedOff) {
+    m_onModal = [](QDialog* d) {
+        auto* rules = dynamic_cast<RulesDialog*>(d);
+        if (!rules) return 0;
+        EXPECT_FALSE(rules->RulesText().isEmpty()); // a text even without therules.txt
+        rules->DisableBox()->setChecked(true);
+        SendCommand(rules, 1);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    FrameAtSignOn();
+    EXPECT_EQ(m_settings["firsttimemessage"], "0");
+}
+
+TEST_F(ShellTest, SignOnWithoutSetup) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    SignOnDialog* signOn = m_frame->SignOn();
+    ASSERT_NE(signOn, nullptr);
+    SendCommand(signOn, 4006);
+    SendCommand(signOn, 4001);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{kNoSetupConnect, kNoSetupPreferences}));
+    EXPECT_TRUE(m_modals.empty());
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
+    // Communications Setup still works, and it returns to the sign-on panel.
+    SendCommand(signOn, 4005);
+    Pump();
+    EXPECT_TRUE(m_services.Logged("SetupDirectory"));
+    ASSERT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_FALSE(m_services.Logged("OpenLink"));
+}
+
+TEST_F(ShellTest, SignOnButtonsPostTheirCommands) {
+    std::vector<int> seen;
+    for (int id : {1031, 1030}) RegisterFrameCommand(id, [&seen, id](const CmdArg&) {
+        seen.push_back(id);
+        return 0;
+    });
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    for (int button : {4000, 4002}) SendCommand(m_frame->SignOn(), button);
+    Pump();
+    EXPECT_EQ(seen, (std::vector<int>{1031, 1030}));
+    for (int id : {1031, 1030}) RegisterFrameCommand(id, {});
+    // Help opens the help window.
+    SendCommand(m_frame->SignOn(), 4004);
+    Pump();
+    QWidget* help = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("zlvo.hlp") && w->isVisible()) help = w;
+    ASSERT_NE(help, nullptr);
+    help->close();
+}
+
+TEST_F(ShellTest, SignOnShowsLocationAndScreenName) {
+    m_settings["firsttimemessage"] = "0";
+    m_settings["configurationname"] = "Home";
+    m_settings["userid"] = "viewer1";
+    FrameAtSignOn();
+    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2162)->text(), QStringLiteral("Home"));
+    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2163)->text(), QStringLiteral("viewer1"));
+    EXPECT_EQ(m_frame->SignOn()->pos(), QPoint(80, 80));
+    EXPECT_EQ(m_frame->SignOn()->size(), QSize(482, 356));
+}
+
+// --- A whole call --------------------------------------------------------------------------------
+
+TEST_F(ShellTest, WholeCallToTheWelcomeSplash) {
+    m_settings["networkid"] = "123";
+    m_settings["networkpsw"] = "acct";
+    m_services.dial.networkId = "123";
+    m_services.dial.networkPassword = "acct";
+    DialUp();
+    EXPECT_EQ(m_frame->SignOn(), nullptr);
+    EXPECT_EQ(m_services.Phase(), 1);
+    ASSERT_NE(m_frame->DialBox(), nullptr);
+    EXPECT_EQ(m_frame->DialBox()->BigText(), QStringLiteral("Dialing..."));
+    EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("ATDT5551234\r"));
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Account 123 acct", "OpenLink", "Write ATZV1E1&C1&D2",
+                                                           "Write \r", "Wait", "Write ATDT5551234\r"}));
+    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, 1004)->isEnabled());
+    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Main, 1003)->isEnabled());
+
+    m_services.ModemSays("OK\r\n");
+    EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("OK"));
+    EXPECT_EQ(m_services.Phase(), 1);
+    m_services.ModemSays("CONNECT 9600\r\n");
+    EXPECT_EQ(m_services.Phase(), 3);
+    EXPECT_EQ(m_frame->DialBox()->BigText(), QStringLiteral("Waiting..."));
+    EXPECT_EQ(m_services.Take(),
+              (std::vector<std::string>{"InitParser", "Send 1042 0 ", "Send 1011 0 viewer1", "Send 1012 0 pass1",
+                                        "Send 1074 0 123|acct", "Send 1000 0 0"}));
+
+    // The parser reports the session up, then hands over the frames block at the first home page.
+    routing::SETSTATUS(1039);
+    EXPECT_EQ(m_services.Phase(), 4);
+    ASSERT_NE(m_frame->SysBar(), nullptr);
+    EXPECT_TRUE(m_services.Logged("CloseScript"));
+    EXPECT_EQ(m_frame->DialBox()->BigText(), QStringLiteral("Loading..."));
+    const std::size_t blocksBefore = zlv::GlobalLiveBlocks();
+    const zlv::GlobalHandle frames = zlv::GlobalAlloc(12960);
+    std::uint32_t seenHandle = 0;
+    RegisterFrameCommand(2128, [&seenHandle](const CmdArg& arg) {
+        seenHandle = static_cast<std::uint32_t>(arg.value);
+        return 0;
+    });
+    routing::SHOWMENUPAGE(1003, frames);
+    Pump();
+    RegisterFrameCommand(2128, {});
+    EXPECT_EQ(seenHandle, frames);
+    EXPECT_EQ(zlv::GlobalLiveBlocks(), blocksBefore); // the frame freed the block after the cover page
+    ASSERT_NE(m_frame->Splash(), nullptr);
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
+    EXPECT_EQ(LastSoundRequested(), QStringLiteral("welcome.wav"));
+    // Each second: the parser's tick.
+    m_services.logTicks = true;
+    m_frame->TimerTick();
+    EXPECT_TRUE(m_services.Logged("Send 1039 0 (null)"));
+}
+
+TEST_F(ShellTest, CallWithLoginScript) {
+    m_settings["scriptname"] = "ZelvoNet";
+    m_services.dial.networkScript = 1;
+    DialUp();
+    m_services.Take();
+    m_services.ModemSays("CONNECT 9600\r");
+    EXPECT_EQ(m_services.Phase(), 2);
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"StartScript ZelvoNet.srp"}));
+    m_frame->TimerTick();
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"ScriptTick"}));
+    // A carrier change during the script does not end the call.
+    SendCommand(m_frame, 3020);
+    EXPECT_EQ(m_services.Phase(), 2);
+    routing::SHOWSTATUSMESSAGE("Logging in to ZelvoNet");
+    EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("Logging in to ZelvoNet"));
+    routing::MADECONNECTION("ignored");
+    EXPECT_EQ(m_services.Phase(), 3);
+    EXPECT_EQ(m_services.Take().front(), "InitParser");
+    EXPECT_EQ(m_frame->DialBox()->BigText(), QStringLiteral("Loading..."));
+}
+
+TEST_F(ShellTest, NoScriptFlagNeverOpensTheScript) {
+    DialUp();
+    m_services.ModemSays("CONNECT\r");
+    for (const std::string& entry : m_services.Take()) EXPECT_EQ(entry.rfind("StartScript", 0), std::string::npos);
+}
+
+TEST_F(ShellTest, CancelWhileDialling) {
+    DialUp();
+    m_services.Take();
+    QPointer<DialingBox> box = m_frame->DialBox();
+    FindControlAs<QPushButton>(box, 2125)->click();
+    Pump();
+    EXPECT_TRUE(box.isNull() || !box->isVisible());
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "CloseScript", "CloseLink"}));
+    EXPECT_EQ(m_services.Phase(), 0);
+    ASSERT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, 1003)->isEnabled());
+    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Service, 1004)->isEnabled());
+}
+
+TEST_F(ShellTest, DialTimeout) {
+    DialUp();
+    m_services.Take();
+    for (int second = 0; second < 54; ++second) m_frame->TimerTick();
+    Pump();
+    EXPECT_TRUE(m_messages.empty());
+    m_frame->TimerTick();
+    Pump();
+    EXPECT_EQ(m_messages,
+              (std::vector<std::string>{"Cannot Connect to Network. \nPlease Check Number or Try Again Later."}));
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
+    EXPECT_TRUE(m_services.Logged("HangUpModem"));
+    EXPECT_TRUE(m_services.Logged("CloseLink"));
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
+TEST_F(ShellTest, PortThatWillNotOpen) {
+    m_services.openSucceeds = false;
+    DialUp();
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Can't Open Com Port. \nPlease Check Setup."}));
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
+TEST_F(ShellTest, DialSettingsWithAProblemDoNotDial) {
+    m_services.dial.problem = "The telephone number may contain only dialling characters.";
+    DialUp();
+    EXPECT_FALSE(m_services.Logged("OpenLink"));
+    EXPECT_EQ(m_captions, (std::vector<std::string>{"Error"}));
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
+TEST_F(ShellTest, UpdateMyGuideWithoutScreenNameSaysSo) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    SendCommand(m_frame, 1043);
+    SendCommand(m_frame, 1017);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{kNoSetupConnect}));
+}
+
+TEST_F(ShellTest, GuideUpdateQueuesTheListingAreaCommand) {
+    m_settings["mylistingarea"] = "1";
+    m_settings["userid"] = "viewer1";
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    SendCommand(m_frame, 1043);
+    m_services.Take();
+    m_services.ModemSays("CONNECT\r");
+    EXPECT_TRUE(m_frame->GuideUpdate());
+    EXPECT_TRUE(m_services.Logged("Send 1082 0 zlv_ptv1"));
+}
+
+// --- Ends of a call ------------------------------------------------------------------------------
+
+class SessionUp : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        DialUp();
+        m_services.ModemSays("CONNECT\r");
+        routing::SETSTATUS(1039);
+        m_services.Take();
+        m_messages.clear();
+    }
+};
+
+TEST_F(SessionUp, LostCarrier) {
+    int serviceWindowsClosed = 0;
+    Shell().closeServiceWindows = [&serviceWindowsClosed]() { ++serviceWindowsClosed; };
+    const int beeps = BeepCount();
+    SendCommand(m_frame, 3020);
+    Pump();
+    Shell().closeServiceWindows = {};
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Lost Connection to Host\n  Please Reconnect"}));
+    EXPECT_EQ(serviceWindowsClosed, 1);
+    EXPECT_EQ(m_frame->SysBar(), nullptr);
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "CloseParser", "CloseLink"}));
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_EQ(m_modals, (std::vector<std::string>{"FIRSTTIMEMESSAGE"})); // no rules again
+}
+
+TEST_F(SessionUp, LogoffConfirmed) {
+    SendCommand(m_frame, 1004);
+    Pump();
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "Send 1013 0 (null)", "CloseParser", "CloseLink"}));
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_EQ(LastSoundRequested(), QStringLiteral("goodbye.wav"));
+}
+
+TEST_F(SessionUp, LogoffDeclined) {
+    m_answers.push_back(kIdCancel);
+    SendCommand(m_frame, 1004);
+    Pump();
+    EXPECT_TRUE(m_services.Take().empty());
+    EXPECT_EQ(m_services.Phase(), 4);
+    EXPECT_NE(m_frame->SysBar(), nullptr);
+}
+
+TEST_F(SessionUp, SilentDropKeepsThePortOpen) {
+    SendCommand(m_frame, 2301);
+    Pump();
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "Send 1013 0 (null)", "CloseParser"}));
+    EXPECT_EQ(m_services.Phase(), 0);
+}
+
+TEST_F(SessionUp, ClosingTheFrameAsksToDisconnect) {
+    m_answers.push_back(kIdCancel);
+    m_frame->close();
+    Pump();
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
+    EXPECT_EQ(m_services.Phase(), 4);
+}
+
+TEST_F(SessionUp, InvalidAccountTextOutlivesTheCallback) {
+    QString shown;
+    m_onModal = [&shown](QDialog* d) {
+        if (auto* code = FindControlAs<QLabel>(d, 2341)) shown = code->text();
+        return static_cast<int>(QDialog::Accepted);
+    };
+    char text[] = "Status 42";
+    routing::SETDATA(1073, 0, text);
+    std::fill(std::begin(text), std::end(text) - 1, 'x'); // the parser's buffer is reused
+    Pump();
+    EXPECT_EQ(shown, QStringLiteral("Status 42"));
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_TRUE(m_services.Logged("HangUpModem"));
+}
+
+TEST_F(SessionUp, SubmenuBlockIsCopiedForThePostedCommand) {
+    const zlv::GlobalHandle submenu = zlv::GlobalAlloc(5764);
+    static_cast<char*>(zlv::GlobalLock(submenu))[4] = 'M';
+    zlv::GlobalUnlock(submenu);
+    char seen = 0;
+    RegisterFrameCommand(2127, [&seen, submenu](const CmdArg& arg) {
+        const auto handle = static_cast<zlv::GlobalHandle>(arg.value);
+        EXPECT_NE(handle, submenu);
+        seen = static_cast<const char*>(zlv::GlobalLock(handle))[4];
+        zlv::GlobalUnlock(handle);
+        return 0;
+    });
+    const std::size_t before = zlv::GlobalLiveBlocks();
+    routing::SHOWMENUPAGE(1004, submenu);
+    zlv::GlobalFree(submenu); // the parser frees its submenus before the posted command runs
+    Pump();
+    RegisterFrameCommand(2127, {});
+    EXPECT_EQ(seen, 'M');
+    EXPECT_EQ(zlv::GlobalLiveBlocks(), before - 1);
+}
+
+TEST_F(SessionUp, BusyThenReadyLeavesTheArrow) {
+    routing::SETSTATUS(1007);
+    EXPECT_TRUE(IsBusyCursor());
+    routing::SETSTATUS(1007);
+    routing::SETSTATUS(1008);
+    EXPECT_FALSE(IsBusyCursor());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(SessionUp, UploadNotices) {
+    routing::SETSTATUS(1009);
+    Pump();
+    auto notice = [](const char* name) { return qApp->findChild<QDialog*>(QString::fromLatin1(name)); };
+    QDialog* survey = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("SENDSURVEYDLG") && w->isVisible()) survey = qobject_cast<QDialog*>(w);
+    ASSERT_NE(survey, nullptr);
+    EXPECT_EQ(survey->windowTitle(), QStringLiteral("Online Survey"));
+    routing::SETSTATUS(1067);
+    Pump();
+    EXPECT_FALSE(survey && notice("SENDSURVEYDLG") && notice("SENDSURVEYDLG")->isVisible());
+}
+
+// --- Frame commands and menus --------------------------------------------------------------------
+
+TEST_F(ShellTest, TabInTheFrameBeeps) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    m_frame->SignOn()->close();
+    Pump();
+    m_frame->activateWindow();
+    const int beeps = BeepCount();
+    SendCommand(m_frame, 1018);
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    auto* tab = m_frame->findChild<QShortcut*>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->key(), QKeySequence(Qt::Key_Tab));
+    emit tab->activated();
+    EXPECT_EQ(BeepCount(), beeps + 2);
+}
+
+TEST_F(ShellTest, MenusAndTheirStates) {
+    MakeFrame();
+    struct Row {
+        MenuKind kind;
+        int id;
+        bool present, enabledOffline;
+    };
+    const Row rows[] = {
+        {MenuKind::Main, 1003, true, true},   {MenuKind::Main, 1004, true, false},
+        {MenuKind::Main, 1043, true, true},   {MenuKind::Main, 1020, true, false},
+        {MenuKind::Main, 1035, false, false}, {MenuKind::Main, 1015, false, false},
+        {MenuKind::View, 1015, true, true},   {MenuKind::View, 1035, true, false},
+        {MenuKind::View, 1037, true, false},  {MenuKind::Service, 1043, false, false},
+        {MenuKind::Service, 1036, true, false}, {MenuKind::Service, 1002, true, true},
+    };
+    for (const Row& row : rows) {
+        QAction* a = m_frame->MenuAction(row.kind, row.id);
+        EXPECT_EQ(a != nullptr, row.present) << row.id;
+        if (a && row.present) {
+            EXPECT_EQ(a->isEnabled(), row.enabledOffline) << row.id;
+        }
+    }
+    EXPECT_EQ(m_frame->MenuAction(MenuKind::Service, 1022)->text(), QStringLiteral("Open &Picture"));
+    InstallMenu(MenuKind::View);
+    QStringList titles;
+    for (QAction* a : m_frame->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Accessories", "&Settings", "&GoTo", "&Call", "&Help"}));
+    InstallMenu(MenuKind::Main);
+    EXPECT_EQ(m_frame->menuBar()->actions().size(), 5);
+}
+
+TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {
+    MakeFrame();
+    for (int id : {1030, 1031, 1032, 1033, 3170, 1046, 1010, 2300}) SendCommand(m_frame, id);
+    EXPECT_EQ(m_modals, std::vector<std::string>(8, "NOTWORKINGDLG"));
+    RegisterFrameCommand(1030, [](const CmdArg&) { return 7; });
+    SendCommand(m_frame, 1030);
+    EXPECT_EQ(m_modals.size(), 8u);
+    RegisterFrameCommand(1030, {});
+}
+
+TEST_F(ShellTest, ServiceRequestsFromTheMenus) {
+    MakeFrame();
+    m_services.Take();
+    for (int id : {1020, 1035, 1036, 1037}) SendCommand(m_frame, id);
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1007 1017 helpnot", "Send 1007 1017 party",
+                                                           "Send 1007 1017 forum", "Send 1007 1017 tlkshow"}));
+}
+
+TEST_F(ShellTest, CompanionProgramsRefuseScreenNamesThatAreNoFileNames) {
+    SetCompanionPrograms(QStringLiteral("/bin/true"), QStringLiteral("/bin/true"));
+    m_settings["userid"] = "../etc";
+    QString error;
+    EXPECT_FALSE(StartFaceComposer(true, &error));
+    EXPECT_FALSE(error.isEmpty());
+    m_settings["userid"] = "viewer1";
+    ASSERT_TRUE(zlv::WriteFileAtomic("active.fce", "1 2 3\r\n"));
+    EXPECT_TRUE(StartFaceComposer(true, &error));
+    std::string copied;
+    EXPECT_TRUE(zlv::ReadWholeFile("viewer1.fce", copied));
+    EXPECT_EQ(copied, "1 2 3\r\n");
+    EXPECT_TRUE(StartCrossword(42, QString(), &error));
+    SetCompanionPrograms(QStringLiteral("mugra"), QStringLiteral("zlvcp"));
+}
+
+// --- Host prompts --------------------------------------------------------------------------------
+
+TEST_F(SessionUp, HostPrompts) {
+    struct Row {
+        int command;
+        const char* text;
+        bool ok;                   // the OK button closes the prompt
+        const char* message;       // the refusal message
+        const char* request;       // logged request
+        const char* storedKey;
+        const char* storedValue;
+    };
+    const Row rows[] = {
+        {3103, "abc123", true, nullptr, "Send 1057 0 abc123", "userpsw", "protected:abc123"},
+        {3103, "abc 12", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+        {3104, "abc123", true, nullptr, "Send 1059 0 abc123", nullptr, nullptr},
+        {3104, "ab-c", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+        {3105, "a b-c", true, nullptr, "Send 1055 0 a b-c", "userpsw", "protected:a b-c"},
+        {3106, "", true, nullptr, "Send 1054 0 (null)", nullptr, nullptr},
+        {3107, "Viewer2", true, nullptr, "Send 1056 0 Viewer2", "userid", "Viewer2"},
+        {3107, "Vi.ewer", false, "Please remove any non-alphanumeric characters from your User ID.", nullptr, nullptr, nullptr},
+        {3108, "", true, nullptr, "Send 1058 0 ", "userpsw", "protected:"},
+        {3108, "pa$$", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+    };
+    for (const Row& row : rows) {
+        m_messages.clear();
+        m_captions.clear();
+        m_settings.erase("userpsw");
+        m_services.Take();
+        SendCommand(m_frame, row.command);
+        QPointer<QDialog> prompt = m_frame->HostPrompt();
+        ASSERT_NE(prompt, nullptr) << row.command;
+        auto* dialog = dynamic_cast<HostPromptDialog*>(prompt.data());
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->Field()) {
+            EXPECT_EQ(dialog->Field()->maxLength(), 8);
+            dialog->Field()->setText(QString::fromLatin1(row.text));
+        }
+        SendCommand(dialog, dialog->Spec().okButton);
+        Pump();
+        EXPECT_EQ(prompt.isNull() || !prompt->isVisible(), row.ok) << row.command << " " << row.text;
+        if (row.message) {
+            EXPECT_EQ(m_messages, (std::vector<std::string>{row.message})) << row.command;
+            EXPECT_EQ(m_captions, (std::vector<std::string>{"Invalid Field"}));
+            EXPECT_TRUE(m_services.Take().empty());
+            prompt->close();
+            Pump();
+        } else {
+            EXPECT_TRUE(m_messages.empty()) << row.command;
+            EXPECT_EQ(m_services.Take(), (std::vector<std::string>{row.request})) << row.command;
+        }
+        if (row.storedKey) {
+            EXPECT_EQ(m_settings[row.storedKey], row.storedValue) << row.command;
+        }
+    }
+}
+
+TEST_F(SessionUp, HostPromptOtherButtons) {
+    const std::pair<int, const char*> rows[] = {{3103, "Send 1050 0 (null)"}, {3104, "Send 1052 0 (null)"},
+                                                {3105, "Send 1053 0 (null)"}, {3107, "Send 1049 0 (null)"},
+                                                {3108, "Send 1051 0 (null)"}};
+    for (const auto& [command, request] : rows) {
+        SendCommand(m_frame, command);
+        auto* dialog = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt());
+        ASSERT_NE(dialog, nullptr);
+        m_services.Take();
+        SendCommand(dialog, dialog->Spec().otherButton);
+        Pump();
+        EXPECT_EQ(m_frame->HostPrompt(), nullptr);
+        EXPECT_EQ(m_services.Take(), (std::vector<std::string>{request})) << command;
+    }
+}
+
+// --- Session windows -----------------------------------------------------------------------------
+
+TEST_F(ShellTest, SplashShowsFourPicturesThenTheCoverPage) {
+    int coverShown = 0;
+    RegisterFrameCommand(3171, [&coverShown](const CmdArg&) { return ++coverShown; });
+    MakeFrame();
+    QPointer<SplashDialog> splash = new SplashDialog(m_frame, m_frame);
+    EXPECT_EQ(splash->geometry().topLeft(), QPoint(0, 40));
+    std::vector<int> pictures = {splash->CurrentBitmap()};
+    for (int i = 0; i < 3; ++i) {
+        splash->Tick();
+        pictures.push_back(splash->CurrentBitmap());
+    }
+    EXPECT_EQ(pictures, (std::vector<int>{1510, 1511, 1512, 1513}));
+    EXPECT_EQ(coverShown, 0);
+    splash->Tick();
+    Pump();
+    EXPECT_EQ(coverShown, 1);
+    EXPECT_TRUE(splash.isNull() || !splash->isVisible());
+    RegisterFrameCommand(3171, {});
+}
+
+TEST_F(ShellTest, SystemMessageBarBlinks) {
+    SysMessageBar bar(nullptr);
+    SendCommandText(&bar, 2215, "First");
+    std::vector<QColor> colours;
+    bar.Tick();
+    colours.push_back(bar.Background());
+    bar.Tick();
+    colours.push_back(bar.Background());
+    EXPECT_EQ(bar.Text()->text(), QStringLiteral("First"));
+    // A second message within the blink restarts it with the new text.
+    SendCommandText(&bar, 2215, "Second");
+    for (int i = 0; i < 6; ++i) {
+        bar.Tick();
+        colours.push_back(bar.Background());
+    }
+    EXPECT_EQ(colours, (std::vector<QColor>{Qt::black, Qt::white, Qt::black, Qt::white, Qt::black, Qt::white,
+                                            Qt::black, Qt::white}));
+    EXPECT_EQ(bar.Text()->text(), QStringLiteral("Second"));
+    EXPECT_EQ(bar.BlinkStep(), 0);
+    EXPECT_EQ(bar.IdleCount(), 0);
+    for (int i = 0; i < 15; ++i) bar.Tick();
+    EXPECT_TRUE(bar.Text()->isEnabled());
+    bar.Tick();
+    EXPECT_FALSE(bar.Text()->isEnabled()); // idle for more than 15 ticks: greyed
+}
+
+TEST_F(ShellTest, ListingAreaDialog) {
+    m_settings["mylistingarea"] = "2";
+    ListingAreaDialog dialog(nullptr);
+    EXPECT_EQ(dialog.List()->currentRow(), 2);
+    EXPECT_EQ(dialog.List()->count(), 3);
+    dialog.List()->setCurrentRow(1);
+    SendCommand(&dialog, 1);
+    EXPECT_EQ(m_settings["mylistingarea"], "1");
+    dialog.List()->setCurrentRow(0);
+    SendCommand(&dialog, 2);
+    EXPECT_EQ(m_settings["mylistingarea"], "1");
+}
+
+TEST_F(ShellTest, DialingBoxLayoutAndColours) {
+    DialingBox box({}, nullptr);
+    EXPECT_EQ(box.size(), QSize(485, 336));
+    EXPECT_EQ(box.pos(), QPoint(75, 90));
+    QLabel* big = FindControlAs<QLabel>(&box, 3172);
+    QLabel* status = FindControlAs<QLabel>(&box, 3173);
+    ASSERT_TRUE(big && status);
+    EXPECT_EQ(big->geometry(), QRect(140, 140, 200, 44));
+    EXPECT_EQ(status->pos(), QPoint(100, 320));
+    EXPECT_EQ(FindControl(&box, 2125)->pos(), QPoint(0, 306));
+    EXPECT_EQ(big->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(big->font().pixelSize(), 36);
+    EXPECT_EQ(status->font().pixelSize(), 14);
+    EXPECT_EQ(big->textFormat(), Qt::PlainText);
+    const std::pair<int, const char*> texts[] = {{3015, "Dialing..."}, {3016, "Waiting..."}, {3017, "Loading..."},
+                                                 {3018, "Connected..."}};
+    for (const auto& [cmd, text] : texts) {
+        SendCommand(&box, cmd);
+        EXPECT_EQ(box.BigText(), QString::fromLatin1(text));
+    }
+}
+
+TEST_F(ShellTest, WindowClassesBuildOffscreen) {
+    ASSERT_TRUE(RegisterShellClasses());
+    EXPECT_FALSE(RegisterWindowClass({QStringLiteral("ROEDIT"), ClassBackground::None,
+                                      [](QWidget*, const CmdArg&) -> QWidget* { return nullptr; }}));
+    for (const QString& name : RegisteredWindowClasses()) {
+        if (name == QLatin1String("vexaAppMainClass")) continue; // made with the real services; the frame has its own tests
+        QWidget* w = CreateWindowOfClass(name, nullptr);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        EXPECT_EQ(WindowClassName(w), name);
+        w->show();
+        Pump();
+        delete w;
+    }
+    EXPECT_EQ(CreateWindowOfClass(QStringLiteral("vexaNoSuchClass"), nullptr), nullptr);
+}
+
+TEST_F(ShellTest, ReadOnlyEditSwallowsKeysAndClicks) {
+    QWidget* edit = CreateWindowOfClass(QStringLiteral("ROEDIT"), nullptr);
+    auto* line = qobject_cast<QLineEdit*>(edit);
+    ASSERT_NE(line, nullptr);
+    line->setText(QStringLiteral("fixed"));
+    line->show();
+    QTest::keyClicks(line, "abc");
+    QTest::keyClick(line, Qt::Key_Backspace);
+    EXPECT_EQ(line->text(), QStringLiteral("fixed"));
+    delete edit;
+}
+
+// --- Focus ring ----------------------------------------------------------------------------------
+
+class Pane final : public QWidget, public CommandTarget {
+public:
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override {
+        commands.emplace_back(id, arg.value);
+        return 0;
+    }
+    std::vector<std::pair<int, std::intptr_t>> commands;
+};
+
+TEST_F(ShellTest, FocusRing) {
+    Pane pane;
+    auto* a = new QLineEdit(&pane);
+    auto* b = new QPushButton(QStringLiteral("B"), &pane);
+    auto* c = new QListWidget(&pane);
+    SetControlId(a, 2162);
+    SetControlId(b, 1500);
+    SetControlId(c, 2129);
+    a->setGeometry(10, 10, 100, 20);
+    b->setGeometry(10, 40, 100, 20);
+    c->setGeometry(10, 70, 100, 60);
+    pane.resize(200, 200);
+    pane.show();
+    pane.activateWindow();
+    MakeFocusRing(&pane, {2162, 1500, 2129, 9999});
+    FocusFirst(&pane, true);
+    Pump();
+    EXPECT_TRUE(a->hasFocus());
+    QTest::keyRelease(a, Qt::Key_Tab);
+    EXPECT_TRUE(b->hasFocus());
+    b->setEnabled(false);
+    QTest::keyRelease(a, Qt::Key_Right);
+    EXPECT_TRUE(c->hasFocus()); // the disabled button is skipped
+    b->setEnabled(true);
+    QTest::keyRelease(c, Qt::Key_Left);
+    EXPECT_TRUE(b->hasFocus());
+    QTest::keyRelease(b, Qt::Key_Return);
+    QTest::keyRelease(c, Qt::Key_Return);
+    QTest::keyRelease(a, Qt::Key_Return);
+    EXPECT_EQ(pane.commands, (std::vector<std::pair<int, std::intptr_t>>{{1500, 0}, {2129, 2}, {2245, 0}}));
+    FreeFocusRing(&pane);
+    pane.commands.clear();
+    QTest::keyRelease(b, Qt::Key_Return);
+    EXPECT_TRUE(pane.commands.empty());
+}
+
+TEST_F(ShellTest, FocusRingOfOneKeepsTheFocus) {
+    Pane pane;
+    auto* only = new QLineEdit(&pane);
+    SetControlId(only, 2162);
+    pane.show();
+    pane.activateWindow();
+    MakeFocusRing(&pane, {2162});
+    FocusFirst(&pane, true);
+    Pump();
+    QTest::keyRelease(only, Qt::Key_Tab);
+    EXPECT_TRUE(only->hasFocus());
+}
+
+TEST_F(ShellTest, SoundsWithoutADeviceAreSilent) {
+    StartSounds();
+    EXPECT_FALSE(SoundsAvailable());
+    PlaySound(QStringLiteral("welcome.wav"));
+    PlaySound(QStringLiteral("goodbye.wav"));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+} // namespace
