@@ -605,14 +605,14 @@ void DrawRemote(QPainter& p, const QRectF& r) {
     p.fillRect(r, ink::kBlack);
     const QRectF body = r.adjusted(1, 0, -1, -1);
     Panel(p, body, 20, QColor(62, 58, 74), QColor(30, 28, 38), QColor(12, 12, 18), 1.5);
-    // Lamp window (the lamp pictures are drawn at (9, 7) and (18, 14), 20 x 20 each).
+    // Lamp window (the lamp pictures, 24 x 24, are drawn at (9, 7) and (18, 14)).
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(44, 14, 16));
-    p.drawRoundedRect(QRectF(5, 3, 39, 37), 8, 8);
+    p.drawRoundedRect(QRectF(4, 2, 44, 41), 6, 6);
     QFont lab = Sans(9, true);
     lab.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
-    Text(p, QRectF(48, 10, 96, 14), QStringLiteral("MESSAGES"), lab, ink::kGold, Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRectF(48, 24, 96, 12), QStringLiteral("WAITING"), lab, QColor(170, 166, 190),
+    Text(p, QRectF(52, 10, 92, 14), QStringLiteral("MESSAGES"), lab, ink::kGold, Qt::AlignLeft | Qt::AlignVCenter);
+    Text(p, QRectF(52, 24, 92, 12), QStringLiteral("WAITING"), lab, QColor(170, 166, 190),
          Qt::AlignLeft | Qt::AlignVCenter);
     // The notice display (texts at (22, 54) and (22, 74), green on black).
     Panel(p, QRectF(16, 48, 120, 52), 6, QColor(90, 86, 104), QColor(20, 20, 26));
@@ -633,19 +633,24 @@ void DrawRemote(QPainter& p, const QRectF& r) {
     }
 }
 
+// The lamp pictures: dark glass, with a glowing bulb in the lit one. The remote blinks them at
+// (9, 7) and puts the dark one at (18, 14) when the blinking stops, so the bulb sits in the part
+// both placements of the dark picture cover (from (9, 7) of the picture on): no lit remnant stays.
 void DrawLamp(QPainter& p, const QRectF& r, bool lit) {
     p.fillRect(r, QColor(44, 14, 16));
     if (!lit) {
         return;
     }
-    QRadialGradient g(r.center(), r.width() * 0.5);
-    g.setColorAt(0, QColor(255, 236, 200));
-    g.setColorAt(0.35, QColor(255, 60, 40));
-    g.setColorAt(0.75, QColor(150, 20, 16));
+    const QRectF bulb(r.left() + 9.5, r.top() + 8, r.width() - 10.5, r.height() - 9);
+    QRadialGradient g(bulb.center(), bulb.width() * 0.5);
+    g.setColorAt(0, QColor(255, 244, 214));
+    g.setColorAt(0.3, QColor(255, 120, 70));
+    g.setColorAt(0.6, QColor(240, 40, 28));
+    g.setColorAt(0.88, QColor(150, 20, 16));
     g.setColorAt(1, QColor(44, 14, 16));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawEllipse(r);
+    p.drawEllipse(bulb);
 }
 
 void DrawDivider(QPainter& p, const QRectF& r) {
@@ -942,8 +947,8 @@ std::vector<Picture> LibraryPictures() {
         add(1493 + i, 125, 24, name("remote key, pressed: ") + name(kRemoteKeys[i].caption),
             RemoteKey(name(kRemoteKeys[i].caption), kRemoteKeys[i].icon, kRemoteKeys[i].base, true));
     }
-    add(1498, 20, 20, name("remote lamp, lit"), [](QPainter& p, const QRectF& r) { DrawLamp(p, r, true); });
-    add(1499, 20, 20, name("remote lamp, dark"), [](QPainter& p, const QRectF& r) { DrawLamp(p, r, false); });
+    add(1498, 24, 24, name("remote lamp, lit"), [](QPainter& p, const QRectF& r) { DrawLamp(p, r, true); });
+    add(1499, 24, 24, name("remote lamp, dark"), [](QPainter& p, const QRectF& r) { DrawLamp(p, r, false); });
     add(1500, 480, 360, name("My Favorite Shows background"), DialogBackground(Icon::Heart, ink::kTomato));
     const struct {
         const char* caption;

@@ -137,7 +137,7 @@ std::vector<Expected> Named() {
     add(1482, 1482, 618, 480, false);
     add(1487, 1487, 638 - 60, 480, false); // remote control on the cover page
     add(1488, 1497, 125, 24, true);      // remote keys
-    add(1498, 1499, 20, 20, true);       // remote lamp
+    add(1498, 1499, 44 - 18, 40 - 14, false); // remote lamp, inside the lamp window from (18, 14)
     add(1500, 1500, 640, 480, false);    // dialog backgrounds
     add(1501, 1508, 100, 40, false);     // dialog buttons
     add(1509, 1509, 640, 480, false);
