@@ -1,6 +1,7 @@
 // The client's side of the upload: session requests, the sending box and the host's confirmation.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -80,7 +81,7 @@ TEST_P(SurveyBoxClose, ClosesTheBoxAndKeepsTheAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SurveyBoxClose,
-                         testing::Values(CloseCase{"AnswerSent", 1069}, CloseCase{"SessionUp", 1003},
+                         testing::Values(CloseCase{"AnswerSent", 1069}, CloseCase{"ClosePanes", 1003},
                                          CloseCase{"Dropped", 0}),
                          [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
@@ -91,6 +92,26 @@ TEST_F(SurveyUploadTest, BoxClosesOnItsCommand) {
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(SURVEYPROC(&box, 2125), 1);
     EXPECT_FALSE(box.isVisible());
+}
+
+} // namespace
+} // namespace questclient
+
+namespace questclient {
+namespace {
+
+// The frame may route the statuses to its own commands and call the steps one by one.
+TEST(SurveyUploadSteps, ReopeningWhileTheOldBoxGoesAwayKeepsTheNewOne) {
+    questtest::EnsureApp();
+    QWidget frame;
+    questtest::TempDir dir;
+    SurveyUpload upload(&frame, dir.Path("zlvoqest.ans"), dir.Path("quest.ini"));
+    upload.OpenBox();
+    upload.CloseBox();
+    upload.OpenBox();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the first box is deleted now
+    ASSERT_NE(upload.Box(), nullptr);
+    EXPECT_TRUE(upload.Box()->isVisible());
 }
 
 } // namespace

@@ -21,7 +21,7 @@ constexpr std::uint16_t kReqSurveyQueue = 1079;  // text: the survey id; queues 
 constexpr std::uint16_t kStatusSurveySending = 1009;
 constexpr std::uint16_t kStatusSurveyReceived = 1067;
 constexpr std::uint16_t kStatusAnswerSent = 1069;
-constexpr std::uint16_t kStatusSessionUp = 1003;
+constexpr std::uint16_t kStatusClosePanes = 1003;  // close the pending panes and page
 constexpr int kCmdCloseBox = 2125;               // the command that closes the box
 
 // One request for the parser's SENDDATA: type and text.
@@ -64,13 +64,17 @@ public:
     // A parser status: 1009 opens the box; 1067 records the survey as sent and closes it; 1069 and
     // 1003 close it. Returns true when the status was one of these.
     bool OnStatus(std::uint16_t status);
+    // The same steps one by one, for a frame that routes the statuses to its own commands
+    // (3174 opens the notice, 3175 closes it).
+    void OpenBox();
+    void CloseBox();
+    bool RecordSent();
     // The connection was dropped: closes the box.
     void OnConnectionDropped();
     // The open box, or null.
     SurveySendBox* Box() const;
 
 private:
-    void CloseBox();
 
     QWidget* m_pFrame;
     std::string m_szAnswers;

@@ -61,25 +61,36 @@ std::vector<SessionRequest> SurveyUpload::SessionRequests() const {
 bool SurveyUpload::OnStatus(std::uint16_t status) {
     switch (status) {
     case kStatusSurveySending:
-        if (!m_pBox) {
-            m_pBox = new SurveySendBox(m_pFrame);
-            m_pBox->setAttribute(Qt::WA_DeleteOnClose);
-            connect(m_pBox, &QObject::destroyed, this, [this] { m_pBox = nullptr; });
-        }
-        m_pBox->show();
+        OpenBox();
         return true;
     case kStatusSurveyReceived:
-        RecordSurveySent(m_szAnswers, m_szProgress);
+        RecordSent();
         CloseBox();
         return true;
     case kStatusAnswerSent:
-    case kStatusSessionUp:
+    case kStatusClosePanes:
         CloseBox();
         return true;
     default:
         return false;
     }
 }
+
+void SurveyUpload::OpenBox() {
+    if (!m_pBox) {
+        auto* box = new SurveySendBox(m_pFrame);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // A box closed earlier may go away after a new one opened: forget only this one.
+        connect(box, &QObject::destroyed, this, [this, box] {
+            if (m_pBox == box)
+                m_pBox = nullptr;
+        });
+        m_pBox = box;
+    }
+    m_pBox->show();
+}
+
+bool SurveyUpload::RecordSent() { return RecordSurveySent(m_szAnswers, m_szProgress); }
 
 void SurveyUpload::OnConnectionDropped() { CloseBox(); }
 
