@@ -95,6 +95,8 @@ void SplitEntry(const std::string& entry, std::string& path, std::string& descri
     description = entry.substr(semi + 1);
 }
 
+bool IsStorablePath(const std::string& path) { return !path.empty() && path.find(';') == std::string::npos; }
+
 std::string OneLine(std::string text) {
     std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return text;
@@ -173,7 +175,7 @@ int FindFolder(const std::string& ini, const std::string& name, bool* missingSlo
 bool SaveToFolder(const std::string& ini, const std::string& path, const std::string& folder,
                   const std::string& description, bool* missingSlot) {
     std::string name = Trim(OneLine(folder));
-    if (name.empty() || name == kDeletedSlot || path.empty())
+    if (name.empty() || name == kDeletedSlot || !IsStorablePath(path))
         return false;
     int slot = FindFolder(ini, name, missingSlot);
     if (slot == 0)

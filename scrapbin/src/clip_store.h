@@ -40,6 +40,8 @@ std::vector<ItemEntry> ReadItems(const std::string& ini, int folder);
 // Splits an entry at its first ";" into path and description; without ";" the whole entry is the
 // description and the path is empty.
 void SplitEntry(const std::string& entry, std::string& path, std::string& description);
+// False for a path the entry form cannot hold: empty, or holding the ";" that ends the path.
+bool IsStorablePath(const std::string& path);
 // "path;description", with any line break turned into a blank so that a value stays one line.
 std::string MakeEntry(const std::string& path, const std::string& description);
 // A text as it can be stored as one profile value: line breaks become blanks.
@@ -60,7 +62,8 @@ bool DeleteFolder(const std::string& ini, int folder);
 int FindFolder(const std::string& ini, const std::string& name, bool* missingSlot = nullptr);
 // Adds "path;description" to the folder named `folder`, creating the folder when it is missing,
 // unless that folder already holds the same entry. Returns false when nothing could be stored
-// (empty folder name or path, full, write failure); a duplicate counts as stored.
+// (empty folder name, a path IsStorablePath refuses, full, write failure); a duplicate counts as
+// stored.
 bool SaveToFolder(const std::string& ini, const std::string& path, const std::string& folder,
                   const std::string& description, bool* missingSlot = nullptr);
 

@@ -69,6 +69,15 @@ void ShowError(QWidget* parent, const QString& text) {
     ShowMessage(parent, text, QStringLiteral("Error"), QMessageBox::Critical, QMessageBox::Ok);
 }
 
+// The entry "path;description" ends the path at its first ";": such a file cannot be kept.
+bool CheckPath(QWidget* parent, const std::string& path) {
+    if (IsStorablePath(path))
+        return true;
+    ShowError(parent, QStringLiteral("The scrapbin cannot keep a file whose name contains \";\". Please rename "
+                                     "the file and add it again."));
+    return false;
+}
+
 } // namespace
 
 // ---- IDD_NEWFOLDER and IDD_NEWITEM
@@ -327,6 +336,8 @@ void ScrapbinDialog::AddItem() {
         return;
     // A path is file-system bytes, not display text.
     std::string path = QFile::encodeName(file).toStdString();
+    if (!CheckPath(this, path))
+        return;
     NameDialog ask(this, NameDialog::kNewItem, FromText(ProposeDescription(path)));
     if (RunModal(ask) != QDialog::Accepted)
         return;
@@ -463,6 +474,8 @@ bool SaveAsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SaveAsDialog::AddToFolder(int row) {
     int slot = static_cast<int>(m_list->item(row)->data(kRoleIdentifier).toUInt() / 1000);
+    if (!CheckPath(this, m_szPath))
+        return;
     std::string description = ToText(m_description->text().left(kMaxNameChars));
     if (scrapbin::AddItem(m_szIni, slot, MakeEntry(m_szPath, description)) == 0) {
         ShowError(this, QStringLiteral("The item could not be added to the folder."));

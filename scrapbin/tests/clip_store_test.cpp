@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   true, {"System/Folder1=<none>", "System/Folder3=Sounds", "System/MaxEntry=3", "Folder3/File1=x.wav;Bite"}},
         StoreCase{"SaveToFolderNeedsNameAndPath", kTwoFolders,
-                  [](const std::string& ini) { return SaveToFolder(ini, "x.wav", "", "B") || SaveToFolder(ini, "", "S", "B"); },
+                  [](const std::string& ini) {
+                      return SaveToFolder(ini, "x.wav", "", "B") || SaveToFolder(ini, "", "S", "B") ||
+                             SaveToFolder(ini, "a;b.wav", "S", "B");
+                  },
                   false, {"System/MaxEntry=2"}},
         StoreCase{"DamagedSlotCountIsBounded", "[System]\r\nMaxEntry=2000000000\r\nFolder1=Shows\r\n",
                   [](const std::string& ini) { return ReadFolders(ini).folders.size() == 1 && ReadFolders(ini).bMissingSlot; },

@@ -203,6 +203,14 @@ TEST_F(ClipDialogTest, AddItemStopsWithoutFolderFileOrDescription) {
     // Description dialog cancelled.
     m_chosenFile = QStringLiteral("/tmp/x.wav");
     dlg.Command(kIdAddItem);
+    EXPECT_EQ(m_nestedTitle, QStringLiteral("Add Item to Scrapbin"));
+    // A file name with the entry's separator is refused before the description is asked.
+    m_nestedTitle.clear();
+    m_nestedText = QStringLiteral("Never stored");
+    m_chosenFile = QStringLiteral("/tmp/a;b.wav");
+    dlg.Command(kIdAddItem);
+    EXPECT_TRUE(m_nestedTitle.isEmpty());
+    EXPECT_TRUE(m_messages.last().startsWith(QStringLiteral("Error: ")));
     std::string after;
     zlv::ReadWholeFile(m_ini, after);
     EXPECT_EQ(after, before);
