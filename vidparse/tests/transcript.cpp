@@ -109,6 +109,13 @@ void Feed(const std::string& bytes) {
     MINITELTOGUI(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
 }
 
+// Every test program ends with the library closed, so blocks the parser still holds are freed.
+class CloseAtExit : public ::testing::Environment {
+public:
+    void TearDown() override { CLOSEVIDPARSE(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_closeAtExit = ::testing::AddGlobalTestEnvironment(new CloseAtExit);
+
 } // namespace
 
 void Note(std::string line) { Add(std::move(line)); }
