@@ -180,11 +180,9 @@ Draw Banner(int k, const QString& name) {
         p.setPen(Qt::NoPen);
         p.setBrush(t.dark);
         p.drawPath(ribbon);
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, t.base.lighter(110));
-        g.setColorAt(1, t.base.darker(110));
-        p.setBrush(g);
+        p.setBrush(t.base);
         p.drawRoundedRect(r.adjusted(9, -8, -9, -1.5), 7, 7);
+        p.fillRect(QRectF(r.left() + 12, r.bottom() - 4, r.width() - 24, 1), t.base.darker(115));
         QFont f = Sans(12, true);
         f.setLetterSpacing(QFont::AbsoluteSpacing, 2.2);
         ShadowText(p, r.adjusted(20, -1, -20, -1), name, f, ink::kWhite, t.dark);
