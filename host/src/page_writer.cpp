@@ -176,7 +176,8 @@ void WriteRecordPage(PageWriter& w, std::string_view header, const std::vector<s
 
 void WriteHitListPage(PageWriter& w, const HitListPage& page) {
     w.ClearScreen();
-    if (page.kind == HitListKind::Listings) WriteMarker(w, kListingKindListings);
+    // Two markers in a row would also read as a third one across them ('/' '?'): SI keeps them apart.
+    if (page.kind == HitListKind::Listings) WriteMarker(w, kListingKindListings), w.Byte(vtx::SI);
     WriteMarker(w, kListing);
     // Title right after the marker, up to the first cursor move.
     w.Text(Cut(vtx::CleanText(page.title), 99));

@@ -131,7 +131,7 @@ TEST(PageWriter, HitListPageLayout) {
     vtx::PageWriter w;
     pages::WriteHitListPage(w, p);
     const std::string& b = w.Bytes();
-    EXPECT_EQ(b.find("\x0c\x0e~\x0e/\x0e?\x0e_Listings - New York\x1f"), 0u);
+    EXPECT_EQ(b.find("\x0c\x0e~\x0e/\x0f\x0e?\x0e_Listings - New York\x1f"), 0u);
     EXPECT_NE(b.find("\x1f" "EAtwo shows\x1f"), std::string::npos);
     EXPECT_EQ(Count(b, "A\x1bG"), 8u);
     EXPECT_NE(b.find("\x1f" "FA\x1bGP0000   THU DEC 24  8:00 PM~K HBO ~L Show\x1f"), std::string::npos);
