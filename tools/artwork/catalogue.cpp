@@ -335,28 +335,35 @@ Draw DialogBackground(Icon watermark, const QColor& accent) {
 
 // ---- Single pictures ------------------------------------------------------------------------
 
+void DrawDocumentTile(QPainter& p, const QRectF& r);
+
 void DrawLogo(QPainter& p, const QRectF& r) {
-    // A title card: midnight sky, a band of rays, the wordmark at the top, a framed stage where the
-    // sign-on panel sits (80..562 x 80..436), and small sets along the bottom.
-    QLinearGradient sky(r.topLeft(), r.bottomLeft());
-    sky.setColorAt(0, ink::kMidnight);
-    sky.setColorAt(1, ink::kNavy);
-    p.fillRect(r, sky);
-    Halftone(p, r, ink::kNavy.lighter(135), 14, 3.0, false);
-    p.save();
-    p.translate(r.center().x(), 250);
-    for (int i = 0; i < 36; ++i) {
-        QPainterPath ray;
-        ray.moveTo(0, 0);
-        ray.lineTo(-30, -520);
-        ray.lineTo(30, -520);
-        ray.closeSubpath();
-        p.rotate(10);
-        if (i % 2 == 0) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(246, 184, 28, 18));
-            p.drawPath(ray);
+    // A title card: the wordmark at the top, a framed stage where the sign-on panel sits
+    // (80..562 x 80..436), rays of light around it, small sets along the bottom. Its ground is the
+    // document area's own tile at the same phase, and the rays fade out before the edges, so the
+    // card sits seamlessly on the tiled document area it is drawn over.
+    for (qreal y = r.top(); y < r.bottom(); y += 64) {
+        for (qreal x = r.left(); x < r.right(); x += 64) {
+            DrawDocumentTile(p, QRectF(x, y, 64, 64));
         }
+    }
+    const QPointF centre(r.center().x(), 250);
+    QRadialGradient fade(centre, 228);
+    fade.setColorAt(0, QColor(246, 184, 28, 46));
+    fade.setColorAt(0.7, QColor(246, 184, 28, 22));
+    fade.setColorAt(1, QColor(246, 184, 28, 0));
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(fade);
+    for (int i = 0; i < 36; i += 2) {
+        QPainterPath ray;
+        const qreal a0 = qDegreesToRadians(10.0 * i - 3.0);
+        const qreal a1 = qDegreesToRadians(10.0 * i + 3.0);
+        ray.moveTo(centre);
+        ray.lineTo(centre + QPointF(qCos(a0), qSin(a0)) * 240);
+        ray.lineTo(centre + QPointF(qCos(a1), qSin(a1)) * 240);
+        ray.closeSubpath();
+        p.drawPath(ray);
     }
     p.restore();
     Wordmark(p, QPointF(r.center().x(), 52), 46, true);
