@@ -1,0 +1,128 @@
+// The service session at byte level: what the parser's reader would not show (uploads, no-match,
+// pieces, attempts, cleaning of what members send).
+#include <gtest/gtest.h>
+
+#include "zlvhost/session.h"
+
+namespace zlvhost {
+namespace {
+
+class SessionBytes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        m_store.SetIterations(1000);
+        ASSERT_TRUE(m_store.Open(":memory:", error));
+        m_store.CreateMember("tester", "pw1234");
+        std::string xml = SampleWeekXmltv(kToday - 4);
+        ASSERT_TRUE(m_listings.LoadXmltv(xml, error));
+        m_svc.store = &m_store;
+        m_svc.listings = &m_listings;
+        m_svc.online = &m_online;
+        m_svc.today = [] { return kToday; };
+    }
+    std::unique_ptr<Session> SignedOn() {
+        auto s = std::make_unique<Session>(m_svc);
+        s->Start();
+        s->Feed("tester\x1b!4\r");
+        s->Feed("pw1234\x1b!4\r");
+        EXPECT_TRUE(s->SignedOn());
+        return s;
+    }
+    static constexpr std::int64_t kToday = 20811; // 2026-12-24
+    Store m_store;
+    Listings m_listings;
+    OnlineRegistry m_online;
+    Services m_svc;
+};
+
+TEST_F(SessionBytes, FaceTextIsStoredCleanAndAnsweredWithItsMarker) {
+    auto s = SignedOn();
+    auto out = s->Feed("facedit 12 4 7\x1b!4\r");
+    EXPECT_EQ(out.bytes.rfind("\x0ew\x0e_", 0), 0u);
+    EXPECT_EQ(m_store.Face("tester"), "12 4 7");
+    EXPECT_EQ(s->CurrentPage(), Session::Page::Home);
+}
+
+TEST_F(SessionBytes, SearchWithoutHitsSendsTheNoMatchMessage) {
+    auto s = SignedOn();
+    s->Feed("zlv_lst0\x1b!4\r");
+    auto out = s->Feed("nosuchshow\x1b(4\r\x1b(4\r\x1b(4\r\x1b(4\r\x1b(4\r\x1b!4\r");
+    EXPECT_NE(out.bytes.find("@A\x18N"), std::string::npos);
+    EXPECT_EQ(s->CurrentPage(), Session::Page::ListingsForm);
+}
+
+TEST_F(SessionBytes, FormFieldsMoveThePromptAndWrapToTheFirst) {
+    auto s = SignedOn();
+    auto page = s->Feed("zlv_lst0\x1b!4\r").bytes;
+    EXPECT_EQ(page.substr(page.size() - 6), "\x1bS\x1fHN\x11");
+    const char rows[] = {'I', 'J', 'K', 'L', 'H'};
+    for (char r : rows) EXPECT_EQ(s->Feed("\x1b(4\r").bytes, std::string("\x1bS\x1f") + r + "N\x11");
+}
+
+TEST_F(SessionBytes, LongTextInPiecesIsJoinedBeforeItIsRead) {
+    auto s = SignedOn();
+    auto a = s->Feed("ho\x1b'4\r");
+    EXPECT_EQ(a.bytes, "\x7f\x7f\x7f");
+    auto b = s->Feed("ro1\x1b'4\r");
+    EXPECT_EQ(b.bytes, "\x7f\x7f\x7f");
+    auto c = s->Feed("\x1b!4\r");
+    EXPECT_NE(c.bytes.find("\x0e?\x0e?"), std::string::npos);
+    EXPECT_EQ(s->CurrentPage(), Session::Page::Horoscope);
+}
+
+TEST_F(SessionBytes, TooManyWrongPasswordsDropTheCall) {
+    Session s(m_svc);
+    s.Start();
+    s.Feed("tester\x13" "A");
+    EXPECT_FALSE(s.Feed("bad1\x13" "A").hangUp);
+    EXPECT_FALSE(s.Feed("bad2\x13" "A").hangUp);
+    EXPECT_TRUE(s.Feed("bad3\x13" "A").hangUp);
+    EXPECT_EQ(s.CurrentPage(), Session::Page::Ended);
+    EXPECT_TRUE(s.Feed("pw1234\x13" "A").bytes.empty());
+}
+
+TEST_F(SessionBytes, RequestsInTheWrongStateAreAnswered) {
+    struct Row {
+        const char* name;
+        const char* bytes;
+    };
+    // Before sign-on every key leads back to the identification page; afterwards keys without a
+    // meaning on the page get a message that releases the client.
+    Session pre(m_svc);
+    pre.Start();
+    for (const char* keys : {"\x1b(4\r", "\x1b$4\r", "\x1b\"4\r", "\x13" "E"})
+        EXPECT_NE(pre.Feed(keys).bytes.find("\x0e?\x0e'"), std::string::npos);
+    auto s = SignedOn();
+    const Row rows[] = {{"NextOnIndex", "\x1b(4\r"}, {"GuideOnIndex", "\x1b$4\r"}, {"EmptySend", "\x1b!4\r"},
+                        {"BadNumber", "99\x1b!4\r"}};
+    for (const auto& r : rows) {
+        auto out = s->Feed(r.bytes);
+        EXPECT_NE(out.bytes.find("\x1f@A\x18\x07"), std::string::npos) << r.name;
+        EXPECT_NE(out.bytes.find(" 05\n"), std::string::npos) << r.name;
+        EXPECT_FALSE(out.hangUp) << r.name;
+    }
+}
+
+TEST_F(SessionBytes, WhatAMemberTypesIsNeverEchoedRaw) {
+    auto s = SignedOn();
+    // Control bytes do not reach the text; what is echoed inside a message is cleaned again.
+    auto out = s->Feed("x\x0e_\x0e_\x1f@A\x18\x07~|y\x1b!4\r");
+    const auto msg = out.bytes.find("Unknown keyword: ");
+    ASSERT_NE(msg, std::string::npos);
+    const std::string echoed = out.bytes.substr(msg, out.bytes.find('\n', msg) - msg);
+    for (char c : echoed) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && c != '~') << int(c);
+    EXPECT_EQ(out.bytes.find('\x0e'), std::string::npos);
+}
+
+TEST_F(SessionBytes, LogoffReleasesTheScreenName) {
+    auto s = SignedOn();
+    EXPECT_TRUE(m_online.Contains("TESTER"));
+    auto out = s->Feed("\x13I");
+    EXPECT_TRUE(out.hangUp);
+    EXPECT_NE(out.bytes.find("Goodbye, tester."), std::string::npos);
+    EXPECT_FALSE(m_online.Contains("tester"));
+}
+
+} // namespace
+} // namespace zlvhost
