@@ -376,5 +376,29 @@ TEST_F(EndToEnd, TwoCallersOverTcpHaveSeparateSessions) {
     EXPECT_EQ(m_host.ActiveConnections().load(), 0u);
 }
 
+TEST(DemoEndpoint, ServesOneCallerOverASocketPair) {
+    char dir[] = "/tmp/zlvhost-demo-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    HostOptions o;
+    o.dataDir = dir;
+    o.passwordIterations = 1000;
+    o.startDelay_ms = 0;
+    SetDemoHostOptions(o);
+    int sv[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ASSERT_TRUE(StartDemoSession(sv[1])); // returns at once; the far end is the service's now
+    Send(sv[0], "ATZ\r");
+    EXPECT_NE(ReadUntil(sv[0], "OK\r\n").find("OK"), std::string::npos);
+    Send(sv[0], "ATDT5550100\r");
+    const std::string page = ReadUntil(sv[0], "Screen name: \x11");
+    EXPECT_NE(page.find("CONNECT 9600"), std::string::npos);
+    EXPECT_NE(page.find("\x0e?\x0e'"), std::string::npos);
+    Send(sv[0], "\x1b)4\r");
+    EXPECT_NE(ReadUntil(sv[0], "NO CARRIER").find("NO CARRIER"), std::string::npos);
+    char c;
+    EXPECT_EQ(::read(sv[0], &c, 1), 0); // the service closed its end
+    ::close(sv[0]);
+}
+
 } // namespace
 } // namespace zlvhost
