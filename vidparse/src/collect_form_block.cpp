@@ -1,9 +1,21 @@
-// Collector of the form block page (builds the form block with ReadFormBlock). Not filled in yet: while armed (nFormBlockState > 0) it
-// delivers nothing and keeps its state until the next reset.
+// Collector of the form-block page: its '|' list becomes the form block handed to the client.
 #include "state.h"
 
 namespace vp {
 
-void CollectFormBlock(std::uint8_t& c) { (void)c; }
+void CollectFormBlock(std::uint8_t& c) {
+    auto& state = g.col.nFormBlockState;
+    if (state == 1) {
+        if (c == US || CollectA(c, 4095)) {
+            TerminateA();
+            g.nBufLen = 0;
+            Ready();
+            ReadFormBlock(g.achTextA, kTextSize);
+            state = 2;
+        }
+    } else if (state == 2 && NoMatchSequence(c)) {
+        NoMatch();
+    }
+}
 
 } // namespace vp

@@ -1,9 +1,60 @@
-// Collector of the user list (codes and names of the members shown). Not filled in yet: while armed (nUserListState > 0) it
-// delivers nothing and keeps its state until the next reset.
+// Collector of the user list: member codes into the list block and their lines.
+#include <cstring>
+
 #include "state.h"
 
 namespace vp {
 
-void CollectUserList(std::uint8_t& c) { (void)c; }
+namespace {
+
+// The line has ended: its code and its text, unless it is a continuation line ("...").
+void EndUserLine() {
+    std::size_t len = g.nBufLen < kTextSize - 1 ? g.nBufLen : kTextSize - 1;
+    char* a = g.achTextA;
+    a[len] = '\0';
+    g.nBufLen = 0;
+    std::size_t end = len >= 4 ? len - 4 : 0; // cut four characters before its end
+    bool continued = end >= 3 && std::memcmp(a + end - 3, "...", 3) == 0;
+    a[end] = '\0';
+    if (end > 5)
+        a[5] = '\0'; // and after its fifth character: the code
+    if (continued)
+        return;
+    AppendListCode(a, 5);
+    Data(DataUserListEntry, 0, TextFrom(a, 6));
+    if (g.nListCount == 1)
+        Status(StatusUserListFirst);
+}
+
+} // namespace
+
+void CollectUserList(std::uint8_t& c) {
+    auto& state = g.col.nUserListState;
+    if (state == 2) {
+        if (c == US) {
+            EndUserLine();
+            state = 1;
+        } else {
+            if (H(1) == '-' && g.nBufLen >= 2 && g.nBufLen <= kTextSize - 1) {
+                g.achTextA[g.nBufLen - 1] = ' ';
+                g.achTextA[g.nBufLen - 2] = ' ';
+            }
+            if (CollectA(H(1) == EM && c != '-' ? '*' : c, 241)) {
+                EndUserLine();
+                state = 1;
+            }
+        }
+    }
+    if (state == 1 && (c == 'A' || c == 'U') && H(2) == US)
+        state = 2;
+    if (c == 'A' && H(1) == 'F' && H(2) == US) {
+        Status(StatusUserListClear);
+        g.nListCount = 0;
+    }
+    if (state == 1 && (c == DC1 || c == 'G') && H(2) == ESC) {
+        g.nListCount = 0;
+        Ready();
+    }
+}
 
 } // namespace vp
