@@ -259,6 +259,24 @@ TEST_F(EndToEnd, BadInputGetsAnAnswerAndTheHostCarriesOn) {
     EXPECT_TRUE(c->Saw('P', 1004));
 }
 
+TEST_F(EndToEnd, LongTextArrivesInAcknowledgedPieces) {
+    auto c = SignedOn();
+    const std::string text(500, 'q');
+    c->Request(ReqSendLongText230, 500, text.c_str());
+    // Three pieces, each followed by Correction and sent after the host's acknowledgement, then Send.
+    std::string all;
+    for (const auto& s : c->sentToHost) all += s;
+    std::size_t corrections = 0;
+    for (auto p = all.find("\x1b'4\r"); p != std::string::npos; p = all.find("\x1b'4\r", p + 1)) ++corrections;
+    EXPECT_EQ(corrections, 3u);
+    EXPECT_NE(all.find("\x1b!4\r"), std::string::npos);
+    // The host read the whole text as one request (an unknown keyword here) and released the client.
+    const auto msgs = c->DataTexts(1001);
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back(), "Unknown keyword: " + std::string(20, 'q'));
+    EXPECT_TRUE(c->Saw('S', 1008));
+}
+
 TEST_F(EndToEnd, UnbuiltAreaShowsUnderConstruction) {
     auto c = SignedOn();
     c->Request(ReqGotoService, KeywordChat, "");
