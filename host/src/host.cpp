@@ -219,6 +219,8 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
 Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
+    m_lastInput_ms = now_ms;
+    m_seenInput = true;
     m_modem.SetServiceFull(m_host.ActiveSessions() >= m_host.Options().maxSessions);
     ModemOutput mo = m_modem.Feed(bytes, now_ms);
     out.bytes += mo.toClient;
@@ -277,6 +279,19 @@ void Connection::ToService(std::string_view bytes, std::uint32_t now_ms, Output&
 Connection::Output Connection::Tick(std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
+    if (!m_seenInput) {
+        m_lastInput_ms = now_ms;
+        m_seenInput = true;
+    }
+    // A caller silent for too long is signed off and the line dropped.
+    if (now_ms - m_lastInput_ms >= m_host.Options().idleTimeout_ms) {
+        if (m_session && m_sessionStarted) out.bytes += m_session->IdleLogoff().bytes;
+        EndCall();
+        out.bytes += m_modem.RemoteHangUp().toClient;
+        out.close = true;
+        m_closed = true;
+        return out;
+    }
     ModemOutput mo = m_modem.Tick(now_ms);
     out.bytes += mo.toClient;
     if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);

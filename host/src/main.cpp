@@ -29,6 +29,7 @@ void Usage() {
         "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
         "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
         "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
+        "  --idle-minutes N          sign off a caller silent this long (default 30)\n"
         "  --iterations N            password hash iterations for new accounts (default 100000)\n"
         "  --add-carrier-account NETWORK ACCOUNT\n"
         "                            store a carrier account; its password is read from standard input\n"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
         else if (a == "--busy") options.busyNumbers.push_back(value("a number"));
         else if (a == "--max-sessions") options.maxSessions = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
         else if (a == "--start-delay") options.startDelay_ms = static_cast<std::uint32_t>(std::max(0, std::atoi(value("milliseconds"))));
+        else if (a == "--idle-minutes") options.idleTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("minutes")))) * 60000u;
         else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
         else if (a == "--write-sample-week") sampleFile = value("a file");
         else if (a == "--week-start") {

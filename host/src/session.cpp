@@ -113,6 +113,16 @@ Session::Output Session::Feed(std::string_view bytes) {
     return out;
 }
 
+Session::Output Session::IdleLogoff() {
+    Output out;
+    if (m_page == Page::Ended) return out;
+    PageWriter w;
+    pages::WriteStatusRow(w, "Signed off after a long silence");
+    out.bytes += w.Take();
+    Goodbye(out);
+    return out;
+}
+
 void Session::Handle(const Request& r, Output& out) {
     if (r.key == kKeyConnectEnd) {
         Goodbye(out);

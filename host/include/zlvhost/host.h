@@ -31,6 +31,7 @@ struct HostOptions {
     unsigned connectSpeed_bps = 0;          // reported in CONNECT; 0: the pace, or 9600
     std::uint32_t startDelay_ms = 300;      // between CONNECT and the first page
     std::size_t maxSessions = 256;          // further calls get BUSY
+    std::uint32_t idleTimeout_ms = 30 * 60 * 1000; // a caller silent this long is signed off
     int passwordIterations = 100000;
     std::string serviceHost = "ZELVO";      // host name the carrier login asks for
 };
@@ -98,6 +99,8 @@ private:
     std::unique_ptr<Session> m_session;
     bool m_sessionStarted = false;
     std::optional<std::uint32_t> m_startAt_ms;
+    std::uint32_t m_lastInput_ms = 0;
+    bool m_seenInput = false;
     bool m_closed = false;
 };
 

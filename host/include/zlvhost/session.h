@@ -58,6 +58,8 @@ public:
     Output Start();
     // Bytes from the client.
     Output Feed(std::string_view bytes);
+    // The caller has been silent too long: a farewell page, then the call ends.
+    Output IdleLogoff();
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
