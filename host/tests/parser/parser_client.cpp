@@ -124,7 +124,11 @@ void ParserClient::Pump() {
                 for (char& ch : t) if (static_cast<unsigned char>(ch) < 32) ch = '.';
                 std::fprintf(stderr, "  host %zu bytes ...[%s]\n", answer.size(), t.c_str());
             }
-            if (!answer.empty()) MINITELTOGUI(answer.data(), static_cast<std::uint16_t>(std::min<std::size_t>(answer.size(), 65535)));
+            // The link reads at most 128 bytes at a time.
+            for (std::size_t i = 0; i < answer.size(); i += 128) {
+                const std::string block = answer.substr(i, 128);
+                MINITELTOGUI(block.data(), static_cast<std::uint16_t>(block.size()));
+            }
             continue;
         }
         if (!m_posted.empty()) {
