@@ -16,12 +16,13 @@ void EndUserLine() {
     std::size_t end = len >= 4 ? len - 4 : 0; // cut four characters before its end
     bool continued = end >= 3 && std::memcmp(a + end - 3, "...", 3) == 0;
     a[end] = '\0';
+    const char* text = end > 6 ? a + 6 : a + end;
     if (end > 5)
         a[5] = '\0'; // and after its fifth character: the code
     if (continued)
         return;
     AppendListCode(a, 5);
-    Data(DataUserListEntry, 0, TextFrom(a, 6));
+    Data(DataUserListEntry, 0, text);
     if (g.nListCount == 1)
         Status(StatusUserListFirst);
 }

@@ -59,6 +59,7 @@ TEST(Corpus, EveryPageWithEachCollectorArmed) {
         [] { vp::g.nFormState = 1; vp::g.nFormFields = 6; },
         [] { vp::g.nPieceState = 1; vp::g.nPieceTotal = 2000; vp::g.nPieceSize = 230; },
     };
+    CLOSEVIDPARSE();
     std::size_t baseline = zlv::GlobalLiveBlocks();
     std::size_t bytes = 0;
     for (const auto& arm : arms) {
@@ -88,6 +89,7 @@ TEST(Corpus, WholeCorpusAsOneSession) {
         ASSERT_TRUE(zlv::ReadWholeFile(path, page));
         all += page;
     }
+    CLOSEVIDPARSE();
     std::size_t baseline = zlv::GlobalLiveBlocks();
     INITVIDPARSE();
     SETAPIFUNCTION(ApiSetData, reinterpret_cast<VidProc>(SetData));
