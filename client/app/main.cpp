@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!zlvo::StartShell()) return 0;
+    zlvo::InitClientAreas();
 
     QWidget* frame = zlvo::CreateWindowOfClass(QStringLiteral("vexaAppMainClass"), nullptr);
     if (!frame) return 0;

@@ -37,6 +37,8 @@ private:
 };
 } // namespace
 
+void SetServiceWaitForTesting(std::function<void(std::uint32_t)>) {}
+
 ConnectionServices& RealServices() {
     static NullConnectionServices services;
     return services;

@@ -26,6 +26,11 @@ void ParserFeed(const std::uint8_t* data, int length);
 
 namespace {
 
+std::function<void(std::uint32_t)>& WaitOverride() {
+    static std::function<void(std::uint32_t)> wait;
+    return wait;
+}
+
 class RealConnectionServices final : public ConnectionServices {
 public:
     RealConnectionServices() {
@@ -54,6 +59,7 @@ public:
             else
                 QApplication::restoreOverrideCursor();
         };
+        hooks.wait = WaitOverride();
         SetLinkFrameHooks(std::move(hooks));
         SetLinkReceiver(1, [modemBytes](const std::uint8_t* data, int length) {
             modemBytes(data, length);
@@ -147,6 +153,8 @@ private:
 };
 
 } // namespace
+
+void SetServiceWaitForTesting(std::function<void(std::uint32_t)> wait) { WaitOverride() = std::move(wait); }
 
 ConnectionServices& RealServices() {
     static RealConnectionServices services;

@@ -65,5 +65,8 @@ public:
 
 // The real libraries: the serial link, `network`, `vidparse` and the connection setup.
 ConnectionServices& RealServices();
+// Replaces the link's blocking waits (the second after the modem set-up, the hang-up pauses, the
+// script pacing) for tests; an empty function restores them.
+void SetServiceWaitForTesting(std::function<void(std::uint32_t delay_ms)> wait);
 
 } // namespace zlvo

@@ -11,11 +11,13 @@
 #include "ui/bitmaps.h"
 #include "ui/resources.h"
 #include "ui/sound.h"
+#include "zlv/comm.h"
 #include "zlv/dirs.h"
+#if defined(ZLVO_HAS_DEMO_HOST)
+#include "zlvhost/host.h"
+#endif
 
 namespace zlvo {
-
-void InitClientAreas(); // generated: each area's start-up hook
 
 namespace {
 void* g_hFaceLibrary = nullptr;
@@ -48,7 +50,14 @@ bool EnterWorkingDirectory(const QString& dataDir, QString* error) {
     return true;
 }
 
+void RegisterDemoService() {
+#if defined(ZLVO_HAS_DEMO_HOST)
+    if (!zlv::comm::HasDemoServiceStarter()) zlv::comm::SetDemoServiceStarter(&zlvhost::StartDemoSession);
+#endif
+}
+
 bool StartShell() {
+    RegisterDemoService();
     // The face library by name; the program runs without it (faces then draw nothing).
     g_hFaceLibrary = dlopen("libzlvface.so", RTLD_NOW | RTLD_LOCAL);
     if (!g_hFaceLibrary) {
@@ -58,9 +67,7 @@ bool StartShell() {
     LoadBitmapLibrary();
     const QVector<QRgb> palette = PaletteFromBitmap(kBmpLogo, nullptr);
     CreateSharedResources(palette);
-    if (!RegisterShellClasses()) return false;
-    InitClientAreas();
-    return true;
+    return RegisterShellClasses();
 }
 
 void StopShell() {

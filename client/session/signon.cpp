@@ -32,6 +32,39 @@ void ErrorBox(QWidget* owner, const char* text) {
     ShowMessage(owner, QString::fromLatin1(text), Shared().appName, MsgIcon::Error);
 }
 
+// A caption beside a jewel button; clicking it clicks the button.
+class JewelCaption final : public QLabel {
+public:
+    JewelCaption(const QString& text, QAbstractButton* button, QWidget* parent) : QLabel(text, parent), m_button(button) {
+        setTextFormat(Qt::PlainText);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (m_button) m_button->click();
+    }
+
+private:
+    QAbstractButton* m_button;
+};
+
+struct JewelItem {
+    int id;
+    const char* caption;
+};
+
+// One jewel button (bitmaps 1516 up, 1517 pressed) at (x, y) with its caption to the right.
+void AddJewel(QWidget* parent, const JewelItem& item, int x, int y) {
+    const QString caption = QString::fromLatin1(item.caption);
+    auto* button = new PictureButton(item.id, 1516, 1517, caption, parent);
+    button->move(x, y);
+    auto* label = new JewelCaption(caption, button, parent);
+    SetControlId(label, 3145);
+    label->setGeometry(x + button->width() + 8, y, 180, button->height());
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+}
+
 // Places a row of buttons centred at height y.
 void CentreRow(const std::vector<QWidget*>& row, int width, int y, int gap) {
     int total = 0;
@@ -66,6 +99,11 @@ SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(pare
         edit->setFocusPolicy(Qt::NoFocus);
         SetControlId(edit, fieldId);
         edit->setGeometry(170, y, 272, 22);
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, QColor(48, 48, 48));
+        pal.setColor(QPalette::Text, Qt::white);
+        edit->setPalette(pal);
+        edit->setAutoFillBackground(true);
         return edit;
     };
     m_location = field(QStringLiteral("Location Name"), 2130, 2162, 66);
@@ -77,34 +115,18 @@ SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(pare
     const int prefsY = connectButton->y() + connectButton->height() + 10;
     CentreRow({prefs}, 482, prefsY, 0);
 
-    struct Small { int id; const char* caption; };
-    const Small smalls[] = {{4005, "Communications Setup"}, {4000, "Beta Survey"}, {4002, "Mail Manager"},
-                            {4003, "TV Crossword Game"}, {4004, "Help"}};
-    std::vector<QWidget*> row;
-    for (const Small& s : smalls) {
-        auto* b = new PictureButton(s.id, 1516, 1517, QString::fromLatin1(s.caption), this);
-        b->SetCaptionDrawn(true);
-        row.push_back(b);
-    }
-    const int rowWidth = [&] {
-        int w = 0;
-        for (QWidget* b : row) w += b->width() + 6;
-        return w;
-    }();
-    if (rowWidth <= 482) {
-        CentreRow(row, 482, 356 - row[0]->height() - 12, 6);
-    } else { // two rows when the pictures are wide
-        CentreRow({row[0], row[1], row[2]}, 482, 356 - 2 * row[0]->height() - 18, 6);
-        CentreRow({row[3], row[4]}, 482, 356 - row[0]->height() - 12, 6);
+    // The small jewel buttons, each with its caption beside it, in two columns.
+    const JewelItem smalls[] = {{4005, "Communications Setup"}, {4000, "Beta Survey"}, {4002, "Mail Manager"},
+                                {4003, "TV Crossword Game"}, {4004, "Help"}};
+    const int top = prefs->y() + prefs->height() + 22;
+    for (int i = 0; i < 5; ++i) {
+        const int column = i < 3 ? 0 : 1;
+        const int row = i < 3 ? i : i - 3;
+        AddJewel(this, smalls[i], 70 + column * 200, top + row * 34);
     }
 
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) Wire(b);
     DarkColours(this);
-    for (PictureButton* b : findChildren<PictureButton*>()) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Qt::white);
-        b->setPalette(pal);
-    }
     Refresh();
     move(80, 80);
     connectButton->setFocus();
@@ -168,15 +190,8 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 8, 482, 48);
 
-    struct Item { int id; const char* caption; };
-    const Item items[] = {{4000, "My Guide"}, {4001, "My Grid"}, {4002, "My Profile"}, {4003, "My Listing Area"}};
-    int y = 70;
-    for (const Item& item : items) {
-        auto* b = new PictureButton(item.id, 1516, 1517, QString::fromLatin1(item.caption), this);
-        b->SetCaptionDrawn(true);
-        CentreRow({b}, 482, y, 0);
-        y += b->height() + 8;
-    }
+    const JewelItem items[] = {{4000, "My Guide"}, {4001, "My Grid"}, {4002, "My Profile"}, {4003, "My Listing Area"}};
+    for (int i = 0; i < 4; ++i) AddJewel(this, items[i], 150, 90 + i * 44);
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     SetControlId(done, 1);
     done->resize(100, 28);
@@ -184,11 +199,6 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
 
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) Wire(b);
     DarkColours(this);
-    for (PictureButton* b : findChildren<PictureButton*>()) {
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, Qt::white);
-        b->setPalette(pal);
-    }
     move(80, 80);
 }
 

@@ -63,7 +63,13 @@ void DarkColours(QWidget* root) {
         const QBrush white(Qt::white), black(Qt::black);
         switch (kind) {
         case Kind::List: Paint(w, &r.hfSans14, Qt::black, &white); break;
-        case Kind::Button: w->setFont(r.hfSmall12Bold); break;
+        case Kind::Button: {
+            w->setFont(r.hfSmall12Bold);
+            QPalette pal = w->palette();
+            pal.setColor(QPalette::ButtonText, Qt::black);
+            w->setPalette(pal);
+            break;
+        }
         case Kind::Dialog: Paint(w, nullptr, Qt::white, &black); break;
         case Kind::Static:
             if (id == 3172)
