@@ -319,6 +319,22 @@ TEST_F(EndToEnd, ModemThenCarrierLoginThenService) {
     EXPECT_TRUE(conn.CurrentSession()->SignedOn());
 }
 
+TEST_F(EndToEnd, ClientHangUpSequenceEndsTheSession) {
+    m_host.AccountStore().CreateMember("tester", "pw1234");
+    Connection conn(m_host);
+    conn.Feed("ATE0DT5550100\r", 0);
+    conn.Feed("tester\x1b!4\rpw1234\x1b!4\r", 100);
+    ASSERT_TRUE(conn.CurrentSession() && conn.CurrentSession()->SignedOn());
+    // Two seconds of quiet, "+++", two seconds, "ath" and a carriage return.
+    EXPECT_TRUE(conn.Feed("+++", 2100).bytes.empty());
+    EXPECT_EQ(conn.Tick(3200).bytes, "\r\nOK\r\n");
+    auto out = conn.Feed("ath\r", 4100);
+    EXPECT_EQ(out.bytes, "\r\nOK\r\n");
+    EXPECT_FALSE(out.close); // the port stays open until the client closes it
+    EXPECT_EQ(conn.CurrentSession(), nullptr);
+    EXPECT_FALSE(m_host.Online().Contains("tester"));
+}
+
 TEST_F(EndToEnd, SilentCallerIsSignedOffAndTheLineDropped) {
     Connection conn(m_host);
     const std::uint32_t idle = m_host.Options().idleTimeout_ms;
