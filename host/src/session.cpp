@@ -430,7 +430,9 @@ void Session::HandleService(const Request& r, Output& out) {
             } else if (Keyword(text, out)) {
                 break;
             }
-            if (pos >= 0 && pos < static_cast<int>(m_hits.size())) OpenHit(out, pos);
+            // Lines of the list can be chosen from the list and from its records only.
+            const bool fromList = m_page == Page::HitList || m_origin == Origin::HitList;
+            if (fromList && pos >= 0 && pos < static_cast<int>(m_hits.size())) OpenHit(out, pos);
             else if (m_page == Page::Record && m_origin == Origin::Horoscope) Message(out, "Press NEXT to read on");
             else Message(out, "Choose a line of the list");
             break;
