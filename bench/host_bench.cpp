@@ -170,6 +170,6 @@ void BM_HostBrowsing(benchmark::State& state) {
     for (auto& c : callers) ::close(c.fd);
 }
 
-BENCHMARK(BM_HostBrowsing)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(64);
+BENCHMARK(BM_HostBrowsing)->Arg(1)->Arg(16)->Arg(64)->Arg(256)->Arg(1000)->Arg(2000)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(64);
 
 } // namespace
