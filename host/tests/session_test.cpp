@@ -52,6 +52,27 @@ TEST_F(SessionBytes, SearchWithoutHitsSendsTheNoMatchMessage) {
     EXPECT_EQ(s->CurrentPage(), Session::Page::ListingsForm);
 }
 
+TEST_F(SessionBytes, CalendarSlotsNarrowTheSearch) {
+    struct Row {
+        const char* category; // the calendar search's third field: category and slot identifier
+        const char* inside;
+        const char* outside;
+    };
+    const Row rows[] = {
+        {"ZLVT29", " 12:00 PM~", " 12:30 PM~"}, // the half hour from noon
+        {"ZLVT3", " 6:00 PM~", " 8:00 AM~"},    // the evening period
+        {"Movie ZLVT3", " 9:00 PM~K 2 ", " 9:00 PM~K CNN "},
+    };
+    for (const auto& r : rows) {
+        Session s(m_svc);
+        s.Start();
+        s.Feed("tester\x1b!4\rpw1234\x1b!4\rzlv_lst0\x1b!4\r");
+        const auto hits = s.Feed(std::string("\x1b(4\r\x1b(4\r") + r.category + "\x1b(4\r24\x1b(4\r\x1b(4\r\x1b!4\r").bytes;
+        EXPECT_NE(hits.find(r.inside), std::string::npos) << r.category;
+        EXPECT_EQ(hits.find(r.outside), std::string::npos) << r.category;
+    }
+}
+
 TEST_F(SessionBytes, FormFieldsMoveThePromptAndWrapToTheFirst) {
     auto s = SignedOn();
     auto page = s->Feed("zlv_lst0\x1b!4\r").bytes;

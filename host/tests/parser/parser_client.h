@@ -1,5 +1,6 @@
 // A scripted client for end-to-end tests: the real page-stream parser wired to a host connection,
 // answering the sign-on dialogs as the client's windows do and logging what the parser reports.
+// Setting ZLVHOST_E2E_TRACE in the environment prints the exchange while a test runs.
 #pragma once
 
 #include <cstdint>
