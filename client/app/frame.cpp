@@ -12,7 +12,9 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPainter>
-#include <QPlainTextEdit>
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -26,6 +28,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
+#include "ui/text_util.h"
 #include "ui/roedit.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
@@ -95,6 +98,7 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
     BuildMenus();
     InstallMenuBar(MenuKind::Main);
     SetMenuInstaller([this](MenuKind kind) { InstallMenuBar(kind); }, [this]() { return m_currentMenu; });
+    SetClipItemOpener([this](const QString& fileName) { OpenClipFile(fileName); });
     MenusOffline();
 
     // The accelerator table: Tab beeps (1018).
@@ -133,6 +137,7 @@ FrameWindow::~FrameWindow() {
     SetRequestSink({});
     if (routing::CallbackFrame() == this) routing::SetCallbackFrame(nullptr);
     SetMenuInstaller({}, {});
+    SetClipItemOpener({});
     if (MainFrame() == this) SetMainFrame(nullptr, nullptr);
 }
 
@@ -443,6 +448,10 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     case 3177: ShowNotice(false, false); return 0;
     default: break;
     }
+    if (id == 1010 && !HasFrameCommand(1010)) {
+        OpenRecord();
+        return 0;
+    }
     if (IsLaterWindow(id)) {
         if (id == 1010 || id == 1021 || id == 1022 || id == 1042) {
             if (!HasFrameCommand(id)) {
@@ -677,24 +686,21 @@ void FrameWindow::Help() {
         m_help->raise();
         return;
     }
-    // The help contents: "zlvo.hlp" of the working directory, plain text.
-    QString contents;
-    for (const QString& name : {QStringLiteral("zlvo.hlp"), QStringLiteral("help/zlvo.hlp"),
-                                QStringLiteral("help/zlvo.txt")}) {
-        QFile file(name);
-        if (file.open(QIODevice::ReadOnly)) {
-            contents = QString::fromUtf8(file.readAll());
-            break;
-        }
-    }
-    if (contents.isEmpty()) contents = QStringLiteral("The help file \"zlvo.hlp\" was not found in your Zelvo Online folder.");
-    auto* window = new QPlainTextEdit;
+    // The help contents ("zlvo.hlp"): the pages of the working directory's help folder, our own
+    // files; links lead only to other pages of that folder.
+    auto* window = new QTextBrowser;
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setObjectName(QStringLiteral("zlvo.hlp"));
     window->setWindowTitle(Shared().appName + QStringLiteral(" Help"));
-    window->setReadOnly(true);
-    window->setPlainText(contents);
-    window->setFont(Shared().hfSans14);
+    window->setOpenExternalLinks(false);
+    window->setOpenLinks(true);
+    const QString index = QDir::current().absoluteFilePath(QStringLiteral("help/index.html"));
+    if (QFile::exists(index)) {
+        window->setSearchPaths({QFileInfo(index).absolutePath()});
+        window->setSource(QUrl::fromLocalFile(index));
+    } else {
+        window->setPlainText(QStringLiteral("The help pages were not found in the help folder of your Zelvo Online folder."));
+    }
     // (100, 100), 800 x 900 in 1/1024 of the screen.
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect s = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
@@ -727,6 +733,57 @@ void FrameWindow::CloseAllViewersQuestion() {
 
 void FrameWindow::ForwardToActiveDocument(int command) {
     if (QMdiSubWindow* sub = m_documents->activeSubWindow()) SendCommand(sub->widget(), command);
+}
+
+QWidget* FrameWindow::OpenDocument(const QString& className, const QString& title, const QRect& geometry) {
+    QWidget* content = CreateWindowOfClass(className, nullptr);
+    if (!content) return nullptr;
+    QMdiSubWindow* sub = m_documents->addSubWindow(content);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(title);
+    sub->setGeometry(geometry);
+    return content;
+}
+
+void FrameWindow::OpenRecord() {
+    if (!IsWindowClassRegistered(QStringLiteral("vexaViewerClass"))) {
+        UnderConstruction();
+        return;
+    }
+    const QString file = ChooseFile(this, 1010);
+    if (file.isEmpty()) return;
+    CloseSignOn();
+    if (QWidget* viewer = OpenDocument(QStringLiteral("vexaViewerClass"), QFileInfo(file).fileName(),
+                                       QRect(0, 0, 638, 480))) {
+        SendCommandText(viewer, 1100, QFile::encodeName(file).constData());
+        viewer->parentWidget()->show();
+    }
+}
+
+void FrameWindow::OpenClipFile(const QString& fileName) {
+    if (!QFileInfo::exists(fileName)) {
+        Message(QStringLiteral("The item you selected was not found. Please choose another item."), kIconError);
+        return;
+    }
+    const QByteArray name = QFile::encodeName(fileName);
+    const std::string_view view(name.constData(), static_cast<std::size_t>(name.size()));
+    const QString title = QFileInfo(fileName).fileName();
+    if (HasExtension(view, "VUR") || HasExtension(view, "PTV")) {
+        CloseSignOn();
+        QWidget* viewer = OpenDocument(QStringLiteral("vexaViewerClass"), title, QRect(0, 0, 638, 480));
+        if (!viewer) {
+            UnderConstruction();
+            return;
+        }
+        SendCommandText(viewer, 1100, name.constData());
+        viewer->parentWidget()->show();
+    } else if (HasExtension(view, "WAV") || HasExtension(view, "BMP")) {
+        CloseSignOn();
+        RunOrUnderConstruction(HasExtension(view, "WAV") ? 1021 : 1022, CmdArg{0, name.constData()});
+    } else if (HasExtension(view, "XWD")) {
+        QString error;
+        StartCrossword(static_cast<unsigned long>(winId()), QStringLiteral("./clips/") + title, &error);
+    }
 }
 
 void FrameWindow::StartCrosswordProgram() {

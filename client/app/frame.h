@@ -66,6 +66,9 @@ public:
     QAction* MenuAction(MenuKind kind, int id) const;
     MenuKind CurrentMenu() const { return m_currentMenu; }
     void InstallMenuBar(MenuKind kind);
+    // A document of the document area made from a registered class; null for an unknown class.
+    QWidget* OpenDocument(const QString& className, const QString& title, const QRect& geometry);
+    void OpenClipFile(const QString& fileName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +114,7 @@ private:
     void CloseAllViewersQuestion();
     void ForwardToActiveDocument(int command);
     void StartCrosswordProgram();
+    void OpenRecord();
     void Message(const QString& text, int icon);
 
     ConnectionServices& m_services;

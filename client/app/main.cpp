@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     QWidget* frame = zlvo::CreateWindowOfClass(QStringLiteral("vexaAppMainClass"), nullptr);
     if (!frame) return 0;
     if (auto* shell = dynamic_cast<zlvo::FrameWindow*>(frame)) shell->SetQuitOnClose(true);
-    frame->setWindowIcon(QIcon(QPixmap::fromImage(zlvo::LibraryImage(zlvo::kBmpIcon))));
+    frame->setWindowIcon(QIcon(QPixmap::fromImage(zlvo::ProgramImage(zlvo::kBmpIcon))));
     if (QScreen* screen = QGuiApplication::primaryScreen()) frame->setGeometry(screen->availableGeometry());
     zlvo::StartSounds();
     frame->show();

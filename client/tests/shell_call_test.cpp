@@ -17,6 +17,7 @@
 #include "session/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
+#include "ui/command.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
 
@@ -170,6 +171,47 @@ TEST_F(CallTest, LogonThroughTheCarrierLoginScript) {
     })) << "phase " << m_frame->Phase() << " " << ::testing::PrintToString(statuses);
     EXPECT_TRUE(sawScript);
     EXPECT_EQ(m_frame->Phase(), 4);
+}
+
+// Signs on and waits for the welcome splash.
+#define ASSERT_SIGNED_ON()                                                                  \
+    do {                                                                                    \
+        SendCommand(m_frame->SignOn(), 4006);                                               \
+        ASSERT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; }))              \
+            << "phase " << m_frame->Phase();                                                \
+    } while (0)
+
+TEST_F(CallTest, LostCarrierOnceTheSessionIsUp) {
+    ASSERT_SIGNED_ON();
+    // The host ends the call on its own (as after Connect-End): the carrier drops.
+    SendRequest(1013, 0, nullptr);
+    EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; })) << "phase " << m_frame->Phase();
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Lost Connection to Host\n  Please Reconnect"}));
+    EXPECT_EQ(m_frame->Phase(), 0);
+    EXPECT_EQ(m_frame->SysBar(), nullptr);
+}
+
+TEST_F(CallTest, ClosingTheFrameWhileConnectedAsksFirst) {
+    ASSERT_SIGNED_ON();
+    m_frame->close();
+    EXPECT_TRUE(RunUntil([this] { return !m_messages.empty(); }));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
+    EXPECT_TRUE(m_frame->isVisible());
+    Pump(50);
+    EXPECT_EQ(m_frame->Phase(), 0); // answered OK: logged off, still open
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
+TEST_F(CallTest, DialTimeout) {
+    Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
+    SendCommand(m_frame->SignOn(), 4006);
+    Pump(100);
+    ASSERT_NE(m_frame->DialBox(), nullptr);
+    for (int second = 0; second < 55; ++second) m_frame->TimerTick(); // the watchdog's 55 seconds
+    EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    EXPECT_EQ(m_messages.front(), "Cannot Connect to Network. \nPlease Check Number or Try Again Later.");
+    EXPECT_EQ(m_frame->Phase(), 0);
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
 }
 
 TEST_F(CallTest, CancelWhileDialling) {

@@ -768,6 +768,7 @@ TEST_F(ShellTest, WindowClassesBuildOffscreen) {
 }
 
 TEST_F(ShellTest, ReadOnlyEditSwallowsKeysAndClicks) {
+    ASSERT_TRUE(RegisterShellClasses());
     QWidget* edit = CreateWindowOfClass(QStringLiteral("ROEDIT"), nullptr);
     auto* line = qobject_cast<QLineEdit*>(edit);
     ASSERT_NE(line, nullptr);

@@ -11,6 +11,9 @@
 #include "ui/message_box.h"
 #include "zlv/bitmap.h"
 #include "zlvovga.h"
+#if defined(ZLVO_HAS_PROGRAM_BITMAPS)
+#include "zlvo_program_bitmaps.h"
+#endif
 
 namespace zlvo {
 
@@ -82,8 +85,20 @@ bool HasLibraryBitmap(int id) {
     return FindDib(id, &size) != nullptr && size > 0;
 }
 
+QImage ProgramImage(int id) {
+#if defined(ZLVO_HAS_PROGRAM_BITMAPS)
+    std::uint32_t size = 0;
+    const std::uint8_t* data = ZlvoProgramBitmap(static_cast<std::uint16_t>(id), &size);
+    return Decode(data, size);
+#else
+    (void)id;
+    return {};
+#endif
+}
+
 QImage FallbackImage() {
     static QImage image;
+    if (image.isNull()) image = ProgramImage(kBmpFallback);
     if (image.isNull()) {
         // A grey tile with a dark frame and a cross: plainly "picture missing".
         image = QImage(32, 32, QImage::Format_RGB32);

@@ -37,6 +37,8 @@ bool HasLibraryBitmap(int id);
 QImage LibraryImage(int id);
 // The program's own fall-back picture 1501.
 QImage FallbackImage();
+// One of the program's own bitmaps (1501, 1502 the icon, 1504); null when it has none.
+QImage ProgramImage(int id);
 
 // Draws bitmap `id` unscaled with its top-left corner at (x, y).
 void DrawLibraryBitmap(QPainter& painter, int id, int x, int y);

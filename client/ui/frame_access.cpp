@@ -43,6 +43,15 @@ void SetMenuInstaller(std::function<void(MenuKind)> installer, std::function<Men
     g_current = std::move(current);
 }
 
+namespace {
+std::function<void(const QString&)> g_clipOpener;
+} // namespace
+
+void OpenClipItem(const QString& fileName) {
+    if (g_clipOpener) g_clipOpener(fileName);
+}
+void SetClipItemOpener(std::function<void(const QString&)> opener) { g_clipOpener = std::move(opener); }
+
 ShellHooks& Shell() {
     static ShellHooks hooks;
     return hooks;

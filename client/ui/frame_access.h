@@ -25,6 +25,12 @@ bool HasFrameCommand(int id);
 // Runs a registered handler; false when none is registered.
 bool RunFrameCommand(int id, const CmdArg& arg, std::intptr_t* result = nullptr);
 
+// Opens an item of the clip library by its file name (frame's OpenClipItem): a viewer file (VUR,
+// PTV), a sound bite (WAV), a picture (BMP) or a puzzle (XWD). The handlers of frame commands 1021
+// and 1022 take the file name as their text when one is given (no open-file dialog then).
+void OpenClipItem(const QString& fileName);
+void SetClipItemOpener(std::function<void(const QString&)> opener);
+
 // The three menus: "MainMenu" while no page or viewer is active, "ViewMenu" for an active viewer,
 // "ServiceMenu" for an active service page. Windows install theirs when they become active and the
 // main menu when they stop being active.
