@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -114,6 +115,8 @@ struct Fixture {
     ~Fixture() {
         stop = true;
         server.join();
+        std::error_code ec;
+        std::filesystem::remove_all(host.Options().dataDir, ec);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "zlvhost/store.h"
@@ -65,6 +66,8 @@ TEST(Store, PasswordsAreStoredOnlyAsSaltedHashes) {
     std::string error;
     ASSERT_TRUE(again.Open(path, error));
     EXPECT_TRUE(again.CheckMember("bea", "samepw"));
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ec);
 }
 
 TEST(Store, CarrierAccounts) {

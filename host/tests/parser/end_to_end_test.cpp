@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "parser_client.h"
@@ -30,6 +31,7 @@ protected:
         ASSERT_NE(mkdtemp(dir), nullptr);
         HostOptions o;
         o.dataDir = dir;
+        m_dir = dir;
         o.passwordIterations = 1000;
         o.startDelay_ms = 0;
         const std::string xml = dir + std::string("/week.xml");
@@ -64,6 +66,13 @@ protected:
         return c;
     }
 
+    void TearDown() override {
+        m_session.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    std::string m_dir;
     Host m_host;
     std::unique_ptr<Session> m_session;
     bool m_hungUp = false;
