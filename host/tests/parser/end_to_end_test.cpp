@@ -454,6 +454,8 @@ TEST(DemoEndpoint, ServesOneCallerOverASocketPair) {
     char c;
     EXPECT_EQ(::read(sv[0], &c, 1), 0); // the service closed its end
     ::close(sv[0]);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
 }
 
 } // namespace
