@@ -33,6 +33,12 @@
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
 #include "zlv/global_memory.h"
+#if defined(ZLVO_HAS_QUEST)
+#include "quest.h"
+#endif
+#if defined(ZLVO_HAS_SCRAPBIN)
+#include "scrapbin.h"
+#endif
 
 namespace zlvo {
 
@@ -317,6 +323,11 @@ bool FrameWindow::RunOrUnderConstruction(int id, const CmdArg& arg) {
     return false;
 }
 
+void FrameWindow::command(int id, quintptr param) {
+    if (id == 2302 && param != 0) m_chosenClip = QFile::decodeName(reinterpret_cast<const char*>(param));
+    RunFrameCommand(id, CmdArg{0, reinterpret_cast<const char*>(param)});
+}
+
 std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     const auto text = [&arg]() { return QString::fromLatin1(arg.text ? arg.text : ""); };
     switch (id) {
@@ -448,6 +459,19 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     case 3177: ShowNotice(false, false); return 0;
     default: break;
     }
+#if defined(ZLVO_HAS_QUEST)
+    if (id == 1031 && !HasFrameCommand(1031)) {
+        TAKESURVEY(this, "zlvoqest.srv", "zlvoqest.ans", "./quest.ini");
+        return 0;
+    }
+#endif
+#if defined(ZLVO_HAS_SCRAPBIN)
+    if (id == 1032 && !HasFrameCommand(1032)) {
+        m_chosenClip.clear();
+        if (_SCRAPBINOPEN(this) == 1 && !m_chosenClip.isEmpty()) OpenClipFile(m_chosenClip);
+        return 0;
+    }
+#endif
     if (id == 1010 && !HasFrameCommand(1010)) {
         OpenRecord();
         return 0;

@@ -43,6 +43,9 @@ public:
     ~FrameWindow() override;
 
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    // The clip library dialog's way of handing back the item the user opened (command 2302 with
+    // the address of its path, valid only during the call).
+    Q_INVOKABLE void command(int id, quintptr param);
 
     // The one-second timer's work (the timer calls it; tests may too).
     void TimerTick();
@@ -137,6 +140,7 @@ private:
     QPointer<QDialog> m_surveyNotice;
     QPointer<QDialog> m_mailNotice;
     QPointer<QWidget> m_help;
+    QString m_chosenClip;
 };
 
 // Registers "vexaAppMainClass" (made with the real services) and "ROEDIT". False on failure.

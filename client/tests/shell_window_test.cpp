@@ -562,11 +562,11 @@ TEST_F(ShellTest, MenusAndTheirStates) {
 
 TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {
     MakeFrame();
-    for (int id : {1030, 1031, 1032, 1033, 3170, 1046, 1010, 2300}) SendCommand(m_frame, id);
-    EXPECT_EQ(m_modals, std::vector<std::string>(8, "NOTWORKINGDLG"));
+    for (int id : {1030, 1033, 3170, 1046, 1010, 2300}) SendCommand(m_frame, id);
+    EXPECT_EQ(m_modals, std::vector<std::string>(6, "NOTWORKINGDLG"));
     RegisterFrameCommand(1030, [](const CmdArg&) { return 7; });
     SendCommand(m_frame, 1030);
-    EXPECT_EQ(m_modals.size(), 8u);
+    EXPECT_EQ(m_modals.size(), 6u);
     RegisterFrameCommand(1030, {});
 }
 
