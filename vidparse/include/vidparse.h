@@ -371,7 +371,9 @@ enum VidDataId {
     DataMultiListLabel = 1080,      /* index: list number */
     DataFaceNumberReply = 1081,
     DataLocalFeature = 1082,        /* index: local feature number; no text */
-    DataForumDescription = 1083
+    DataForumDescription = 1083,
+    DataOutboxSent = 1084           /* index: position of the outbox record whose text went out;
+                                     * text: its recipient. Status 1071 follows when all are done. */
 };
 
 /* Page ids (SHOWPAGE). */

@@ -142,6 +142,12 @@ struct ParserState {
     char szLocalCommand[17];
     std::int16_t nFaceNumber;
     std::FILE* fileAnswer;
+    // The outbox is read from its file record by record: recipient TAB body, one line each.
+    std::int16_t nOutboxIndex;      // record being sent
+    long lOutboxNext;               // file offset of the record after it
+    std::int16_t bOutboxSending;    // its text is going out as a long text
+    char szOutboxRecipient[16];
+    char szOutboxBody[kTextSize];
 };
 
 // Work blocks and callbacks: not part of the resettable state.
