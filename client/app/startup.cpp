@@ -64,6 +64,7 @@ bool StartShell() {
         const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../lib/libzlvface.so"));
         g_hFaceLibrary = dlopen(QFile::encodeName(beside).constData(), RTLD_NOW | RTLD_LOCAL);
     }
+    SetFaceLibrary(g_hFaceLibrary);
     LoadBitmapLibrary();
     const QVector<QRgb> palette = PaletteFromBitmap(kBmpLogo, nullptr);
     CreateSharedResources(palette);
@@ -72,6 +73,7 @@ bool StartShell() {
 
 void StopShell() {
     StopSounds();
+    SetFaceLibrary(nullptr);
     if (g_hFaceLibrary) dlclose(g_hFaceLibrary);
     g_hFaceLibrary = nullptr;
     FreeBitmapLibrary();

@@ -133,6 +133,14 @@ TEST_F(CallTest, LogonToTheWelcomeSplashAndLogoff) {
     ASSERT_NE(m_frame->SignOn(), nullptr);
     Screenshot(m_frame->SignOn(), "signon");
     Screenshot(m_frame, "frame");
+    if (!qgetenv("ZELVO_SCREENSHOT_DIR").isEmpty()) {
+        PreferencesDialog prefs(m_frame, m_frame);
+        prefs.show();
+        Screenshot(&prefs, "preferences");
+        HostPromptDialog prompt(*FindHostPrompt(3107), m_frame);
+        prompt.show();
+        Screenshot(&prompt, "prompt");
+    }
     SendCommand(m_frame->SignOn(), 4006);
     Pump(20);
     ASSERT_NE(m_frame->DialBox(), nullptr) << (m_messages.empty() ? "" : m_messages.front());

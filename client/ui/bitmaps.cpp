@@ -141,6 +141,27 @@ void StretchLibraryBitmap(QPainter& painter, const QRect& client, int id) {
 
 int LibraryBitmapWidth(int id) { return LibraryImage(id).width(); }
 
+namespace {
+using FaceProc = const zlv::Bitmap* (*)(const char*);
+FaceProc g_pfnFace = nullptr;
+} // namespace
+
+void SetFaceLibrary(void* libraryHandle) {
+    g_pfnFace = libraryHandle ? reinterpret_cast<FaceProc>(dlsym(libraryHandle, "BITMAPFROMVECTOR")) : nullptr;
+}
+
+void DrawFace(QPainter& painter, int x, int y, const char* faceData) {
+    if (!g_pfnFace || !faceData) return;
+    const zlv::Bitmap* face = g_pfnFace(faceData);
+    if (!face || face->IsNull()) return;
+    QImage image(face->Width(), face->Height(), QImage::Format_RGB32);
+    for (int row = 0; row < face->Height(); ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < face->Width(); ++col) line[col] = 0xFF000000u | face->Pixel(col, row);
+    }
+    painter.drawImage(x, y, image);
+}
+
 QVector<QRgb> PaletteFromBitmap(int id, QWidget* owner) {
     std::uint32_t size = 0;
     const std::uint8_t* data = FindDib(id, &size);

@@ -51,6 +51,11 @@ void StretchLibraryBitmap(QPainter& painter, const QRect& client, int id);
 // Width in pixels (of 1501 when missing).
 int LibraryBitmapWidth(int id);
 
+// The face library (loaded by name at start-up): draws the face of `faceData` (a face vector)
+// unscaled at (x, y); nothing without the library or for a face it cannot make.
+void SetFaceLibrary(void* libraryHandle);
+void DrawFace(QPainter& painter, int x, int y, const char* faceData);
+
 // The palette: the colour table of bitmap `id`. When the library lacks it, shows "Cannot find
 // bitmaps DLL.\n Please re-install software." (error icon, owned by `owner`) and uses 1501, which
 // has no colour table. Empty for bitmaps of more than 8 bits per pixel.

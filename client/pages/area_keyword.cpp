@@ -1,0 +1,36 @@
+// Listing-area keywords and the pages' service commands.
+#include "pages/area_keyword.h"
+
+#include <cstring>
+#include <string>
+
+#include "ui/settings.h"
+
+namespace zlvo::pages {
+
+namespace {
+const char* const kAreaKeywords[] = {"zlv_lst", "spo_lst", "chi_lst", "mov_lst", "zlv_ptv",
+                                     "zlv_gtv", "tshowup", "mostar",  "zlv_tpt"};
+constexpr std::uint16_t kReqGotoService = 1007;
+constexpr std::int16_t kServiceCode = 1017;
+} // namespace
+
+bool SendAreaKeyword(const char* keyword) {
+    if (!keyword) return false;
+    bool known = false;
+    for (const char* k : kAreaKeywords) known = known || std::strcmp(k, keyword) == 0;
+    if (!known) return false;
+    std::string area = std::to_string(settings::GetInt("MyListingArea", 0));
+    if (area.size() > 7) area.resize(7);
+    const std::string text = std::string(keyword) + area;
+    SendRequest(kReqGotoService, kServiceCode, text.c_str());
+    return true;
+}
+
+void SendServiceCommand(const char* command) {
+    if (!command || !*command) return;
+    if (SendAreaKeyword(command)) return;
+    SendRequest(kReqGotoService, kServiceCode, command);
+}
+
+} // namespace zlvo::pages
