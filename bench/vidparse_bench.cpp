@@ -127,4 +127,51 @@ void BM_ParserFeed(benchmark::State& state) {
 }
 BENCHMARK(BM_ParserFeed)->Unit(benchmark::kMillisecond);
 
+// A service session drawn as the host draws it: group chat, a hit list, a record, mail and
+// search pages, each followed by the index page. Collectors run on most of these bytes.
+const std::string& ServicePages() {
+    static const std::string all = [] {
+        auto f = [](const std::string& t) { return t + "\x1f"; };
+        auto marker = [](char x, char y) { return std::string{'\x0e', x, '\x0e', y}; };
+        std::string page = marker('#', '?') + "\x1f\x1f" + f("Lobby");
+        for (int i = 0; i < 10; ++i)
+            page += "\x1fIA\x1bQx" + f("speaker" + std::to_string(i) + "\r12345678a line of chat text\x01header");
+        page += "z" + marker('_', '_') + "x" + marker('?', '_') + f("Results") + "EA" + f("About these results");
+        for (int i = 0; i < 8; ++i)
+            page += "A\x1bG" + f("C" + std::to_string(1000 + i) + "xyzA hit line of forty characters....") + "A";
+        page += "UK\x1bG" + f("8") + "A" + marker('_', '_') + "x" + marker('_', '?') + "\x1bGTitle\x1f" "A\x1bG";
+        for (int i = 0; i < 14; ++i)
+            page += "A line of record text, forty columns wide\r\n";
+        page += "END_RECORD#" + marker('_', '_') + "x" + marker('!', '?');
+        for (int i = 0; i < 10; ++i)
+            page += "\x1f" "BA" + f("CODE" + std::to_string(i) + " Member name here    xyzw");
+        page += "z" + marker('_', '_') + "x" + marker('!', '\'') + f("Search title") + "\x12g" + f("Desc") + "GA" +
+                f("Label1") + "IA" + f("Label2") + "JA" + f("Label3") + "z" + marker('_', '_') + "x";
+        std::string bytes;
+        while (bytes.size() < 600000)
+            bytes += page;
+        return bytes;
+    }();
+    return all;
+}
+
+void BM_ParserServicePages(benchmark::State& state) {
+    const std::string& bytes = ServicePages();
+    INITVIDPARSE();
+    SETAPIFUNCTION(ApiSendString, reinterpret_cast<VidProc>(Send));
+    SETAPIFUNCTION(ApiSetData, reinterpret_cast<VidProc>(SetData));
+    SETAPIFUNCTION(ApiSetStatus, reinterpret_cast<VidProc>(SetStatus));
+    SETAPIFUNCTION(ApiShowPage, reinterpret_cast<VidProc>(ShowPage));
+    long allocs = 0;
+    for (auto _ : state) {
+        long before = g_allocs.load();
+        FeedCorpus(bytes);
+        allocs += g_allocs.load() - before;
+    }
+    CLOSEVIDPARSE();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["allocs_during_feed"] = static_cast<double>(allocs);
+}
+BENCHMARK(BM_ParserServicePages)->Unit(benchmark::kMillisecond);
+
 } // namespace

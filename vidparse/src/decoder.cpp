@@ -443,88 +443,135 @@ void MarkerDispatch(std::uint8_t x, std::uint8_t y) {
 
 } // namespace
 
-bool AnyStepActive() {
-    const auto& s = g.col;
-    bool any = (g.nRecordState > 0) | (g.nGridState > 0) | (g.nDownloadState > 0) | (g.nFaceNumberState >= 2) |
-               (g.nFormState == 1) | (g.nListingState > 0) | (g.nHoldState == 4) | (g.nPieceState != 0) |
-               (g.nSurveyState >= 2) | (g.nAnswerState == 3) | (g.nOutboxState == 3);
-    any |= (s.nUserListState > 0) | (s.nFormBlockState > 0) | (s.nGuidePageState > 0) | (s.nProfileViewState > 0) |
-           (s.nFramesState > 0) | (s.nInvalidAccountState > 0) | (s.nMailProfileState > 0) |
-           (s.nMailWriteState > 0) | (s.nTalkShowState > 0) | (s.nGroupChatState > 0) | (s.nChatRoomsState > 0) |
-           (s.nMessageReadState > 0) | (s.nMailListState > 0) | (s.nForumState > 0) | (s.nSearchPageState > 0) |
-           (s.nListComboState > 0) | (s.nMultiListState > 0) | (s.nCalendarState > 0) |
-           (s.nChatUserListState > 0) | (s.nPrivateChatState > 0);
-    return any;
-}
-
 namespace {
 
 // Steps 1 to 5: the collectors, in their fixed order. Each inactive one costs one test.
-void RunSteps(std::uint8_t& c) {
+// Returns how many ran: none means no step can act until a marker or a request arms one.
+int RunSteps(std::uint8_t& c) {
     auto& s = g.col;
+    int ran = 0;
     // 1. Text record.
-    if (g.nRecordState > 0)
+    if (g.nRecordState > 0) {
         RecordCollector(c);
+        ++ran;
+    }
     // 2. Service page collectors, in their fixed order.
-    if (s.nUserListState > 0)
+    if (s.nUserListState > 0) {
         CollectUserList(c);
-    if (s.nFormBlockState > 0)
+        ++ran;
+    }
+    if (s.nFormBlockState > 0) {
         CollectFormBlock(c);
-    if (g.nGridState > 0)
+        ++ran;
+    }
+    if (g.nGridState > 0) {
         CollectListingsGrid(c);
-    if (g.nDownloadState > 0)
+        ++ran;
+    }
+    if (g.nDownloadState > 0) {
         CollectDownload(c);
-    if (g.nFaceNumberState >= 2)
+        ++ran;
+    }
+    if (g.nFaceNumberState >= 2) {
         CollectFaceNumberReply(c);
-    if (g.nFormState == 1)
+        ++ran;
+    }
+    if (g.nFormState == 1) {
         FormFiller(c);
-    if (s.nGuidePageState > 0)
+        ++ran;
+    }
+    if (s.nGuidePageState > 0) {
         CollectGuidePage(c);
-    if (s.nProfileViewState > 0)
+        ++ran;
+    }
+    if (s.nProfileViewState > 0) {
         CollectProfileView(c);
-    if (s.nFramesState > 0)
+        ++ran;
+    }
+    if (s.nFramesState > 0) {
         CollectFrames(c);
-    if (s.nInvalidAccountState > 0)
+        ++ran;
+    }
+    if (s.nInvalidAccountState > 0) {
         CollectInvalidAccount(c);
-    if (s.nMailProfileState > 0)
+        ++ran;
+    }
+    if (s.nMailProfileState > 0) {
         CollectMailProfile(c);
-    if (s.nMailWriteState > 0)
+        ++ran;
+    }
+    if (s.nMailWriteState > 0) {
         CollectMailWrite(c);
-    if (s.nTalkShowState > 0)
+        ++ran;
+    }
+    if (s.nTalkShowState > 0) {
         CollectTalkShow(c);
-    if (s.nGroupChatState > 0)
+        ++ran;
+    }
+    if (s.nGroupChatState > 0) {
         CollectGroupChat(c);
-    if (s.nChatRoomsState > 0)
+        ++ran;
+    }
+    if (s.nChatRoomsState > 0) {
         CollectChatRooms(c);
-    if (s.nMessageReadState > 0)
+        ++ran;
+    }
+    if (s.nMessageReadState > 0) {
         CollectMessageRead(c);
-    if (s.nMailListState > 0)
+        ++ran;
+    }
+    if (s.nMailListState > 0) {
         CollectMailList(c);
-    if (s.nForumState > 0)
+        ++ran;
+    }
+    if (s.nForumState > 0) {
         CollectForums(c);
-    if (s.nSearchPageState > 0)
+        ++ran;
+    }
+    if (s.nSearchPageState > 0) {
         CollectSearchPage(c);
-    if (s.nListComboState > 0)
+        ++ran;
+    }
+    if (s.nListComboState > 0) {
         CollectListCombo(c);
-    if (s.nMultiListState > 0)
+        ++ran;
+    }
+    if (s.nMultiListState > 0) {
         CollectMultiList(c);
-    if (s.nCalendarState > 0)
+        ++ran;
+    }
+    if (s.nCalendarState > 0) {
         CollectCalendar(c);
+        ++ran;
+    }
     // 3. Listing, then the hold sequence.
-    if (g.nListingState > 0)
+    if (g.nListingState > 0) {
         ListingCollector(c);
-    if (g.nHoldState == 4)
+        ++ran;
+    }
+    if (g.nHoldState == 4) {
         HoldSequence(c);
+        ++ran;
+    }
     // 4. Chat user list and one-on-one chat.
-    if (s.nChatUserListState > 0)
+    if (s.nChatUserListState > 0) {
         CollectChatUserList(c);
-    if (s.nPrivateChatState > 0)
+        ++ran;
+    }
+    if (s.nPrivateChatState > 0) {
         CollectPrivateChat(c);
+        ++ran;
+    }
     // 5. Uploads and the long-text acknowledgement.
-    if (g.nSurveyState >= 2 || g.nAnswerState == 3 || g.nOutboxState == 3)
+    if (g.nSurveyState >= 2 || g.nAnswerState == 3 || g.nOutboxState == 3) {
         UploadStep(c);
-    if (g.nPieceState != 0)
+        ++ran;
+    }
+    if (g.nPieceState != 0) {
         LongTextAck(c);
+        ++ran;
+    }
+    return ran;
 }
 
 } // namespace
@@ -532,8 +579,7 @@ void RunSteps(std::uint8_t& c) {
 inline void Decode(std::uint8_t b) {
     std::uint8_t c = b;
     if (rt.bStepsActive) {
-        RunSteps(c);
-        rt.bStepsActive = AnyStepActive();
+        rt.bStepsActive = RunSteps(c) != 0;
     }
     // 6. Page markers: SO x SO y.
     if (g.achHistory[1] == SO && g.achHistory[3] == SO) {

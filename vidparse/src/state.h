@@ -60,7 +60,7 @@ struct CollectorStates {
 // Everything INITVIDPARSE returns to its load-time value.
 struct ParserState {
     // Framer.
-    std::uint8_t achRecent[8];     // [0] the byte being examined, [1..7] the ones before it
+    alignas(8) std::uint8_t achRecent[8];     // [0] the byte being examined, [1..7] the ones before it
     std::int16_t nFrameState;
     std::int16_t bInCommand;
     char szCommand[kCommandMax + 1];
@@ -69,7 +69,7 @@ struct ParserState {
     std::int16_t nReplyWait;
 
     // Decoder.
-    std::uint8_t achHistory[8];    // [1..7] the bytes before the current one; [0] stays 0
+    alignas(8) std::uint8_t achHistory[8];    // [1..7] the bytes before the current one; [0] stays 0
     char achTextA[kTextSize];      // text buffer A
     char achTextB[kTextSize];      // text buffer B
     char szRecordTitle[256];
@@ -165,7 +165,7 @@ struct Runtime {
     int nDepth;                    // entry points running (callbacks may re-enter)
     bool bClosePending;            // CLOSEVIDPARSE was called from inside a callback
     // False only while no per-byte step of the decoder can act: then DecodeByte tests the markers
-    // alone. Set by every entry point and marker and recomputed after the steps have run.
+    // alone. Set by every entry point and marker; cleared after a byte on which no step ran.
     bool bStepsActive;
 };
 
@@ -219,7 +219,6 @@ inline void ShiftHistory(std::uint8_t (&h)[8], std::uint8_t b, int pos) {
 }
 void ResetDecoder();
 void DecodeByte(std::uint8_t b);
-bool AnyStepActive();
 void WatchdogTick();
 
 // Text conventions shared by the collectors.
