@@ -570,6 +570,23 @@ TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {
     RegisterFrameCommand(1030, {});
 }
 
+TEST_F(ShellTest, OpeningClipItems) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    OpenClipItem(QStringLiteral("clips/missing.vur"));
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"The item you selected was not found. Please choose another item."}));
+    ASSERT_TRUE(zlv::WriteFileAtomic("tonight.wav", "RIFF"));
+    QString opened;
+    RegisterFrameCommand(1021, [&opened](const CmdArg& arg) {
+        opened = QString::fromLatin1(arg.text ? arg.text : "");
+        return 0;
+    });
+    OpenClipItem(QStringLiteral("tonight.wav"));
+    RegisterFrameCommand(1021, {});
+    EXPECT_EQ(opened, QStringLiteral("tonight.wav"));
+    EXPECT_EQ(m_frame->SignOn(), nullptr); // the sign-on panel makes way for the item
+}
+
 TEST_F(ShellTest, ServiceRequestsFromTheMenus) {
     MakeFrame();
     m_services.Take();
