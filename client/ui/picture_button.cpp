@@ -1,6 +1,7 @@
 // The owner-drawn picture button.
 #include "ui/picture_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "ui/bitmaps.h"
@@ -33,6 +34,15 @@ int PictureButton::UpBitmap() const { return m_nUp; }
 int PictureButton::PressedBitmapId() const { return m_nPressed; }
 
 QSize PictureButton::sizeHint() const { return LibraryImage(m_nUp).size(); }
+
+void PictureButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
 
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);

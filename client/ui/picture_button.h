@@ -21,6 +21,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Enter presses a focused picture button, as it does a push button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int m_nUp;

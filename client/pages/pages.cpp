@@ -1,0 +1,245 @@
+// The cover page, the four department pages and the blank page, and the page classes.
+#include "pages/pages.h"
+
+#include <QPainter>
+#include <cstdio>
+
+#include "pages/area_keyword.h"
+#include "routing/window_routing.h"
+#include "ui/bitmaps.h"
+#include "ui/resources.h"
+#include "ui/settings.h"
+#include "ui/sound.h"
+#include "ui/window_registry.h"
+#include "vidparse.h"
+
+namespace zlvo::pages {
+
+namespace {
+const QColor kDarkRed(153, 0, 0);
+constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
+
+void Tabs() { PlaySound(QStringLiteral("tabs.wav")); }
+void ButtonSound() { PlaySound(QStringLiteral("button.wav")); }
+} // namespace
+
+// --- Cover page ----------------------------------------------------------------------------------
+
+CoverPage::CoverPage(const VidMenuFrame* frame, QWidget* parent) : ServicePage(2025, 9, parent) {
+    const SharedResources& r = Shared();
+    m_remote = CreateWindowOfClass(QStringLiteral("vexaRemoteControl"), this);
+    if (m_remote) {
+        SetControlId(m_remote, 0);
+        m_remote->move(60, 0);
+        m_remote->show();
+    } else {
+        std::fprintf(stderr, "CoverPage: window class vexaRemoteControl is not registered\n");
+    }
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            const int slot = 2 * i + j;
+            MakeButton(2030 + slot, QRect(330 + 146 * i, 142 + 150 * j, 22, 17), false);
+            MakeLabel(2046 + slot, QRect(356 + 146 * i, 142 + 150 * j, 100, 24), r.hfSans15Bold, kDarkRed, false,
+                      kLeft, false);
+            MakeLabel(2062 + slot, QRect(330 + 146 * i, 180 + 150 * j, 126, 80), r.hfSerif14Bold, Qt::black, false,
+                      kCentred, false);
+        }
+    }
+    setWindowTitle(QStringLiteral("Cover Page"));
+    MakeTabs(2025, {348, 352, 356, 360, 364});
+    const int right = 634 - LibraryBitmapWidth(1439);
+    PlaceTabs(2025, {{{true, -2, 8}, {true, 2, 94}, {true, 3, 180}, {true, 2, 267}, {true, 2, 354}}}, right);
+    FillFromMenuFrame(frame, 3, 2041, 2057);
+}
+
+void CoverPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawLibraryBitmap(painter, 1477, 298, 0);
+}
+
+std::intptr_t CoverPage::OnCommand(int id, const CmdArg& arg) {
+    static const int kPageCodes[] = {1471, 1474, 1475, 1476};
+    switch (id) {
+    case 2025:
+        Tabs();
+        SendFrameCommand(2251);
+        return 0;
+    case 2026:
+    case 2027:
+    case 2028:
+    case 2029:
+        Tabs();
+        routing::SetSelectionCode(BitmapOfButton(id));
+        SendButtonCommand(id);
+        return 0;
+    case 2030:
+    case 2031:
+    case 2032:
+    case 2033:
+        ButtonSound();
+        routing::Routing().nPageCode = kPageCodes[id - 2030];
+        routing::SetSelectionCode(BitmapOfButton(id));
+        SendButtonCommand(id);
+        return 0;
+    case 3168:
+    case 3169:
+    case 3182:
+    case 3183: return SendCommandText(m_remote, id, arg.text, arg.value);
+    default: return 0;
+    }
+}
+
+// --- Department pages ----------------------------------------------------------------------------
+
+DepartmentPage::DepartmentPage(int department, const VidMenuFrame* frame, QWidget* parent)
+    : ServicePage(4000, 27, parent), m_nDepartment(department) {
+    const SharedResources& r = Shared();
+    const DepartmentLayout& layout = DepartmentOf(department);
+    const QSize rowButton = LibraryImage(1449).size();
+    for (int i = 0; i < 12; ++i) {
+        const int y = 30 + 32 * i;
+        MakeLabel(4130 + i, QRect(390, y, 210, 20), r.hfSans18, kDarkRed, false, kLeft, false);
+        MakeButton(4005 + i, QRect(QPoint(362, y), rowButton), false);
+        MakeLabel(4155 + i, QRect(0, 0, 0, 0), r.hfSerif12, Qt::black, true, kLeft, false);
+    }
+    for (int c = 0; c < 2; ++c) {
+        for (int row = 0; row < 2; ++row) {
+            const int n = 2 * c + row;
+            MakeButton(4017 + n, QRect(48 + 126 * c, 96 + 94 * row, 22, 28), false);
+            MakeLabel(4142 + n, QRect(74 + 126 * c, 96 + 94 * row, 84, 16), r.hfSerif14, kDarkRed, true, kLeft,
+                      false);
+            MakeLabel(4167 + n, QRect(48 + 126 * c, 114 + 94 * row, 110, 58), r.hfSerif12, Qt::black, true,
+                      kCentred, false);
+        }
+    }
+    struct Bottom {
+        int id, x, y, w, h, picture;
+        const char* command;
+    };
+    char guide[16];
+    std::snprintf(guide, sizeof guide, "zlv_ptv%d", settings::GetInt("MyListingArea", 0));
+    const Bottom bottoms[] = {{4021, 43, 301, 75, 37, 422, "party"}, {4022, 127, 301, 75, 38, 424, "forum"},
+                              {4023, 213, 301, 75, 38, 426, "tlkshow"}, {4024, 58, 348, 46, 38, 428, ""},
+                              {4026, 224, 348, 46, 38, 432, guide}};
+    for (const Bottom& b : bottoms) {
+        SetEntry(b.id - 4000, b.picture, b.picture + 1, b.command);
+        MakeButton(b.id, QRect(b.x, b.y, b.w, b.h), true);
+    }
+    MakeTabs(4000, layout.tabPictures);
+    QLabel* title = MakeLabel(1705, QRect(40, 20, 246, 58), r.hfSans16Bold, kDarkRed, false, kCentred, true);
+    PlaceTabs(4000, layout.tabPlaces, RightColumn());
+    if (frame) {
+        char text[sizeof frame->szTitle + 1] = {};
+        std::memcpy(text, frame->szTitle, sizeof frame->szTitle);
+        setWindowTitle(QString::fromLatin1(text));
+        title->setText(QString::fromLatin1(text));
+    }
+    FillFromMenuFrame(frame, 15, 4125, 4150);
+}
+
+void DepartmentPage::paintEvent(QPaintEvent*) {
+    const DepartmentLayout& layout = DepartmentOf(m_nDepartment);
+    const int right = RightColumn();
+    QPainter painter(this);
+    DrawLibraryBitmap(painter, 1447, 20, 0);
+    DrawLibraryBitmap(painter, 1448, 40, 80);
+    const int w = LibraryBitmapWidth(layout.nBitmap);
+    DrawLibraryBitmap(painter, layout.nBitmap, (319 - w) / 2 + 6, 0);
+    DrawLibraryBitmap(painter, layout.nRightStrip, right, 0);
+    DrawLibraryBitmap(painter, layout.nRightStrip + 1, 0, 0);
+}
+
+std::intptr_t DepartmentPage::OnCommand(int id, const CmdArg&) {
+    if (id == 4000) {
+        Tabs();
+        SendFrameCommand(2251);
+    } else if (id >= 4001 && id <= 4004) {
+        Tabs();
+        routing::SetSelectionCode(BitmapOfButton(id));
+        SendButtonCommand(id);
+    } else if (id >= 4005 && id <= 4020) {
+        ButtonSound();
+        routing::SetSelectionCode(BitmapOfButton(id));
+        SendButtonCommand(id);
+    } else if ((id >= 4021 && id <= 4023) || id == 4026) {
+        ButtonSound();
+        SendButtonCommand(id);
+    } else if (id == 4024) {
+        ButtonSound();
+        SendFrameCommand(2251);
+    }
+    return 0;
+}
+
+// --- Blank page ----------------------------------------------------------------------------------
+
+BlankPage::BlankPage(int variant, QWidget* parent) : ServicePage(4000, 5, parent), m_nVariant(variant) {
+    if (variant >= 3147 && variant <= 3150) {
+        const DepartmentLayout& layout = DepartmentOf(variant - 3146);
+        MakeTabs(4000, layout.tabPictures);
+        PlaceTabs(4000, layout.tabPlaces, RightColumn());
+    } else {
+        for (int k = 0; k < 5; ++k) {
+            SetEntry(k, -1, -1, kTabCommands[k]);
+            MakeButton(4000 + k, QRect(0, 0, 0, 0), true);
+        }
+    }
+}
+
+void BlankPage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawLibraryBitmap(painter, 1480, 20, 0);
+    DrawLibraryBitmap(painter, 1482, 20, 0);
+    DrawLibraryBitmap(painter, 1481, 297, 0);
+    if (m_nVariant >= 3147 && m_nVariant <= 3150) {
+        const int strip = DepartmentOf(m_nVariant - 3146).nRightStrip;
+        DrawLibraryBitmap(painter, strip, RightColumn(), 0);
+        DrawLibraryBitmap(painter, strip + 1, 0, 0);
+    }
+}
+
+std::intptr_t BlankPage::OnCommand(int id, const CmdArg&) {
+    if (id == 4000) {
+        Tabs();
+        SendFrameCommand(2251);
+    } else if (id >= 4001 && id <= 4004) {
+        Tabs();
+        SendRequest(1007, 1017, kTabCommands[id - 4000]);
+    }
+    return 0;
+}
+
+// --- Classes -------------------------------------------------------------------------------------
+
+namespace {
+const VidMenuFrame* FrameOf(const CmdArg& creation) {
+    return reinterpret_cast<const VidMenuFrame*>(creation.value);
+}
+} // namespace
+
+bool RegisterPageClasses() {
+    struct Page {
+        const char* name;
+        WindowFactory factory;
+    };
+    const Page pages[] = {
+        {"vexaCoverPage", [](QWidget* p, const CmdArg& c) -> QWidget* { return new CoverPage(FrameOf(c), p); }},
+        {"vexaListings", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(1, FrameOf(c), p); }},
+        {"vexaDepartments",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(2, FrameOf(c), p); }},
+        {"vexaChatNMail", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(3, FrameOf(c), p); }},
+        {"vexaFunNGames", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(4, FrameOf(c), p); }},
+        {"vexaBlankPage",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new BlankPage(static_cast<int>(c.value), p); }},
+        {"vexaTVPage", [](QWidget* p, const CmdArg&) -> QWidget* { return new TvPage(p); }},
+    };
+    bool ok = true;
+    for (const Page& page : pages) {
+        const QString name = QString::fromLatin1(page.name);
+        if (!IsWindowClassRegistered(name)) ok = RegisterWindowClass({name, ClassBackground::Black, page.factory}) && ok;
+    }
+    return ok;
+}
+
+} // namespace zlvo::pages
