@@ -193,6 +193,18 @@ Log HitLog(int first, int count) {
         log.push_back("data 1003 0 \"Hit " + std::to_string(i) + "\"");
     return log;
 }
+Log Listed(int first, int count) {
+    Log log;
+    for (int i = first; i < first + count; ++i)
+        log.push_back("data 1004 0 \"Hit " + std::to_string(i) + "\"");
+    return log;
+}
+std::string AllCodes(int first, int last) {
+    std::string s = "codes";
+    for (int i = first; i <= last; ++i)
+        s += " C" + std::to_string(1000 + i);
+    return s;
+}
 Action Codes() {
     return P([] {
         std::string s = "codes";
@@ -215,6 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                  HitLog(1, 8) +
                  Log{"status 1005", "data 1001 0 \"Receiving list...please wait\"", "key Next"} + HitLog(9, 8) +
                  Log{"key Next"} + HitLog(17, 4) + Log{"status 1006", "ready"}},
+        Case{"ListingsOverThreePagesWithCodes",
+             {R(Marker('~', '/') + "x" + Marker('?', '_') + "Movies\x1f" "A"), R(HitPage(1, 8, 20)), R(HitPage(9, 8, 20)),
+              R(HitPage(17, 4, 20)), Codes()},
+             Log{"status 1047", "page 1031", "data 1011 0 \"Movies\""} + Listed(1, 8) +
+                 Log{"status 1055", "data 1001 0 \"Receiving list...please wait\"", "key Next"} + Listed(9, 8) +
+                 Log{"key Next"} + Listed(17, 4) + Log{"status 1054", "ready", AllCodes(1, 20)}},
         Case{"CountedHitsStopAfterTwentyOne",
              {P([] { vp::g.bCountHits = 1; }), R(Marker('?', '_') + "T\x1f" "A"), R(HitPage(1, 8, 30)),
               R(HitPage(9, 8, 30)), R(HitPage(17, 8, 30))},
