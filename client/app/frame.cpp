@@ -604,7 +604,7 @@ void FrameWindow::CancelCall() {
     MenusOffline();
     m_services.CloseScript();
     if (phase >= kSessionStarting) m_services.CloseParser();
-    if (m_hostPrompt) m_hostPrompt->close();
+    DismissHostPrompt();
     PostCommand(this, 2338);
     PostCommand(this, 1003);
 }
@@ -614,7 +614,7 @@ void FrameWindow::EndOfCallWindows() {
     if (m_sysBar) SendCommand(m_sysBar, 2125);
     m_sysBar = nullptr;
     if (m_splash) m_splash->close();
-    if (m_hostPrompt) m_hostPrompt->close();
+    DismissHostPrompt();
 }
 
 void FrameWindow::LostConnection() {
@@ -625,7 +625,7 @@ void FrameWindow::LostConnection() {
     EndOfCallWindows();
     ShowNotice(true, false);
     ShowNotice(false, false);
-    if (m_dialBox) m_dialBox->close();
+    if (m_dialBox) m_dialBox->Dismiss();
     MenusOffline();
     m_services.HangUpModem();
     m_services.CloseParser();
@@ -643,7 +643,7 @@ void FrameWindow::Logoff(bool ask) {
     EndOfCallWindows();
     ShowNotice(true, false);
     ShowNotice(false, false);
-    if (m_dialBox) m_dialBox->close(); // a logoff while dialling ends the dialling too
+    if (m_dialBox) m_dialBox->Dismiss(); // a logoff while dialling ends the dialling too
     if (ask && Shell().closeViewers) Shell().closeViewers();
     MenusOffline();
     SetBusyCursor(false);
@@ -683,11 +683,16 @@ void FrameWindow::DepartmentPage(std::uint32_t submenuCopy) {
 void FrameWindow::ShowHostPrompt(int frameCommand) {
     const HostPromptSpec* spec = FindHostPrompt(frameCommand);
     if (!spec) return;
-    if (m_hostPrompt) m_hostPrompt->close();
+    DismissHostPrompt();
     auto* prompt = new HostPromptDialog(*spec, this);
     m_hostPrompt = prompt;
     prompt->show();
     prompt->activateWindow();
+}
+
+void FrameWindow::DismissHostPrompt() {
+    if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_hostPrompt.data())) prompt->Dismiss();
+    m_hostPrompt = nullptr;
 }
 
 void FrameWindow::ShowNotice(bool survey, bool open) {
@@ -832,7 +837,7 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (m_dialBox) m_dialBox->close();
+    if (m_dialBox) m_dialBox->Dismiss();
     if (m_help) m_help->close();
     event->accept();
     if (m_bQuitOnClose) QCoreApplication::quit();

@@ -107,6 +107,7 @@ private:
     void Welcome(std::uint32_t framesBlock);
     void DepartmentPage(std::uint32_t submenuCopy);
     void ShowHostPrompt(int frameCommand);
+    void DismissHostPrompt();
     void ShowNotice(bool survey, bool open);
     void SetDialStatus(const char* text);
     void CloseSignOn();

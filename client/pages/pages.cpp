@@ -3,6 +3,7 @@
 
 #include <QPainter>
 #include <cstdio>
+#include <cstring>
 
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"

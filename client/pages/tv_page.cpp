@@ -12,6 +12,7 @@
 #include "pages/pages.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -30,14 +31,14 @@ struct RowButton {
     bool visible;
     int width = 80;
 };
-struct Row {
+struct ButtonRow {
     int command;
     std::vector<RowButton> buttons;
     std::vector<int> hiddenAfter; // hidden once the row is made
 };
 
-const std::vector<Row>& Rows() {
-    static const std::vector<Row> rows = {
+const std::vector<ButtonRow>& Rows() {
+    static const std::vector<ButtonRow> rows = {
         {3146, {{2312, "Send", 180, true}, {2313, "Leave", 80, true}}, {}},
         {3151,
          {{2196, "Leave", 80, true},
@@ -75,8 +76,8 @@ const std::vector<Row>& Rows() {
     return rows;
 }
 
-const Row* FindRow(int command) {
-    for (const Row& row : Rows())
+const ButtonRow* FindRow(int command) {
+    for (const ButtonRow& row : Rows())
         if (row.command == command) return &row;
     return nullptr;
 }
@@ -138,7 +139,7 @@ void TvPage::ReplaceRow(int row) {
     }
     m_nRow = row;
     MakeButton(4000, QRect(0, 402, 29, 34), true);
-    const Row* spec = FindRow(row);
+    const ButtonRow* spec = FindRow(row);
     if (!spec) return;
     const SharedResources& r = Shared();
     for (const RowButton& b : spec->buttons) {
@@ -248,7 +249,7 @@ void TvPage::ButtonClick(int id) {
     }
     case 2330: {
         const std::size_t n = sendLetter(pane(3052), false);
-        SendCommandText(MainFrameForPages(), 3079, "Message has been sent.");
+        SendCommandText(MainFrame(), 3079, "Message has been sent.");
         if (QWidget* body = field(pane(3052), 2162)) body->setFocus();
         SendRequest(1035, static_cast<std::int16_t>(n), g_szSendBuffer);
         break;

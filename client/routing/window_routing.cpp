@@ -72,7 +72,7 @@ bool In(int id, std::initializer_list<int> ids) {
     return false;
 }
 
-WindowSlots& S() { return Routing().slots; }
+WindowSlots& S() { return Routing().windows; }
 QString Text(const CmdArg& arg) { return QString::fromLatin1(arg.text ? arg.text : ""); }
 
 // --- Controls of panes ---------------------------------------------------------------------------
@@ -234,22 +234,22 @@ QWidget* MakePage(int kind, const CmdArg& creation, bool show);
 QWidget* BlankPage(int sidePanelWidth) {
     RoutingState& r = Routing();
     r.nSidePanelWidth = sidePanelWidth;
-    if (r.slots.hwndPage && WindowClassName(r.slots.hwndPage) == QLatin1String("vexaBlankPage")) {
-        ShowPage(r.slots.hwndPage);
-        return r.slots.hwndPage;
+    if (r.windows.hwndPage && WindowClassName(r.windows.hwndPage) == QLatin1String("vexaBlankPage")) {
+        ShowPage(r.windows.hwndPage);
+        return r.windows.hwndPage;
     }
-    if (r.slots.hwndPage) CloseServicePanesAndPage();
-    r.slots.hwndPage = MakePage(2252, CmdArg{BlankPageVariant(r.nPageCode), nullptr}, true);
-    return r.slots.hwndPage;
+    if (r.windows.hwndPage) CloseServicePanesAndPage();
+    r.windows.hwndPage = MakePage(2252, CmdArg{BlankPageVariant(r.nPageCode), nullptr}, true);
+    return r.windows.hwndPage;
 }
 
 // The TV page: made (with `firstCommand` sent to it before it is shown) only when no page exists.
 QWidget* TvPage(const CmdArg& arg, int firstCommand) {
     RoutingState& r = Routing();
-    if (r.slots.hwndPage) return r.slots.hwndPage;
+    if (r.windows.hwndPage) return r.windows.hwndPage;
     r.nSidePanelWidth = 120;
     QWidget* page = MakePage(2305, CmdArg{0, arg.text}, false);
-    r.slots.hwndPage = page;
+    r.windows.hwndPage = page;
     if (page && firstCommand) SendCommand(page, firstCommand);
     if (page) ShowPage(page);
     return page;
@@ -264,7 +264,7 @@ bool AnySearchOpen() {
 // 3043, 3119 and 2345: the hit lists.
 void HitList(int id, const CmdArg& arg) {
     RoutingState& r = Routing();
-    if (r.slots.hwndPage) {
+    if (r.windows.hwndPage) {
         r.fHitListTitle = r.fSearchWithHits;
     } else if (id == 2345) {
         TvPage(arg, 0);
@@ -272,12 +272,12 @@ void HitList(int id, const CmdArg& arg) {
         BlankPage(280);
         r.fHitListTitle = true;
     }
-    if (r.slots.hwndHitList) {
-        Focus(r.slots.hwndHitList, 2129);
+    if (r.windows.hwndHitList) {
+        Focus(r.windows.hwndHitList, 2129);
     } else {
         if (id == 2345) {
-            ClosePane(r.slots.hwndMail);
-            SendCommand(r.slots.hwndPage, 3155);
+            ClosePane(r.windows.hwndMail);
+            SendCommand(r.windows.hwndPage, 3155);
             OpenPane(3154);
         } else {
             if (!AnySearchOpen()) {
@@ -286,9 +286,9 @@ void HitList(int id, const CmdArg& arg) {
             }
             OpenPane(id);
         }
-        if (r.fHitListTitle) SendCommand(r.slots.hwndHitList, 3121);
+        if (r.fHitListTitle) SendCommand(r.windows.hwndHitList, 3121);
     }
-    SetRedraw(r.slots.hwndHitList, 2129, false);
+    SetRedraw(r.windows.hwndHitList, 2129, false);
 }
 
 void FocusCover() {
@@ -521,7 +521,7 @@ void SetRoutingDebug(std::function<void(const std::string&)> sink) { g_debug = s
 
 std::intptr_t RouteCommand(int id, const CmdArg& arg) {
     RoutingState& r = Routing();
-    WindowSlots& s = r.slots;
+    WindowSlots& s = r.windows;
     const QString text = Text(arg);
     switch (id) {
     // Pages and department pages.

@@ -46,7 +46,7 @@ struct WindowSlots {
 
 // The frame's routing state besides the slots.
 struct RoutingState {
-    WindowSlots slots;
+    WindowSlots windows;
     int nSidePanelWidth = 280;  // side panel of the next page: 280 listings/search, 120 community, 60 grid
     int nPageCode = 0;          // 1471, 1474, 1475, 1476 for the departments; selects the blank page variant
     bool fHitListTitle = false;   // the page title follows the hit list

@@ -2,6 +2,7 @@
 #include "session/dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -47,7 +48,10 @@ std::intptr_t DialingBox::OnCommand(int id, const CmdArg& arg) {
     case 3016: m_big->setText(QStringLiteral("Waiting...")); return 0;
     case 3017: m_big->setText(QStringLiteral("Loading...")); return 0;
     case 3018: m_big->setText(QStringLiteral("Connected...")); return 0;
-    case 3019: close(); return 0;
+    case 3019:
+        m_bDone = true;
+        close();
+        return 0;
     case 3173: m_status->setText(QString::fromLatin1(arg.text ? arg.text : "")); return 0;
     case 2125: {
         if (m_bCancelling) return 0;
@@ -56,11 +60,22 @@ std::intptr_t DialingBox::OnCommand(int id, const CmdArg& arg) {
         m_status->setText(QStringLiteral("Aborting Dial..."));
         repaint();
         if (m_onCancel) m_onCancel();
+        m_bDone = true;
         close();
         return 0;
     }
     default: return CommandDialog::OnCommand(id, arg);
     }
+}
+
+void DialingBox::Dismiss() {
+    m_bDone = true;
+    close();
+}
+
+void DialingBox::closeEvent(QCloseEvent* event) {
+    if (!m_bDone && !m_bCancelling) OnCommand(2125, {}); // closes the box itself
+    QDialog::closeEvent(event);
 }
 
 void DialingBox::paintEvent(QPaintEvent*) {

@@ -123,10 +123,18 @@ public:
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     QLineEdit* Field() const { return m_field; }
     const HostPromptSpec& Spec() const { return m_spec; }
+    // Closes the prompt without answering (the call is over).
+    void Dismiss();
+
+protected:
+    // Closing a prompt by its close box answers as its other button (or its only button) does, so
+    // that the host is not left waiting.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     HostPromptSpec m_spec;
     QLineEdit* m_field = nullptr;
+    bool m_bAnswered = false;
 };
 // The message a failed letters-and-digits check shows for a prompt, null when the text passes.
 const char* HostPromptCheckMessage(const HostPromptSpec& spec, const QString& text);
@@ -183,15 +191,20 @@ public:
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     QString BigText() const;
     QString StatusText() const;
+    // Closes the box without cancelling (the call ended another way).
+    void Dismiss();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Closing the box by its close box cancels the call, as its Cancel button does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     std::function<void()> m_onCancel;
     QLabel* m_big = nullptr;
     QLabel* m_status = nullptr;
     bool m_bCancelling = false;
+    bool m_bDone = false; // closed by the welcome page (3019) or after the cancel
 };
 
 // --- Notices and error dialogs -------------------------------------------------------------------

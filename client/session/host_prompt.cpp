@@ -2,6 +2,7 @@
 #include "session/dialogs.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,16 +104,34 @@ std::intptr_t HostPromptDialog::OnCommand(int id, const CmdArg& arg) {
             else
                 settings::Set(m_spec.storeKey, value);
         }
+        m_bAnswered = true;
         SendRequest(static_cast<std::uint16_t>(m_spec.okRequest), 0, m_spec.okSendsText ? value.c_str() : nullptr);
         close();
         return 0;
     }
     if (m_spec.otherButton && id == m_spec.otherButton) {
+        m_bAnswered = true;
         SendRequest(static_cast<std::uint16_t>(m_spec.otherRequest), 0, nullptr);
         close();
         return 0;
     }
     return CommandDialog::OnCommand(id, arg);
+}
+
+void HostPromptDialog::Dismiss() {
+    m_bAnswered = true;
+    close();
+}
+
+void HostPromptDialog::closeEvent(QCloseEvent* event) {
+    if (!m_bAnswered && isVisible()) {
+        m_bAnswered = true;
+        if (m_spec.otherButton)
+            SendRequest(static_cast<std::uint16_t>(m_spec.otherRequest), 0, nullptr);
+        else
+            SendRequest(static_cast<std::uint16_t>(m_spec.okRequest), 0, nullptr);
+    }
+    QDialog::closeEvent(event);
 }
 
 } // namespace zlvo

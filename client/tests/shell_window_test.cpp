@@ -332,6 +332,16 @@ TEST_F(ShellTest, CancelWhileDialling) {
     EXPECT_FALSE(m_frame->MenuAction(MenuKind::Service, 1004)->isEnabled());
 }
 
+TEST_F(ShellTest, ClosingTheDialingBoxCancelsTheCall) {
+    DialUp();
+    m_services.Take();
+    m_frame->DialBox()->close();
+    Pump();
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "CloseScript", "CloseLink"}));
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
 TEST_F(ShellTest, DialTimeout) {
     DialUp();
     m_services.Take();
@@ -682,6 +692,16 @@ TEST_F(SessionUp, HostPromptOtherButtons) {
         EXPECT_EQ(m_frame->HostPrompt(), nullptr);
         EXPECT_EQ(m_services.Take(), (std::vector<std::string>{request})) << command;
     }
+}
+
+TEST_F(SessionUp, ClosingAHostPromptAnswersItsOtherButton) {
+    SendCommand(m_frame, 3107);
+    m_services.Take();
+    m_frame->HostPrompt()->close();
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1049 0 (null)"}));
+    SendCommand(m_frame, 3106); // one button only: closing answers it
+    m_frame->HostPrompt()->close();
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1054 0 (null)"}));
 }
 
 // --- Session windows -----------------------------------------------------------------------------
