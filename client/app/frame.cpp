@@ -681,10 +681,10 @@ void FrameWindow::DepartmentPage(std::uint32_t submenuCopy) {
 }
 
 void FrameWindow::ShowHostPrompt(int frameCommand) {
-    const HostPromptSpec* spec = FindHostPrompt(frameCommand);
-    if (!spec) return;
+    const HostPromptForm* form = FindHostPrompt(frameCommand);
+    if (!form) return;
     DismissHostPrompt();
-    auto* prompt = new HostPromptDialog(*spec, this);
+    auto* prompt = new HostPromptDialog(*form, this);
     m_hostPrompt = prompt;
     prompt->show();
     prompt->activateWindow();

@@ -485,35 +485,6 @@ void EndOfCall() {
     if (dept) DestroyPage(dept);
 }
 
-// --- Clip items ----------------------------------------------------------------------------------
-
-void OpenClipItem(const std::string& fileName) {
-    const QString name = QString::fromLocal8Bit(fileName.c_str());
-    if (fileName.empty() || !QFileInfo(name).isFile()) {
-        ShowMessage(MainFrame(), QStringLiteral("The item you selected was not found. Please choose another item."),
-                    Shared().appName, MsgIcon::Error);
-        return;
-    }
-    if (HasExtension(fileName, "VUR") || HasExtension(fileName, "PTV")) {
-        CloseSignOnPanel();
-        QWidget* viewer = MakePage(2303, {}, false);
-        SendCommandText(viewer, 1100, fileName.c_str());
-        if (viewer) ShowPage(viewer);
-    } else if (HasExtension(fileName, "WAV") || HasExtension(fileName, "BMP")) {
-        // The sound-bite and picture windows belong to the media area, which takes the file by
-        // the menu command of its kind.
-        CloseSignOnPanel();
-        const int command = HasExtension(fileName, "WAV") ? 1021 : 1022;
-        if (!RunFrameCommand(command, CmdArg{1, fileName.c_str()}))
-            Debug("OpenClipItem: no window for " + fileName);
-    } else if (HasExtension(fileName, "XWD")) {
-        QString error;
-        const QWidget* frame = MainFrame();
-        StartCrossword(frame ? static_cast<unsigned long>(frame->winId()) : 0UL,
-                       QStringLiteral("./clips/") + QFileInfo(name).fileName(), &error);
-    }
-}
-
 void SetGuideStore(std::function<void(QWidget*)> store) { g_guideStore = std::move(store); }
 void SetRoutingDebug(std::function<void(const std::string&)> sink) { g_debug = std::move(sink); }
 
@@ -558,7 +529,7 @@ std::intptr_t RouteCommand(int id, const CmdArg& arg) {
     case 3013:
         if (r.fPendingClip) {
             r.fPendingClip = false;
-            OpenClipItem(r.szPendingClip);
+            zlvo::OpenClipItem(QString::fromLocal8Bit(r.szPendingClip.c_str()));
         }
         r.fSearchWithHits = false;
         CloseServicePanesAndPage();

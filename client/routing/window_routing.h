@@ -99,9 +99,6 @@ void InstallWindowRouting();
 void CloseServicePanesAndPage();
 void EndOfCall();
 
-// Opens a clip-library item by its extension (viewer files, sounds, pictures, puzzles).
-void OpenClipItem(const std::string& fileName);
-
 // Where the personal guide stores the listings chosen in the hit list (command 3075); set by the
 // guide area.
 void SetGuideStore(std::function<void(QWidget* hitList)> store);

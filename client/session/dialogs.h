@@ -97,7 +97,7 @@ private:
 
 // --- Host prompts (INPUTPROC) ---------------------------------------------------------------------
 // The six prompts the host asks for during the session start, by frame command 3103..3108.
-struct HostPromptSpec {
+struct HostPromptForm {
     int frameCommand;
     const char* templateName;
     const char* caption;
@@ -113,16 +113,16 @@ struct HostPromptSpec {
     bool okSendsText;
     int otherRequest;
 };
-const HostPromptSpec* FindHostPrompt(int frameCommand);
+const HostPromptForm* FindHostPrompt(int frameCommand);
 
 class HostPromptDialog final : public CommandDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(HostPromptDialog)
 public:
-    HostPromptDialog(const HostPromptSpec& spec, QWidget* parent);
+    HostPromptDialog(const HostPromptForm& form, QWidget* parent);
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     QLineEdit* Field() const { return m_field; }
-    const HostPromptSpec& Spec() const { return m_spec; }
+    const HostPromptForm& Form() const { return m_form; }
     // Closes the prompt without answering (the call is over).
     void Dismiss();
 
@@ -132,12 +132,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    HostPromptSpec m_spec;
+    HostPromptForm m_form;
     QLineEdit* m_field = nullptr;
     bool m_bAnswered = false;
 };
 // The message a failed letters-and-digits check shows for a prompt, null when the text passes.
-const char* HostPromptCheckMessage(const HostPromptSpec& spec, const QString& text);
+const char* HostPromptCheckMessage(const HostPromptForm& form, const QString& text);
 
 // --- Welcome splash (SPLASHTWODLG) ---------------------------------------------------------------
 class SplashDialog final : public CommandDialog {

@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kPasswordMessage = "Please remove any non-alphanumeric characters from your password.";
 constexpr const char* kUserIdMessage = "Please remove any non-alphanumeric characters from your User ID.";
 
-const HostPromptSpec kPrompts[] = {
+const HostPromptForm kPrompts[] = {
     {3103, "NEWUSERDLG", "Welcome New User", "Please enter a password:", 2240, "OK", 2239, "Cancel", 1, "UserPSW",
      true, 1057, true, 1050},
     {3104, "PASSWDCONFIRMDLG", "Password Confirmation", "Please re-enter your password:", 2243, "OK", 2244, "Cancel",
@@ -38,46 +38,46 @@ const HostPromptSpec kPrompts[] = {
 };
 } // namespace
 
-const HostPromptSpec* FindHostPrompt(int frameCommand) {
-    for (const HostPromptSpec& spec : kPrompts)
-        if (spec.frameCommand == frameCommand) return &spec;
+const HostPromptForm* FindHostPrompt(int frameCommand) {
+    for (const HostPromptForm& form : kPrompts)
+        if (form.frameCommand == frameCommand) return &form;
     return nullptr;
 }
 
-const char* HostPromptCheckMessage(const HostPromptSpec& spec, const QString& text) {
-    if (spec.check == 0) return nullptr;
+const char* HostPromptCheckMessage(const HostPromptForm& form, const QString& text) {
+    if (form.check == 0) return nullptr;
     const QByteArray bytes = text.toLatin1();
     if (IsLettersAndDigits(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) return nullptr;
-    return spec.check == 2 ? kUserIdMessage : kPasswordMessage;
+    return form.check == 2 ? kUserIdMessage : kPasswordMessage;
 }
 
-HostPromptDialog::HostPromptDialog(const HostPromptSpec& spec, QWidget* parent) : CommandDialog(parent), m_spec(spec) {
-    setObjectName(QString::fromLatin1(spec.templateName));
-    setWindowTitle(QString::fromLatin1(spec.caption));
+HostPromptDialog::HostPromptDialog(const HostPromptForm& form, QWidget* parent) : CommandDialog(parent), m_form(form) {
+    setObjectName(QString::fromLatin1(form.templateName));
+    setWindowTitle(QString::fromLatin1(form.caption));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(this);
-    auto* prompt = new QLabel(spec.prompt ? QString::fromLatin1(spec.prompt)
+    auto* prompt = new QLabel(form.prompt ? QString::fromLatin1(form.prompt)
                                           : QStringLiteral("This screen name is already online."), this);
     prompt->setTextFormat(Qt::PlainText);
     SetControlId(prompt, 2130);
     layout->addWidget(prompt);
-    if (spec.prompt) {
+    if (form.prompt) {
         m_field = new QLineEdit(this);
         SetControlId(m_field, 2162);
         m_field->setMaxLength(8);
-        if (spec.storeIsPassword || spec.check == 1) m_field->setEchoMode(QLineEdit::Password);
+        if (form.storeIsPassword || form.check == 1) m_field->setEchoMode(QLineEdit::Password);
         layout->addWidget(m_field);
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QString::fromLatin1(spec.okText), this);
-    SetControlId(ok, spec.okButton);
+    auto* ok = new QPushButton(QString::fromLatin1(form.okText), this);
+    SetControlId(ok, form.okButton);
     ok->setDefault(true);
     buttons->addWidget(ok);
     Wire(ok);
-    if (spec.otherButton) {
-        auto* other = new QPushButton(QString::fromLatin1(spec.otherText), this);
-        SetControlId(other, spec.otherButton);
+    if (form.otherButton) {
+        auto* other = new QPushButton(QString::fromLatin1(form.otherText), this);
+        SetControlId(other, form.otherButton);
         buttons->addWidget(other);
         Wire(other);
     }
@@ -89,29 +89,29 @@ HostPromptDialog::HostPromptDialog(const HostPromptSpec& spec, QWidget* parent) 
 }
 
 std::intptr_t HostPromptDialog::OnCommand(int id, const CmdArg& arg) {
-    if (id == m_spec.okButton) {
+    if (id == m_form.okButton) {
         const QString text = m_field ? m_field->text() : QString();
-        if (const char* message = HostPromptCheckMessage(m_spec, text)) {
+        if (const char* message = HostPromptCheckMessage(m_form, text)) {
             Beep();
             ShowMessage(this, QString::fromLatin1(message), QStringLiteral("Invalid Field"), MsgIcon::Warning);
             if (m_field) m_field->setFocus();
             return 0;
         }
         const std::string value = text.toLatin1().toStdString();
-        if (m_spec.storeKey) {
-            if (m_spec.storeIsPassword)
-                settings::SetPassword(m_spec.storeKey, value);
+        if (m_form.storeKey) {
+            if (m_form.storeIsPassword)
+                settings::SetPassword(m_form.storeKey, value);
             else
-                settings::Set(m_spec.storeKey, value);
+                settings::Set(m_form.storeKey, value);
         }
         m_bAnswered = true;
-        SendRequest(static_cast<std::uint16_t>(m_spec.okRequest), 0, m_spec.okSendsText ? value.c_str() : nullptr);
+        SendRequest(static_cast<std::uint16_t>(m_form.okRequest), 0, m_form.okSendsText ? value.c_str() : nullptr);
         close();
         return 0;
     }
-    if (m_spec.otherButton && id == m_spec.otherButton) {
+    if (m_form.otherButton && id == m_form.otherButton) {
         m_bAnswered = true;
-        SendRequest(static_cast<std::uint16_t>(m_spec.otherRequest), 0, nullptr);
+        SendRequest(static_cast<std::uint16_t>(m_form.otherRequest), 0, nullptr);
         close();
         return 0;
     }
@@ -126,10 +126,10 @@ void HostPromptDialog::Dismiss() {
 void HostPromptDialog::closeEvent(QCloseEvent* event) {
     if (!m_bAnswered && isVisible()) {
         m_bAnswered = true;
-        if (m_spec.otherButton)
-            SendRequest(static_cast<std::uint16_t>(m_spec.otherRequest), 0, nullptr);
+        if (m_form.otherButton)
+            SendRequest(static_cast<std::uint16_t>(m_form.otherRequest), 0, nullptr);
         else
-            SendRequest(static_cast<std::uint16_t>(m_spec.okRequest), 0, nullptr);
+            SendRequest(static_cast<std::uint16_t>(m_form.okRequest), 0, nullptr);
     }
     QDialog::closeEvent(event);
 }

@@ -119,7 +119,7 @@ protected:
             if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
                 m_prompts.push_back(prompt->objectName().toStdString());
                 if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Spec().okButton);
+                SendCommand(prompt, prompt->Form().okButton);
             }
             if (done()) return true;
         }

@@ -659,7 +659,7 @@ TEST_F(SessionUp, HostPrompts) {
             EXPECT_EQ(dialog->Field()->maxLength(), 8);
             dialog->Field()->setText(QString::fromLatin1(row.text));
         }
-        SendCommand(dialog, dialog->Spec().okButton);
+        SendCommand(dialog, dialog->Form().okButton);
         Pump();
         EXPECT_EQ(prompt.isNull() || !prompt->isVisible(), row.ok) << row.command << " " << row.text;
         if (row.message) {
@@ -687,7 +687,7 @@ TEST_F(SessionUp, HostPromptOtherButtons) {
         auto* dialog = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt());
         ASSERT_NE(dialog, nullptr);
         m_services.Take();
-        SendCommand(dialog, dialog->Spec().otherButton);
+        SendCommand(dialog, dialog->Form().otherButton);
         Pump();
         EXPECT_EQ(m_frame->HostPrompt(), nullptr);
         EXPECT_EQ(m_services.Take(), (std::vector<std::string>{request})) << command;
