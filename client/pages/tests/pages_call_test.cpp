@@ -1,0 +1,196 @@
+// The service browsed as a new user would, offscreen against the in-process demo host: the cover
+// page from the host's frames block, the departments through their tabs without traffic, an entry's
+// command with the listing area, and back to the cover page. With ZELVO_SCREENSHOT_DIR set, it
+// saves pictures of the cover page and of every department page there.
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "community/remote_control.h"
+#include "pages/pages.h"
+#include "pages_fixture.h"
+#include "routing/callbacks.h"
+#include "routing/window_routing.h"
+#include "session/dialogs.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "zlv/profile.h"
+
+using namespace zlvo;
+using namespace zlvo::pagetest;
+
+namespace {
+
+void Screenshot(QWidget* window, const QString& name) {
+    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class ServiceCallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routing::EndOfCall();
+        Pump();
+        routing::Routing() = routing::RoutingState{};
+        for (auto [key, value] : {std::pair{"UserID", "viewer7"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
+                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "2"}})
+            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
+        SetServiceWaitForTesting([](std::uint32_t) {});
+        SetMessageHook([this](const ShownMessage& m) {
+            m_messages.push_back(m.text.toStdString());
+            return static_cast<int>(kIdOk);
+        });
+        SetModalHook([this](QDialog* d) {
+            m_modals.push_back(d->objectName().toStdString());
+            return static_cast<int>(QDialog::Accepted);
+        });
+        m_frame = new FrameWindow(RealServices(), nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+        // Every request is logged on its way to the parser; every byte written to the host counted.
+        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
+            m_requests.push_back({type, value, text ? text : ""});
+            return RealServices().SendData(type, value, text);
+        });
+        auto toHost = routing::Hooks().sendToHost;
+        routing::Hooks().sendToHost = [this, toHost](const char* bytes, std::uint16_t count) {
+            m_nBytesToHost += count;
+            return toHost(bytes, count);
+        };
+    }
+    void TearDown() override {
+        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        Pump();
+        delete m_frame;
+        Pump();
+        SetMessageHook({});
+        SetModalHook({});
+        SetServiceWaitForTesting({});
+    }
+    // Runs the event loop until `done` holds, answering host prompts; false after 30 s.
+    bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
+                SendCommand(prompt, prompt->Form().okButton);
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool Idle() { return !IsBusyCursor(); }
+    static QString LabelText(QWidget* page, int id) {
+        auto* label = FindControlAs<QLabel>(page, id);
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    static bool Visible(QWidget* page, int id) {
+        QWidget* w = FindControl(page, id);
+        return w && w->isVisibleTo(page);
+    }
+    QWidget* Cover() const { return routing::Routing().windows.hwndCover; }
+    QWidget* Department() const { return routing::Routing().windows.hwndDeptPage; }
+
+    FrameWindow* m_frame = nullptr;
+    std::vector<std::string> m_messages, m_modals;
+    std::vector<Request> m_requests;
+    int m_nBytesToHost = 0;
+};
+
+TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr; })) << "phase " << m_frame->Phase();
+    auto* cover = dynamic_cast<pages::CoverPage*>(Cover());
+    ASSERT_NE(cover, nullptr);
+    EXPECT_FALSE(routing::PageDocument(cover)->isVisible()); // hidden until the splash has shown
+
+    // The host's first frame: slots 0..3 at buttons 2030..2033 with their labels and descriptions.
+    const struct {
+        int slot;
+        int picture;
+        const char* label;
+        const char* description;
+        const char* command;
+    } cover_entries[] = {{0, 187, "Tonight", "What is on tonight in your area", "zlv_lst"},
+                         {1, 60, "Horoscopes", "Your stars for today", "horo1"},
+                         {2, 40, "Chat", "Talk with other members", "chat"},
+                         {3, 70, "Crossword", "The TV crossword puzzle", "cross_wd"}};
+    for (const auto& e : cover_entries) {
+        EXPECT_TRUE(Visible(cover, 2030 + e.slot)) << e.slot;
+        EXPECT_EQ(LabelText(cover, 2046 + e.slot).toStdString(), e.label);
+        EXPECT_EQ(LabelText(cover, 2062 + e.slot).toStdString(), e.description);
+        EXPECT_EQ(cover->Entry(5 + e.slot).nPicture, e.picture);
+        EXPECT_STREQ(cover->Entry(5 + e.slot).szCommand, e.command);
+    }
+    ASSERT_NE(cover->RemoteControl(), nullptr);
+
+    SendCommand(m_frame, 3171); // as the splash does when it ends
+    Pump();
+    EXPECT_TRUE(routing::PageDocument(cover)->isVisible());
+    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    Screenshot(cover, QStringLiteral("cover"));
+
+    // Each tab opens its department from the local submenu block, without traffic to the host.
+    for (int d = 1; d <= 4; ++d) {
+        QWidget* from = d == 1 ? static_cast<QWidget*>(cover) : Department();
+        ASSERT_NE(from, nullptr);
+        m_nBytesToHost = 0;
+        SendCommand(from, (d == 1 ? 2025 : 4000) + d);
+        EXPECT_EQ(m_nBytesToHost, 0) << d;
+        ASSERT_TRUE(RunUntil([this, d] {
+            auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
+            return page && page->Department() == d;
+        })) << d;
+        EXPECT_EQ(routing::Routing().nPageCode, pages::DepartmentOf(d).nPageCode);
+        Pump();
+        Screenshot(Department(), QStringLiteral("department%1").arg(d));
+    }
+    // Only one department page lives at a time.
+    int departments = 0;
+    for (QMdiSubWindow* sub : m_frame->Documents()->subWindowList())
+        departments += dynamic_cast<pages::DepartmentPage*>(sub->widget()) != nullptr;
+    EXPECT_EQ(departments, 1);
+
+    // Back to Listings; its first row sends its command with the listing area.
+    SendCommand(Department(), 4001);
+    ASSERT_TRUE(RunUntil([this] {
+        auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
+        return page && page->Department() == 1;
+    }));
+    auto* listings = Department();
+    EXPECT_EQ(LabelText(listings, 1705), QStringLiteral("Listings"));
+    EXPECT_EQ(LabelText(listings, 4130), QStringLiteral("Tonight's Primetime"));
+    m_requests.clear();
+    SendCommand(listings, 4005);
+    ASSERT_FALSE(m_requests.empty());
+    EXPECT_EQ(m_requests.front(), (Request{1007, 1017, "zlv_lst2"}));
+    EXPECT_EQ(routing::SelectionCode(), 1292);
+    ASSERT_TRUE(RunUntil([this] { return Idle() && routing::Routing().windows.hwndPage != nullptr; }));
+
+    // The cover tab brings the cover page forward.
+    SendCommand(listings, 4000);
+    Pump();
+    EXPECT_EQ(m_frame->Documents()->activeSubWindow(), routing::PageDocument(cover));
+
+    // Logoff closes the pages.
+    SendCommand(m_frame, 1004);
+    Pump();
+    EXPECT_EQ(Cover(), nullptr);
+    EXPECT_EQ(Department(), nullptr);
+    EXPECT_EQ(routing::Routing().windows.hwndPage, nullptr);
+}
+
+} // namespace
