@@ -39,7 +39,7 @@ std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& in) {
     std::string face = "0";
     if (in.faceFile) {
         const std::vector<std::string> lines = Lines(*in.faceFile);
-        face = lines.empty() ? std::string() : Cut(lines[0], 40);
+        face = lines.empty() ? std::string() : Cut(lines[0], 39);
         if (lines.size() > 1 && std::atoi(Cut(lines[1], 4).c_str()) == 1) {
             std::string answer;
             for (std::size_t i = 2; i < lines.size(); ++i) answer += Cut(lines[i], 256);
