@@ -56,4 +56,10 @@ void PictureButton::paintEvent(QPaintEvent*) {
     }
 }
 
+PictureButton* MakePaneButton(QWidget* pane, int index, const int* upCodes, const int* pressedCodes,
+                              const QString& caption) {
+    if (index < 0 || index > 9 || !upCodes || !pressedCodes) return nullptr;
+    return new PictureButton(1500 + index, upCodes[index] + 1105, pressedCodes[index] + 1105, caption, pane);
+}
+
 } // namespace zlvo

@@ -31,4 +31,9 @@ private:
     QString m_caption;
 };
 
+// A pane's picture button 1500 + index: its pictures are the pane's up and pressed picture codes
+// for that position plus 1105 (the library's numbering of page-button pictures).
+PictureButton* MakePaneButton(QWidget* pane, int index, const int* upCodes, const int* pressedCodes,
+                              const QString& caption);
+
 } // namespace zlvo
