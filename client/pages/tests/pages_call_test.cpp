@@ -20,6 +20,7 @@
 #include "session/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
+#include "ui/window_registry.h"
 #include "zlv/profile.h"
 
 using namespace zlvo;
@@ -191,6 +192,56 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     EXPECT_EQ(Cover(), nullptr);
     EXPECT_EQ(Department(), nullptr);
     EXPECT_EQ(routing::Routing().windows.hwndPage, nullptr);
+}
+
+// Every picture button of the cover page, the remote control and the department pages leads
+// somewhere: a page of the service, or the service's under-construction notice.
+TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
+    SendCommand(m_frame, 3171);
+    std::vector<std::string> outcomes;
+    auto press = [&](QWidget* window, int id, const std::string& name) {
+        QWidget* w = FindControl(window, id);
+        if (!w || !w->isVisibleTo(window)) return;
+        routing::CloseServicePanesAndPage();
+        Pump();
+        if (m_frame->SysBar()) m_frame->SysBar()->Text()->clear();
+        m_modals.clear();
+        m_messages.clear();
+        QPointer<QWidget> department = Department();
+        SendCommand(window, id);
+        QElapsedTimer settle;
+        settle.start();
+        std::string outcome;
+        ASSERT_TRUE(RunUntil([&] {
+            if (!Idle() || settle.elapsed() < 150) return false;
+            const routing::WindowSlots& s = routing::Routing().windows;
+            if (s.hwndPage) outcome = "page " + WindowClassName(s.hwndPage).toStdString();
+            else if (s.hwndHostViewer) outcome = "viewer";
+            else if (Department() != department) outcome = "department";
+            else if (!m_modals.empty()) outcome = "dialog " + m_modals.front();
+            else if (m_frame->SysBar() && m_frame->SysBar()->Text()->text().contains(QStringLiteral("Under Construction")))
+                outcome = "under construction";
+            return !outcome.empty();
+        })) << name << " " << id << " leads nowhere";
+        outcomes.push_back(name + " " + std::to_string(id) + ": " + outcome);
+    };
+    auto* cover = Cover();
+    for (int id = 2030; id <= 2033; ++id) press(cover, id, "cover");
+    QWidget* remote = dynamic_cast<pages::CoverPage*>(cover)->RemoteControl();
+    for (int id = 4000; id <= 4005; ++id) press(remote, id, "remote");
+    for (int d = 1; d <= 4; ++d) {
+        SendCommand(cover, 2025 + d);
+        ASSERT_TRUE(RunUntil([this, d] {
+            auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
+            return page && page->Department() == d;
+        }));
+        for (int id = 4005; id <= 4026; ++id)
+            if (id != 4024 && id != 4025) press(Department(), id, "department " + std::to_string(d));
+    }
+    EXPECT_GE(outcomes.size(), 40u);
 }
 
 } // namespace
