@@ -28,13 +28,6 @@ using namespace zlvo::pagetest;
 
 namespace {
 
-void Screenshot(QWidget* window, const QString& name) {
-    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
 class ServiceCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,7 +135,9 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     Pump();
     EXPECT_TRUE(routing::PageDocument(cover)->isVisible());
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    EXPECT_EQ(m_frame->CurrentMenu(), MenuKind::Service); // the active page's menu
     Screenshot(cover, QStringLiteral("cover"));
+    Screenshot(m_frame, QStringLiteral("frame-cover"));
 
     // Each tab opens its department from the local submenu block, without traffic to the host.
     for (int d = 1; d <= 4; ++d) {

@@ -17,6 +17,8 @@ namespace zlvo::pagetest {
 
 // Runs posted commands and deferred deletions.
 void Pump();
+// Saves a picture of a window as NAME.png in $ZELVO_SCREENSHOT_DIR when that is set.
+void Screenshot(QWidget* window, const QString& name);
 
 struct Request {
     int type;

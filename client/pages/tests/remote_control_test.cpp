@@ -76,6 +76,7 @@ TEST_F(RemoteControlTest, NoticesAndLamp) {
 
 TEST_F(RemoteControlTest, LampAlternatesFromTheDarkPicture) {
     SendCommand(m_cover, 3168);
+    SendCommand(m_cover, 3182);
     EXPECT_EQ(LastSoundRequested(), QStringLiteral("beeper.wav"));
     const int expected[] = {1499, 1498, 1499, 1498};
     for (int picture : expected) {
@@ -83,6 +84,7 @@ TEST_F(RemoteControlTest, LampAlternatesFromTheDarkPicture) {
         EXPECT_EQ(m_remote->LampPicture(), picture);
         EXPECT_EQ(m_remote->LampDrawnAt(), QPoint(9, 7));
     }
+    Screenshot(m_remote, QStringLiteral("remote"));
     SendCommand(m_cover, 3169);
     SendCommand(m_cover, 3168);
     m_remote->LampTick();
