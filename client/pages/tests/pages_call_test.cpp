@@ -187,6 +187,7 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     EXPECT_EQ(Cover(), nullptr);
     EXPECT_EQ(Department(), nullptr);
     EXPECT_EQ(routing::Routing().windows.hwndPage, nullptr);
+    EXPECT_EQ(m_frame->CurrentMenu(), MenuKind::Main);
 }
 
 // Every picture button of the cover page, the remote control and the department pages leads

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "pages/area_keyword.h"
 #include "pages/pages.h"
 #include "pages_fixture.h"
 #include "routing/window_routing.h"
@@ -431,6 +432,24 @@ TEST_F(TvPageTest, RemoveWaitingMessagesAsksFirst) {
     SendCommand(m_page, 2344);
     EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1077, 0, ""}}));
     EXPECT_EQ(m_messages.back(), "You are about to remove any waiting messages. Do you want to proceed?");
+}
+
+using AreaKeywordTest = PagesTest;
+
+TEST_F(AreaKeywordTest, ListingDependentKeywordsGetTheArea) {
+    settings::Set("MyListingArea", "2");
+    for (const char* k : {"zlv_lst", "spo_lst", "chi_lst", "mov_lst", "zlv_ptv", "zlv_gtv", "tshowup", "mostar",
+                          "zlv_tpt"}) {
+        EXPECT_TRUE(pages::SendAreaKeyword(k)) << k;
+        EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, std::string(k) + "2"}}));
+    }
+    for (const char* k : {"chat", "zlv_lst2", "ZLV_LST", ""}) {
+        EXPECT_FALSE(pages::SendAreaKeyword(k)) << k;
+        EXPECT_TRUE(TakeRequests().empty());
+    }
+    pages::SendServiceCommand("chat");
+    pages::SendServiceCommand(""); // a button without a command sends nothing
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, "chat"}}));
 }
 
 // --- Every window class --------------------------------------------------------------------------
