@@ -212,7 +212,7 @@ TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
         settle.start();
         std::string outcome;
         ASSERT_TRUE(RunUntil([&] {
-            if (!Idle() || settle.elapsed() < 150) return false;
+            if (!Idle() || settle.elapsed() < 80) return false;
             const routing::WindowSlots& s = routing::Routing().windows;
             if (s.hwndPage) outcome = "page " + WindowClassName(s.hwndPage).toStdString();
             else if (s.hwndHostViewer) outcome = "viewer";

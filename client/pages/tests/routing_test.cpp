@@ -179,7 +179,9 @@ TEST_F(RoutingTest, ListingsSearchBySelectionCode) {
         EXPECT_EQ(standIn->className.toStdString(), r.cls);
         EXPECT_EQ(ControlId(pane), r.kind);
         EXPECT_EQ(Slots().hwndPage->windowTitle().toStdString(), r.title);
-        if (r.kind != 2258) EXPECT_EQ(Label(pane, 1705).toStdString(), r.title);
+        if (r.kind != 2258) {
+            EXPECT_EQ(Label(pane, 1705).toStdString(), r.title);
+        }
         EXPECT_EQ(routing::Routing().fSearchWithHits, r.withHits);
         Route(2258); // already open: nothing more
         Pump();
