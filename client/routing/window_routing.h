@@ -77,8 +77,10 @@ extern const int kExclusiveHideOrder[17];
 // page and the viewer are created hidden). The page widget is returned; its document window is
 // its parent. Null (with a line on the debug output) when the class is not registered.
 QWidget* CreatePage(int kind, const CmdArg& creation = {});
-// Creates a child of `page` whose control identifier is `kind` (the pane places itself). Null,
-// with a line on the debug output only, when the pane's class is not registered yet.
+// Creates a child of `page` whose control identifier is `kind` (the pane places itself in its
+// constructor; its creation value is 1 for kind 2359, else 0). Bordered kinds carry the property
+// "zlvoBorder" = true (a QFrame pane gets a plain box). Null, with a line on the debug output only,
+// when the pane's class is not registered yet.
 QWidget* CreatePane(QWidget* page, int kind);
 // The page's document window in the document area (the page itself when it has none).
 QWidget* PageDocument(QWidget* page);
