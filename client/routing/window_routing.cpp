@@ -229,17 +229,21 @@ QWidget* OpenPane(int kind) {
 
 QWidget* MakePage(int kind, const CmdArg& creation, bool show);
 
-// The blank page of the current department. A blank page already in place is kept; any other page
-// (a TV page left over) is closed with its panes first, so that no page is left behind unowned.
+// The blank page of the current department. A blank page of the same variant already in place is
+// kept; any other page (a TV page or another department's blank page left over) is closed with its
+// panes first, so that no page is left behind unowned.
 QWidget* BlankPage(int sidePanelWidth) {
     RoutingState& r = Routing();
     r.nSidePanelWidth = sidePanelWidth;
-    if (r.windows.hwndPage && WindowClassName(r.windows.hwndPage) == QLatin1String("vexaBlankPage")) {
+    const int variant = BlankPageVariant(r.nPageCode);
+    if (r.windows.hwndPage && WindowClassName(r.windows.hwndPage) == QLatin1String("vexaBlankPage") &&
+        r.windows.hwndPage->property("zlvoVariant").toInt() == variant) {
         ShowPage(r.windows.hwndPage);
         return r.windows.hwndPage;
     }
     if (r.windows.hwndPage) CloseServicePanesAndPage();
-    r.windows.hwndPage = MakePage(2252, CmdArg{BlankPageVariant(r.nPageCode), nullptr}, true);
+    r.windows.hwndPage = MakePage(2252, CmdArg{variant, nullptr}, true);
+    if (r.windows.hwndPage) r.windows.hwndPage->setProperty("zlvoVariant", variant);
     return r.windows.hwndPage;
 }
 

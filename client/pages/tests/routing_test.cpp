@@ -107,6 +107,18 @@ TEST_F(RoutingTest, BlankPageVariantFollowsThePageCode) {
         Route(3013);
         Pump();
     }
+    // A blank page of another department left in place gives way, with its panes.
+    routing::Routing().nPageCode = 1471;
+    Route(2256);
+    QPointer<QWidget> listings = Slots().hwndPage;
+    routing::Routing().nPageCode = 1474;
+    Route(2257);
+    Pump();
+    EXPECT_TRUE(listings.isNull());
+    EXPECT_EQ(Slots().hwndListSearch, nullptr);
+    EXPECT_EQ(dynamic_cast<pages::BlankPage*>(Slots().hwndPage.data())->Variant(), 3148);
+    Route(2256); // the same department keeps its page
+    EXPECT_NE(Slots().hwndComboSearch, nullptr);
 }
 
 TEST_F(RoutingTest, HitListBringsABlankSearchAndTheCallClosesBoth) {
