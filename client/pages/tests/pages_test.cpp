@@ -230,6 +230,7 @@ TEST_F(BlankPageTest, VariantsGiveTheDepartmentsTabs) {
             EXPECT_EQ(page->Entry(k).nPicture, layout.tabPictures[k]);
             EXPECT_FALSE(FindControl(page, 4000 + k)->size().isEmpty());
         }
+        if (variant == 3149) Screenshot(page, QStringLiteral("blank-chatmail"));
         routing::DestroyPage(page);
     }
     QWidget* plain = routing::CreatePage(2252, CmdArg{0, nullptr});
@@ -294,6 +295,9 @@ TEST_F(TvPageTest, RowsShowTheirButtons) {
     EXPECT_EQ(FindControl(m_page, 4000)->size(), QSize(29, 34));
     SendCommand(m_page, 3152);
     EXPECT_EQ(FindControl(m_page, 2317)->geometry(), QRect(522, 380, 40, 16));
+    SendCommand(m_page, 3130);
+    Screenshot(m_page, QStringLiteral("tvpage-talkshow"));
+    pages::SetSpeakerButtonsForTesting(false);
 }
 
 TEST_F(TvPageTest, RowReplacementTakesThePanesButtonsToo) {
