@@ -2,13 +2,13 @@
 #include "messages.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <cstdio>
 
 #include "credentials.h"
 #include "setup.h"
+#include "ui/message_box.h"
 
 namespace zlvo::setup {
 namespace {
@@ -23,14 +23,14 @@ QPointer<QWidget>& Parent() {
     return parent;
 }
 
-QMessageBox::Icon BoxIcon(Icon icon) {
+MsgIcon BoxIcon(Icon icon) {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Information: return MsgIcon::Information;
+    case Icon::Warning: return MsgIcon::Warning;
+    case Icon::Question: return MsgIcon::Question;
+    case Icon::Error: return MsgIcon::Error;
     }
-    return QMessageBox::NoIcon;
+    return MsgIcon::None;
 }
 
 } // namespace
@@ -43,10 +43,10 @@ bool ShowNotice(QWidget* parent, const Notice& notice, Buttons buttons) {
         return buttons == Buttons::Ok;
     }
     if (notice.beep) QApplication::beep();
-    QMessageBox box(BoxIcon(notice.icon), QString::fromStdString(notice.caption), QString::fromStdString(notice.text),
-                    buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    return box.exec() == (buttons == Buttons::YesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    // The client's one message-box routine, so the client's own test hooks answer these too.
+    const int pressed = ShowMessage(parent, QString::fromStdString(notice.text), QString::fromStdString(notice.caption),
+                                    BoxIcon(notice.icon), buttons == Buttons::YesNo ? MsgButtons::YesNo : MsgButtons::Ok);
+    return pressed == (buttons == Buttons::YesNo ? kIdYes : kIdOk);
 }
 
 void ShowNotices(QWidget* parent, const Notices& notices) {
