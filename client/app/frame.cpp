@@ -662,6 +662,10 @@ void FrameWindow::Logoff(bool ask) {
 void FrameWindow::Welcome(std::uint32_t framesBlock) {
     // The frames block is the client's now: checked before use, freed once the cover page is built.
     const bool valid = framesBlock != 0 && zlv::GlobalSize(framesBlock) > 0;
+    // The host reports the session up only when the password went out by itself; a sign-on answered
+    // through the password prompt reaches its first home page without that status. The home page is
+    // proof enough, so the session counts as up from here (lost carrier and the message bar need it).
+    if (m_services.Phase() == kSessionStarting) SessionUp();
     if (!m_splash) {
         m_splash = new SplashDialog(this, this);
         m_splash->show();

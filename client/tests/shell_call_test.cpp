@@ -181,6 +181,20 @@ TEST_F(CallTest, LogonThroughTheCarrierLoginScript) {
     EXPECT_EQ(m_frame->Phase(), 4);
 }
 
+TEST_F(CallTest, SignOnThroughThePasswordPromptBringsTheSessionUp) {
+    Set("UserPSW", ""); // nothing stored: the host's password prompt asks for it
+    SendCommand(m_frame->SignOn(), 4006);
+    EXPECT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; })) << "phase " << m_frame->Phase();
+    EXPECT_FALSE(m_prompts.empty());
+    EXPECT_EQ(m_frame->Phase(), 4);
+    EXPECT_NE(m_frame->SysBar(), nullptr);
+    // Up means a dropped line is noticed.
+    SendRequest(1013, 0, nullptr);
+    EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; })) << "phase " << m_frame->Phase();
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_EQ(m_messages.back(), "Lost Connection to Host\n  Please Reconnect");
+}
+
 // Signs on and waits for the welcome splash.
 #define ASSERT_SIGNED_ON()                                                                  \
     do {                                                                                    \
