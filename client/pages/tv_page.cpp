@@ -139,10 +139,10 @@ void TvPage::ReplaceRow(int row) {
     }
     m_nRow = row;
     MakeButton(4000, QRect(0, 402, 29, 34), true);
-    const ButtonRow* spec = FindRow(row);
-    if (!spec) return;
+    const ButtonRow* rowDef = FindRow(row);
+    if (!rowDef) return;
     const SharedResources& r = Shared();
-    for (const RowButton& b : spec->buttons) {
+    for (const RowButton& b : rowDef->buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         SetControlId(button, b.id);
         button->setGeometry(b.x, 380, b.width, 16);
@@ -155,7 +155,7 @@ void TvPage::ReplaceRow(int row) {
         connect(button, &QPushButton::clicked, this, [this, id]() { SendCommand(this, id); });
         button->setVisible(b.visible);
     }
-    for (int id : spec->hiddenAfter) ShowButton(id, false);
+    for (int id : rowDef->hiddenAfter) ShowButton(id, false);
 }
 
 std::intptr_t TvPage::OnCommand(int id, const CmdArg&) {
