@@ -100,7 +100,17 @@ bool WriteOut(int fd, std::string_view bytes, unsigned bps) {
 
 } // namespace
 
-std::string ShippedDataDir() { return ZLVHOST_SHIPPED_DATA_DIR; }
+std::string ShippedDataDir() {
+    // The source tree's host/data while running from a build; share/zelvo/host beside an installed program.
+    if (FileExists(std::string(ZLVHOST_SHIPPED_DATA_DIR) + "/carrier_accounts.txt")) return ZLVHOST_SHIPPED_DATA_DIR;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return ZLVHOST_SHIPPED_DATA_DIR;
+    std::string dir(exe, static_cast<std::size_t>(n));
+    dir = dir.substr(0, dir.find_last_of('/'));
+    const std::string installed = dir + "/../share/zelvo/host";
+    return FileExists(installed + "/carrier_accounts.txt") ? installed : std::string(ZLVHOST_SHIPPED_DATA_DIR);
+}
 
 bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers) {
     std::istringstream in{std::string(text)};
