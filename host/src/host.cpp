@@ -166,6 +166,8 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     // Access numbers: access.fbk of the data directory, else the phone book shipped with the client.
     if (const std::string f = DataFile(options.dataDir, "access.fbk"); !f.empty()) LoadPhoneBook(f, m_modem.numbers);
     else if (FileExists(ZLVHOST_CLIENT_PHONEBOOK)) LoadPhoneBook(ZLVHOST_CLIENT_PHONEBOOK, m_modem.numbers);
+    else if (const std::string installed = ShippedDataDir() + "/../data/ZLVO.FBK"; FileExists(installed))
+        LoadPhoneBook(installed, m_modem.numbers); // the client's phone book beside an installed host
     for (const auto& f : options.phoneBooks)
         if (!LoadPhoneBook(f, m_modem.numbers)) {
             error = "cannot read the phone book " + f;
