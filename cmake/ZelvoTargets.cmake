@@ -37,6 +37,6 @@ function(zelvo_test name)
     ZELVO_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus/videotex")
   zelvo_warnings(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
