@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "routing/local_actions.h"
 #include "ui/command.h"
 #include "zlv/global_memory.h"
 
@@ -69,7 +70,11 @@ void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_
         case K::DownloadBlocks: if (Hooks().downloadBlocks) Hooks().downloadBlocks(index); break;
         case K::SurveySent: if (Hooks().surveySent) Hooks().surveySent(); break;
         case K::FaceFileDone: if (Hooks().faceFileDone) Hooks().faceFileDone(); break;
-        case K::OutboxEmptied: if (Hooks().outboxEmptied) Hooks().outboxEmptied(); break;
+        case K::OutboxEmptied:
+            // Only the mail the parser reported sent goes; refused mail stays for the user.
+            RemoveSentOutboxMail();
+            break;
+        case K::OutboxMailSent: NoteOutboxMailSent(index); break;
         }
     }
 }
@@ -109,6 +114,8 @@ int SETDATA(std::uint16_t dataId, std::uint16_t index, const char* text) {
     return 0;
 }
 int SETSTATUS(std::uint16_t code) {
+    // A new outbox upload counts its records from the first again.
+    if (code == 1070) ForgetOutboxMailSent();
     RunFrameActions(TranslateStatus(code), nullptr, 0, 0);
     return 0;
 }

@@ -16,7 +16,9 @@ struct CallbackHooks {
     std::function<void(const char* bytes, std::uint16_t count)> sendPaced;  // serial link, paced
     std::function<void()> surveySent;                                       // status 1067
     std::function<void()> faceFileDone;                                     // status 1069
-    std::function<void()> outboxEmptied;                                    // status 1071
+    // Not called: on status 1071 the callbacks remove the mail reported sent themselves
+    // (RemoveSentOutboxMail), since emptying the whole outbox would drop refused mail.
+    std::function<void()> outboxEmptied;
     std::function<void(int blocks)> downloadBlocks;                         // data 1051
     std::function<void(const char* line)> debugOutput;                      // data 1000, 1026
 };

@@ -2,6 +2,9 @@
 #include "routing/local_actions.h"
 
 #include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "ui/text_util.h"
 #include "zlv/atomic_file.h"
@@ -27,6 +30,36 @@ void MarkFaceTextSent(const std::string& userId) {
 
 void EmptyOutbox() {
     if (std::FILE* f = std::fopen("outbox.msg", "wb")) std::fclose(f);
+}
+
+namespace {
+std::set<int>& SentOutboxRecords() {
+    static std::set<int> sent;
+    return sent;
+}
+} // namespace
+
+void NoteOutboxMailSent(int index) { SentOutboxRecords().insert(index); }
+void ForgetOutboxMailSent() { SentOutboxRecords().clear(); }
+
+bool RemoveSentOutboxMail() {
+    std::set<int> sent;
+    sent.swap(SentOutboxRecords());
+    if (sent.empty()) return true;
+    std::string content;
+    if (!zlv::ReadWholeFile("outbox.msg", content)) return true;
+    // Records are lines; the position counts every line, as the parser's reader does.
+    std::string kept;
+    int index = 0;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        std::size_t end = content.find('\n', start);
+        end = end == std::string::npos ? content.size() : end + 1;
+        if (!sent.count(index)) kept.append(content, start, end - start);
+        ++index;
+        start = end;
+    }
+    return zlv::WriteFileAtomic("outbox.msg", kept);
 }
 
 } // namespace zlvo::routing

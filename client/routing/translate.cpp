@@ -146,6 +146,7 @@ FrameActions TranslateData(std::uint16_t dataId, std::uint16_t index) {
     case 1079: return ranged(0, 4, 2351);
     case 1080: return ranged(0, 4, 3162);
     case 1051: return {Local(K::DownloadBlocks)};
+    case 1084: return {Local(K::OutboxMailSent)};
     case 1055: return {Send(kGridEntryMessage, P::IndexText)};
     case 1059: return {Send(3125, P::Index)};
     case 1060: return {Send(2356, P::Index), Send(2288, P::Text)};

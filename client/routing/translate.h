@@ -20,7 +20,8 @@ struct FrameAction {
         DownloadBlocks,  // the index is the block count of the coming download
         SurveySent,      // the questionnaire is recorded as sent
         FaceFileDone,    // the client's face-file routine for the user
-        OutboxEmptied,   // the outbox file is emptied
+        OutboxEmptied,   // the upload is over: the mail reported sent leaves the outbox
+        OutboxMailSent,  // the index is the outbox record whose text went out
     };
     enum class Param : std::uint8_t {
         Zero,        // value 0
