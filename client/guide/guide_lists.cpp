@@ -103,7 +103,7 @@ void StoreGuideFromHitList(QWidget* hitList) {
     std::vector<std::string> lines;
     if (auto* hidden = FindControlAs<QListWidget>(hitList, 2270))
         for (int i = 0; i < hidden->count(); ++i) lines.push_back(ToGuideText(hidden->item(i)->text()));
-    if (!WriteGuideDocument(CurrentGuidePaths(31), lines, std::time(nullptr))) {
+    if (!WriteGuideDocument(CurrentGuidePaths(), lines, std::time(nullptr))) {
         Report(hitList, "Your personal guide could not be written.", AppName(), MsgIcon::Warning);
         return;
     }

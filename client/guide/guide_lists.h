@@ -14,7 +14,8 @@
 namespace zlvo::guide {
 
 // The files of the signed-on user in the working directory; the identifier is "UserID" read with
-// at most `idLength` characters (15; 31 for the guide document).
+// at most `idLength` characters. Every file, the guide document too, uses the same 15-character
+// stem, so that Open My Guide finds what the update wrote.
 GuidePaths CurrentGuidePaths(std::size_t idLength = 15);
 
 // Fills `list` with the items of guide list 0..5 (list 5: the channel table of "MyListingArea").

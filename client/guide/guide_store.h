@@ -81,7 +81,7 @@ std::vector<std::string> TimeItems();
 // --- The user's files -------------------------------------------------------------------------
 
 // The folder of the guide files (the program's working directory) and the user identifier they
-// are named after ("UserID", at most 15 characters; 31 for the guide document).
+// are named after ("UserID", at most 15 characters).
 struct GuidePaths {
     std::string dir = ".";
     std::string userId;
