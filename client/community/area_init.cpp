@@ -1,4 +1,8 @@
-// Start-up hook of the community area: its window classes.
+// Start-up hook of the community area: its window classes and the Mail Manager command.
+#include "community/outbox_dialog.h"
 #include "community/remote_control.h"
 
-void ZlvoInitArea_community() { zlvo::community::RegisterRemoteControlClass(); }
+void ZlvoInitArea_community() {
+    zlvo::community::RegisterRemoteControlClass();
+    zlvo::community::RegisterMailManager();
+}

@@ -1,0 +1,365 @@
+// The offline mail editor and the address book offscreen (messages answered by a hook), the Mail
+// Manager frame command, and the outbox after an upload: only the mail reported sent leaves it.
+// With ZELVO_SCREENSHOT_DIR set, pictures of both dialogs are saved there.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "community/address_book_dialog.h"
+#include "community/outbox_dialog.h"
+#include "routing/callbacks.h"
+#include "ui/bitmaps.h"
+#include "ui/command.h"
+#include "ui/frame_access.h"
+#include "ui/message_box.h"
+#include "ui/resources.h"
+#include "zlv/profile.h"
+
+
+using namespace zlvo;
+using namespace zlvo::community;
+
+namespace {
+
+class Environment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char arg0[] = "community_tests";
+        static char* argv[] = {arg0, nullptr};
+        m_app = new QApplication(argc, argv);
+        if (LoadBitmapLibrary()) CreateSharedResources(PaletteFromBitmap(kBmpLogo, nullptr));
+        RegisterMailManager();
+    }
+    void TearDown() override {
+        delete m_app;
+        m_app = nullptr;
+    }
+
+private:
+    QApplication* m_app = nullptr;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/zlvo-mail-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        m_dir = name;
+        m_oldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(m_dir);
+        SetMessageHook([this](const ShownMessage& m) -> int {
+            m_shown.push_back(m.text.toStdString() + " | " + m.caption.toStdString());
+            if (m_answers.empty()) return kIdNo;
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+    }
+    void TearDown() override {
+        SetMessageHook({});
+        SetModalHook({});
+        std::filesystem::current_path(m_oldCwd);
+        std::filesystem::remove_all(m_dir);
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(m_dir + "/" + name, std::ios::binary) << text;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(m_dir + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static QStringList Lines(const QListWidget* list) {
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+        return lines;
+    }
+    static void Click(QWidget* dialog, int id) {
+        auto* button = FindControlAs<QAbstractButton>(dialog, id);
+        ASSERT_NE(button, nullptr) << id;
+        button->click();
+    }
+    static void Select(QListWidget* list, int row) {
+        list->setCurrentRow(row);
+        list->item(row)->setSelected(true);
+    }
+
+    std::string m_dir;
+    std::filesystem::path m_oldCwd;
+    std::deque<int> m_answers;
+    std::vector<std::string> m_shown;
+};
+
+struct Editor {
+    explicit Editor(const std::string& dir) : dialog(nullptr, QString::fromStdString(dir)) {
+        to = FindControlAs<QLineEdit>(&dialog, 1019);
+        body = FindControlAs<QPlainTextEdit>(&dialog, 1002);
+        list = FindControlAs<QListWidget>(&dialog, 1003);
+    }
+    OfflineMailDialog dialog;
+    QLineEdit* to;
+    QPlainTextEdit* body;
+    QListWidget* list;
+};
+
+TEST_F(MailTest, EditorShowsTheOutboxCutTo40Characters) {
+    Write("outbox.msg", "viewer1\tHello~~there\r\nviewer2\t" + std::string(60, 'b') + "\r\n");
+    Editor e(m_dir);
+    EXPECT_EQ(e.dialog.windowTitle(), QStringLiteral("Offline Mail"));
+    EXPECT_EQ(Lines(e.list), (QStringList{QStringLiteral("viewer1\tHello~~there"),
+                                           QStringLiteral("viewer2\t") + QString(32, QLatin1Char('b'))}));
+    EXPECT_EQ(e.to->maxLength(), 8);
+    EXPECT_EQ(e.dialog.EditingIndex(), -1);
+    EXPECT_EQ(FindControlAs<QLabel>(&e.dialog, 106)->text(), QStringLiteral("OUTBOX: Mail will be sent when you logon"));
+    Editor empty(m_dir + "/nowhere");
+    EXPECT_EQ(empty.list->count(), 0);
+}
+
+TEST_F(MailTest, NewTwoLineMailIsSavedOnDoneAndOpensAgainAsTwoLines) {
+    {
+        Editor e(m_dir);
+        e.to->setText(QStringLiteral("viewer1"));
+        e.body->setPlainText(QStringLiteral("Line one\nLine two"));
+        m_answers = {kIdYes};
+        Click(&e.dialog, 4000);
+        EXPECT_EQ(m_shown, std::vector<std::string>{"Save changes to mail? | Save Changes"});
+        EXPECT_EQ(e.dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(Read("outbox.msg"), "viewer1\tLine one~~Line two\r\n");
+    Editor again(m_dir);
+    again.dialog.OpenMail(0);
+    EXPECT_EQ(again.body->toPlainText(), QStringLiteral("Line one\nLine two"));
+    EXPECT_EQ(again.to->text(), QStringLiteral("viewer1"));
+    EXPECT_EQ(again.dialog.EditingIndex(), 0);
+    EXPECT_FALSE(again.dialog.Changed());
+}
+
+TEST_F(MailTest, DoneWithoutRecipientOrChangesAsksNothing) {
+    Editor e(m_dir);
+    Click(&e.dialog, 4000);
+    EXPECT_TRUE(m_shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/outbox.msg"));
+}
+
+TEST_F(MailTest, ShortRecipientIsNotSavedAndTheTextStays) {
+    Editor e(m_dir);
+    e.to->setText(QStringLiteral("ab"));
+    e.body->setPlainText(QStringLiteral("keep me"));
+    m_answers = {kIdYes};
+    e.dialog.show();
+    Click(&e.dialog, 4000);
+    ASSERT_EQ(m_shown.size(), 2u);
+    EXPECT_NE(m_shown[1].find("at least three"), std::string::npos);
+    EXPECT_TRUE(e.dialog.isVisible()); // still open with the text
+    EXPECT_EQ(e.body->toPlainText(), QStringLiteral("keep me"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/outbox.msg"));
+}
+
+TEST_F(MailTest, EditingTheSecondOfThreeKeepsOrder) {
+    Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\nthird\tthree\r\n");
+    Editor e(m_dir);
+    e.dialog.OpenMail(1);
+    EXPECT_TRUE(m_shown.empty()); // empty body: nothing to discard
+    e.body->setPlainText(QStringLiteral("two, changed"));
+    EXPECT_TRUE(e.dialog.Changed());
+    m_answers = {kIdYes};
+    Click(&e.dialog, 4000);
+    EXPECT_EQ(Read("outbox.msg"), "first\tone\r\nsecond\ttwo, changed\r\nthird\tthree\r\n");
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/tempt.msg"));
+}
+
+TEST_F(MailTest, SwitchingMailAsksToDiscardAndToSave) {
+    Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\n");
+    Editor e(m_dir);
+    e.body->setPlainText(QStringLiteral("unsent draft"));
+    m_answers = {kIdNo};
+    e.dialog.OpenMail(0); // No: the draft stays
+    EXPECT_EQ(m_shown.back(), "Discard current text? | New Mail");
+    EXPECT_EQ(e.body->toPlainText(), QStringLiteral("unsent draft"));
+    m_answers = {kIdYes};
+    e.dialog.OpenMail(0);
+    EXPECT_EQ(e.body->toPlainText(), QStringLiteral("one"));
+    e.body->setPlainText(QStringLiteral("one, edited"));
+    m_shown.clear();
+    m_answers = {kIdYes};
+    e.dialog.OpenMail(1); // the edited first mail is saved before the second opens
+    EXPECT_EQ(m_shown, std::vector<std::string>{"Save changes to mail? | Save Changes"});
+    EXPECT_EQ(e.list->item(0)->text(), QStringLiteral("first\tone, edited"));
+    EXPECT_EQ(e.body->toPlainText(), QStringLiteral("two"));
+    EXPECT_EQ(e.dialog.EditingIndex(), 1);
+    EXPECT_EQ(Read("outbox.msg"), "first\tone, edited\r\nsecond\ttwo\r\n");
+}
+
+TEST_F(MailTest, CancelClosesWithoutSaving) {
+    Editor e(m_dir);
+    e.to->setText(QStringLiteral("viewer1"));
+    e.body->setPlainText(QStringLiteral("never mind"));
+    Click(&e.dialog, 4001);
+    EXPECT_EQ(e.dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(m_shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/outbox.msg"));
+}
+
+TEST_F(MailTest, DeleteRemovesTheSelectedMail) {
+    Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\nthird\tthree\r\n");
+    Editor e(m_dir);
+    e.dialog.OpenMail(2);
+    Click(&e.dialog, 4002); // nothing selected: nothing asked
+    EXPECT_TRUE(m_shown.empty());
+    Select(e.list, 0);
+    m_answers = {kIdNo};
+    Click(&e.dialog, 4002);
+    EXPECT_EQ(m_shown.back(), "Delete selected mail? | Delete Confirmation");
+    EXPECT_EQ(e.list->count(), 3);
+    m_answers = {kIdYes};
+    Select(e.list, 0);
+    Click(&e.dialog, 4002);
+    EXPECT_EQ(Read("outbox.msg"), "second\ttwo\r\nthird\tthree\r\n");
+    EXPECT_EQ(e.list->count(), 2);
+    EXPECT_EQ(e.dialog.EditingIndex(), 1); // the open mail moved up with its record
+    e.body->setPlainText(QStringLiteral("three, edited"));
+    m_answers = {kIdYes};
+    Click(&e.dialog, 4000);
+    EXPECT_EQ(Read("outbox.msg"), "second\ttwo\r\nthird\tthree, edited\r\n");
+}
+
+TEST_F(MailTest, DeletingTheOnlyMailLeavesZeroBytes) {
+    Write("outbox.msg", "only\tmail\r\n");
+    Editor e(m_dir);
+    e.dialog.OpenMail(0);
+    Select(e.list, 0);
+    m_answers = {kIdYes};
+    Click(&e.dialog, 4002);
+    EXPECT_EQ(Read("outbox.msg"), "");
+    EXPECT_TRUE(e.body->toPlainText().isEmpty()); // the deleted mail is no longer in the editor
+    EXPECT_EQ(e.dialog.EditingIndex(), -1);
+}
+
+TEST_F(MailTest, HelpLineFollowsTheMouse) {
+    Editor e(m_dir);
+    QLabel* help = FindControlAs<QLabel>(&e.dialog, 1007);
+    const struct {
+        int id;
+        const char* text;
+    } rows[] = {{1003, "Double click to view and edit outgoing mail"},
+                {4000, "Click here to return to Zelvo Online"},
+                {4001, ""},
+                {4002, "Click here to delete mail from your out box"},
+                {4003, "Click here to address your mail"},
+                {1002, ""}};
+    for (const auto& r : rows) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(FindControl(&e.dialog, r.id), &enter);
+        EXPECT_EQ(help->text().toStdString(), r.text) << r.id;
+    }
+}
+
+TEST_F(MailTest, AddressBookAddsDeletesAndAddresses) {
+    Write("zlvo.ini", "[Address Book]\r\nzed=1\r\ngone=0\r\namy=1\r\n");
+    Editor e(m_dir);
+    int step = 0;
+    SetModalHook([&](QDialog* dialog) -> int {
+        if (auto* entry = qobject_cast<AddEntryDialog*>(dialog)) {
+            FindControlAs<QLineEdit>(entry, 10007)->setText(step == 0 ? QStringLiteral("gone") : QString());
+            return QDialog::Accepted;
+        }
+        auto* book = qobject_cast<AddressBookDialog*>(dialog);
+        if (!book) return 0;
+        auto* names = FindControlAs<QListWidget>(book, 10011);
+        EXPECT_EQ(Lines(names), (QStringList{QStringLiteral("amy"), QStringLiteral("zed")})); // sorted
+        Click(book, 4007); // add "gone" back
+        step = 1;
+        Click(book, 4007); // an empty entry adds nothing
+        EXPECT_EQ(Lines(names), (QStringList{QStringLiteral("amy"), QStringLiteral("gone"), QStringLiteral("zed")}));
+        Select(names, 2);
+        m_answers = {kIdYes};
+        Click(book, 4006); // delete "zed"
+        EXPECT_EQ(m_shown.back(), "Delete selected address from your address book? | Delete Confirmation");
+        Select(names, 0);
+        Click(book, 4004);
+        return book->result();
+    });
+    Click(&e.dialog, 4003);
+    EXPECT_EQ(e.to->text(), QStringLiteral("amy"));
+    EXPECT_EQ(zlv::profile::GetString("zlvo.ini", "Address Book", "gone"), "1");
+    EXPECT_EQ(zlv::profile::GetString("zlvo.ini", "Address Book", "zed"), "0");
+}
+
+TEST_F(MailTest, AddressBookCancelLeavesTheRecipient) {
+    Write("zlvo.ini", "[Address Book]\r\namy=1\r\n");
+    Editor e(m_dir);
+    e.to->setText(QStringLiteral("viewer1"));
+    SetModalHook([&](QDialog* dialog) -> int {
+        auto* book = qobject_cast<AddressBookDialog*>(dialog);
+        Select(FindControlAs<QListWidget>(book, 10011), 0);
+        Click(book, 4005);
+        return book->result();
+    });
+    Click(&e.dialog, 4003);
+    EXPECT_EQ(e.to->text(), QStringLiteral("viewer1"));
+}
+
+TEST_F(MailTest, MailManagerCommandRunsTheEditor) {
+    Write("outbox.msg", "first\tone\r\n");
+    QString seen;
+    SetModalHook([&](QDialog* dialog) -> int {
+        if (auto* list = FindControlAs<QListWidget>(dialog, 1003)) seen = dialog->objectName() + QLatin1Char(' ') + Lines(list).join(QLatin1Char('|'));
+        return 0;
+    });
+    ASSERT_TRUE(HasFrameCommand(1030));
+    ASSERT_TRUE(RunFrameCommand(1030, {}));
+    EXPECT_EQ(seen, QStringLiteral("maindlg first\tone"));
+}
+
+// Data 1084 names each record that went out; status 1071 then removes just those.
+TEST_F(MailTest, UploadRemovesOnlyTheMailReportedSent) {
+    Write("outbox.msg", "first\tone\r\nrefused\ttwo\r\nthird\tthree\r\n");
+    routing::SETSTATUS(1070);
+    routing::SETDATA(1084, 0, "first");
+    routing::SETDATA(1084, 2, "third");
+    routing::SETSTATUS(1071);
+    EXPECT_EQ(Read("outbox.msg"), "refused\ttwo\r\n");
+
+    // A call that ended in the middle of an upload leaves its count behind; the next upload
+    // starts afresh.
+    Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\n");
+    routing::SETSTATUS(1070);
+    routing::SETDATA(1084, 0, "first");
+    routing::SETSTATUS(1070);
+    routing::SETDATA(1084, 1, "second");
+    routing::SETSTATUS(1071);
+    EXPECT_EQ(Read("outbox.msg"), "first\tone\r\n");
+}
+
+TEST_F(MailTest, Screenshots) {
+    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP() << "ZELVO_SCREENSHOT_DIR not set";
+    Write("outbox.msg", "viewer1\tSee you at the show tonight~~Bring the tickets\r\nfriend42\tThanks for the recipe!\r\n");
+    Write("zlvo.ini", "[Address Book]\r\nviewer1=1\r\nfriend42=1\r\nmom=1\r\n");
+    Editor e(m_dir);
+    e.to->setText(QStringLiteral("mom"));
+    e.body->setPlainText(QStringLiteral("Hi Mom,\nthe new service works. I will call on Sunday."));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(e.list, &enter);
+    e.dialog.show();
+    QTest::qWait(50);
+    e.dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/offline-mail.png"));
+    AddressBookDialog book(&e.dialog, QStringLiteral("zlvo.ini"));
+    Select(FindControlAs<QListWidget>(&book, 10011), 1);
+    book.show();
+    QTest::qWait(50);
+    book.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/address-book.png"));
+}
+
+} // namespace
