@@ -1,0 +1,84 @@
+// The viewer's button bar: the scroll bar and the Print, Save, Add to My Guide and Cancel buttons.
+#include <QCoreApplication>
+#include <QLabel>
+#include <QWheelEvent>
+
+#include "ui/bitmaps.h"
+#include "ui/frame_access.h"
+#include "ui/picture_button.h"
+#include "ui/resources.h"
+#include "viewer/viewer_window.h"
+
+namespace zlvo::viewer {
+
+namespace {
+struct BarButton {
+    int nId;
+    int nUp, nPressed; // codes; the bitmaps are code + 1105
+    int nX;            // x in the bar; y is h - 48 or h - 22
+    bool bLower;
+    const char* label;
+    int nLabelWidth;
+};
+const BarButton kButtons[] = {
+    {4000, 344, 345, 16, false, "Print", 160},
+    {4001, 344, 345, 16, true, "Save", 160},
+    {4002, 118, 119, 316, false, "Add to My Guide (Listings only)", 240},
+    {4003, 437, 438, 316, true, "Cancel", 160},
+};
+} // namespace
+
+ButtonBar::ButtonBar(ViewerWindow* viewer) : QWidget(viewer), m_viewer(viewer) {
+    SetControlId(this, 2);
+    setObjectName(QStringLiteral("vexaControl"));
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    SetControlId(m_scroll, 1);
+    m_scroll->setRange(0, 0);
+    m_scroll->setSingleStep(1);
+    m_scroll->setPageStep(4);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+        if (TextPane* pane = m_viewer->Pane()) pane->ScrollTo(value);
+    });
+    QFont labelFont = MakeFont(QStringLiteral("Arial"), 15, 700);
+    for (const BarButton& b : kButtons) {
+        auto* button = new PictureButton(b.nId, b.nUp + 1105, b.nPressed + 1105, QString::fromLatin1(b.label), this);
+        auto* label = new QLabel(this);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(QString::fromLatin1(b.label));
+        label->setFont(labelFont);
+        label->setObjectName(QStringLiteral("label%1").arg(b.nId));
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, QColor(153, 0, 0));
+        label->setPalette(pal);
+        label->resize(b.nLabelWidth, 20);
+        const int id = b.nId;
+        connect(button, &QAbstractButton::clicked, this, [this, id]() {
+            switch (id) {
+            case 4000: SendCommand(m_viewer, 1102); break;
+            case 4001: SendCommand(m_viewer, 1103); break;
+            case 4002: SendCommand(MainFrame(), 1044); break;
+            case 4003: SendCommand(m_viewer, 1104); break;
+            default: break;
+            }
+        });
+    }
+    Place();
+}
+
+void ButtonBar::Place() {
+    const int w = width(), h = height();
+    m_scroll->setGeometry(w - 20, 0, 20, std::max(0, h - 48));
+    for (const BarButton& b : kButtons) {
+        const int y = h - (b.bLower ? 22 : 48);
+        if (QWidget* button = FindControl(this, b.nId)) button->move(b.nX, y);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(b.nId))) label->move(b.nX + 30, y);
+    }
+}
+
+void ButtonBar::resizeEvent(QResizeEvent*) { Place(); }
+
+void ButtonBar::wheelEvent(QWheelEvent* event) {
+    if (TextPane* pane = m_viewer->Pane()) QCoreApplication::sendEvent(pane, event);
+}
+
+} // namespace zlvo::viewer

@@ -1,0 +1,375 @@
+// The record viewer offscreen: a host record streamed in and finished, a record file, the header
+// and bar buttons, scrolling, adding to the guide, and a screenshot of a record.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <filesystem>
+#include <unistd.h>
+
+#include "app/startup.h"
+#include "routing/window_routing.h"
+#include "ui/bitmaps.h"
+#include "ui/frame_access.h"
+#include "ui/message_box.h"
+#include "ui/picture_button.h"
+#include "ui/settings.h"
+#include "ui/window_registry.h"
+#include "viewer/viewer.h"
+#include "viewer/viewer_window.h"
+
+void ZlvoInitArea_pages();
+void ZlvoInitArea_viewer();
+
+namespace zlvo::viewer {
+namespace {
+
+std::filesystem::path g_root;
+
+class ViewerEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char name[] = "/tmp/zlvo-viewer-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        g_root = name;
+        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
+        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
+        setenv("ZELVO_NO_SOUND", "1", 1);
+        std::filesystem::create_directories(g_root / "config");
+        static int argc = 1;
+        static char arg0[] = "viewer_tests";
+        static char* argv[] = {arg0, nullptr};
+        m_app = new QApplication(argc, argv);
+        QString error;
+        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
+        ASSERT_TRUE(StartShell());
+        ZlvoInitArea_pages();
+        ZlvoInitArea_viewer();
+    }
+    void TearDown() override {
+        StopShell();
+        delete m_app;
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(g_root);
+    }
+
+private:
+    QApplication* m_app = nullptr;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ViewerEnvironment);
+
+void Pump() {
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+struct Request {
+    int type;
+    int value;
+    std::string text;
+    bool operator==(const Request&) const = default;
+};
+void PrintTo(const Request& r, std::ostream* os) { *os << "{" << r.type << ", " << r.value << ", \"" << r.text << "\"}"; }
+
+// The frame: logs its own commands and runs the registered ones as the real frame does.
+class StandInFrame final : public QMainWindow, public CommandTarget {
+public:
+    StandInFrame() : m_area(new QMdiArea(this)) {
+        setCentralWidget(m_area);
+        resize(800, 600);
+        SetMainFrame(this, m_area);
+    }
+    ~StandInFrame() override {
+        if (MainFrame() == this) SetMainFrame(nullptr, nullptr);
+    }
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override {
+        commands.push_back(id);
+        std::intptr_t result = 0;
+        RunFrameCommand(id, arg, &result);
+        return result;
+    }
+    QMdiArea* Area() const { return m_area; }
+    std::vector<int> commands;
+
+private:
+    QMdiArea* m_area;
+};
+
+class ViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new StandInFrame;
+        m_frame->show();
+        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
+            m_requests.push_back({type, value, text ? text : ""});
+            return 1;
+        });
+        SetMessageHook([this](const ShownMessage& m) {
+            m_messages.push_back(m.text.toStdString());
+            return kIdOk;
+        });
+        SetModalHook([this](QDialog* dialog) {
+            const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+            for (QLabel* l : labels)
+                if (!l->text().isEmpty()) m_messages.push_back(l->text().toStdString());
+            return 1;
+        });
+        routing::Routing() = routing::RoutingState{};
+        SetGuideAdder(nullptr);
+    }
+    void TearDown() override {
+        delete m_frame;
+        Pump();
+        SetRequestSink(nullptr);
+        SetMessageHook(nullptr);
+        SetModalHook(nullptr);
+        SetGuideAdder(nullptr);
+        routing::Routing() = routing::RoutingState{};
+    }
+    // A viewer as the frame opens it for a record file.
+    ViewerWindow* OpenViewer() {
+        QWidget* w = CreateWindowOfClass(QStringLiteral("vexaViewerClass"), nullptr);
+        auto* viewer = qobject_cast<ViewerWindow*>(w);
+        if (!viewer) return nullptr;
+        QMdiSubWindow* sub = m_frame->Area()->addSubWindow(viewer);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setGeometry(0, 0, 638, 480);
+        sub->show();
+        return viewer;
+    }
+    std::string WriteFile(const char* name, const std::string& content) {
+        const std::filesystem::path path = g_root / name;
+        QFile file(QString::fromStdString(path.string()));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content.data(), static_cast<qint64>(content.size()));
+        return path.string();
+    }
+    // A header button: a direct child of the viewer (the bar's buttons reuse the numbers).
+    static PictureButton* Header(ViewerWindow* viewer, int id) {
+        for (auto* b : viewer->findChildren<PictureButton*>(Qt::FindDirectChildrenOnly))
+            if (ControlId(b) == id) return b;
+        return nullptr;
+    }
+    // Paints the pane once, as the screen would.
+    static void Paint(ViewerWindow* viewer) { viewer->Pane()->grab(); }
+
+    StandInFrame* m_frame = nullptr;
+    std::vector<Request> m_requests;
+    std::vector<std::string> m_messages;
+};
+
+// A record as the host sends it: pages of CR LF lines, a caption, styles and a fixed-pitch table.
+const char* const kChunks[] = {
+    "~SCAPTION Horoscopes - Leo ~J ~SBOLD Leo~EBOLD (July 23 - August 22)\r\n"
+    "A week for bold plans: the stars favour travel and\r\n"
+    "new friendships. ~M (153,0,0) Lucky day:~N Thursday.\r\n",
+    "~Z\r\n"
+    "MON  8:00  News at Eight\r\n"
+    "TUE  9:30  Movie of the Week\r\n"
+    "~Y\r\n"
+    "~K CNN ~L Cable News Network\r\n",
+};
+
+TEST_F(ViewerTest, HostRecordStreamsAsRawLinesAndIsFinished) {
+    routing::Routing().nPageCode = 1471;
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ZLVO Item"));
+
+    std::string streamed;
+    for (const char* chunk : kChunks) {
+        routing::RouteCommand(1108, CmdArg{0, chunk});
+        streamed += chunk;
+    }
+    EXPECT_EQ(viewer->Text(), streamed);
+    EXPECT_FALSE(viewer->Record().bFormatted);
+    // The streaming display: each line without its codes; every chunk ends a display line.
+    EXPECT_EQ(viewer->Pane()->StreamedLines(),
+              (QStringList{QStringLiteral("Horoscopes - Leo Leo(July 23 - August 22)"),
+                           QStringLiteral("A week for bold plans: the stars favour travel and"),
+                           QStringLiteral("new friendships. (153,0,0) Lucky day:Thursday."),
+                           QStringLiteral("MON  8:00  News at Eight"), QStringLiteral("TUE  9:30  Movie of the Week"),
+                           QStringLiteral("CNN Cable News Network")}));
+    Paint(viewer);
+
+    routing::RouteCommand(1109, {});
+    EXPECT_TRUE(viewer->Record().bFormatted);
+    EXPECT_EQ(viewer->Text(), JoinRecordLines(streamed));
+    EXPECT_EQ(viewer->Text().find('\r'), std::string::npos);
+    EXPECT_NE(viewer->Text().find("MON  8:00  News at Eight ~~ TUE"), std::string::npos);
+    EXPECT_EQ(zlv::GlobalSize(viewer->Record().hText), viewer->Text().size() + 1);
+    EXPECT_TRUE(viewer->Pane()->StreamedLines().isEmpty());
+
+    Paint(viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral(" Horoscopes - Leo "));
+    EXPECT_EQ(qobject_cast<QMdiSubWindow*>(viewer->parentWidget())->windowTitle(), viewer->windowTitle());
+    EXPECT_FALSE(viewer->Record().bRecount);
+    EXPECT_GE(viewer->Record().nLineCount, 4); // the "~~" codes of the table and one wrap at least
+    EXPECT_EQ(viewer->Record().nLastLine, viewer->Record().nLineCount - 2);
+    EXPECT_EQ(viewer->Bar()->ScrollBar()->maximum(), viewer->Record().nLastLine);
+}
+
+TEST_F(ViewerTest, RecordFileIsShownFinishedAndShortOnesScrollToOne) {
+    const std::string record = "~I Tonight ~J ~~ ~A 8:00~B News ~~ 9:00 Film";
+    const std::string path = WriteFile("tonight.vur", record);
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    SendCommandText(viewer, 1100, path.c_str());
+    EXPECT_EQ(viewer->Text(), record);
+    EXPECT_EQ(viewer->Record().szPath, path);
+    EXPECT_TRUE(viewer->Record().bFormatted);
+    EXPECT_EQ(zlv::GlobalSize(viewer->Record().hText), record.size() + 1);
+    Paint(viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral(" Tonight "));
+    EXPECT_EQ(viewer->Record().nLineCount, 2);
+    EXPECT_EQ(viewer->Record().nLastLine, 1);
+    EXPECT_EQ(viewer->Bar()->ScrollBar()->maximum(), 1);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ViewerTest, MissingFileIsAReadError) {
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    SendCommandText(viewer, 1100, (g_root / "absent.vur").c_str());
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Read ERROR."}));
+    EXPECT_EQ(viewer->Text(), "");
+}
+
+TEST_F(ViewerTest, ScrollingStaysWithinTheRecord) {
+    std::string record;
+    for (int i = 1; i <= 60; ++i) record += "Line " + std::to_string(i) + " ~~ ";
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    SendCommandText(viewer, 1100, WriteFile("long.vur", record).c_str());
+    Paint(viewer);
+    const int last = viewer->Record().nLastLine;
+    EXPECT_EQ(last, 58);
+    viewer->Bar()->ScrollBar()->setValue(last); // the thumb dragged to the end
+    EXPECT_EQ(viewer->Record().nTopLine, last);
+    QTest::keyClick(viewer->Pane(), Qt::Key_Down);
+    EXPECT_EQ(viewer->Record().nTopLine, last);
+    QTest::keyClick(viewer->Pane(), Qt::Key_Up);
+    EXPECT_EQ(viewer->Record().nTopLine, last - 1);
+    QTest::keyClick(viewer->Pane(), Qt::Key_PageUp);
+    EXPECT_EQ(viewer->Record().nTopLine, last - 1 - viewer->Pane()->height() / viewer->Pane()->LineHeight());
+    viewer->Pane()->ScrollTo(-5);
+    EXPECT_EQ(viewer->Record().nTopLine, 0);
+    EXPECT_EQ(viewer->Bar()->ScrollBar()->value(), 0);
+}
+
+TEST_F(ViewerTest, HeaderButtonsFollowTheSectionAndGoOffline) {
+    routing::Routing().nPageCode = 1474;
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->Record().anHeader, (std::array<int, 5>{346, 350, 356, 360, 364}));
+    EXPECT_EQ(viewer->Record().anHeaderPressed, (std::array<int, 5>{347, 351, 357, 361, 365}));
+    for (int k = 0; k < 5; ++k) {
+        PictureButton* button = Header(viewer, 4000 + k);
+        ASSERT_NE(button, nullptr) << k;
+        EXPECT_EQ(button->UpBitmap(), viewer->Record().anHeader[static_cast<std::size_t>(k)] + 1105);
+    }
+    Header(viewer, 4000)->click();
+    EXPECT_EQ(m_frame->commands, (std::vector<int>{2251}));
+    for (int k = 1; k < 5; ++k) Header(viewer, 4000 + k)->click();
+    EXPECT_EQ(m_requests, (std::vector<Request>{{1007, 1017, "submenu00-1"},
+                                                {1007, 1017, "submenu01-2"},
+                                                {1007, 1017, "submenu02-3"},
+                                                {1007, 1017, "submenu03-4"}}));
+    Shell().wentOffline();
+    EXPECT_EQ(viewer->Record().nSection, 1484);
+    EXPECT_EQ(Header(viewer, 4000), nullptr);
+
+    routing::Routing().nPageCode = 0; // offline already: no header buttons at all
+    ViewerWindow* offline = OpenViewer();
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(Header(offline, 4001), nullptr);
+}
+
+TEST_F(ViewerTest, BarButtons) {
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    for (int id : {4000, 4001, 4002, 4003}) {
+        auto* button = FindControlAs<PictureButton>(viewer->Bar(), id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->size().isEmpty()) << id;
+    }
+    EXPECT_NE(FindControlAs<QScrollBar>(viewer->Bar(), 1), nullptr);
+    FindControlAs<PictureButton>(viewer->Bar(), 4002)->click();
+    EXPECT_EQ(m_frame->commands, (std::vector<int>{1044}));
+    QPointer<QWidget> doc = viewer->parentWidget();
+    FindControlAs<PictureButton>(viewer->Bar(), 4003)->click();
+    ASSERT_FALSE(doc.isNull()); // the close is posted
+    Pump();
+    EXPECT_TRUE(doc.isNull());
+}
+
+TEST_F(ViewerTest, AddToGuidePassesTheRecordAndExplainsNonListings) {
+    const std::string record = "8:00 ~A News~B ~~ 9:00 Film";
+    ViewerWindow* viewer = OpenViewer();
+    ASSERT_NE(viewer, nullptr);
+    SendCommandText(viewer, 1100, WriteFile("listing.vur", record).c_str());
+    std::vector<std::string> added;
+    bool listing = true;
+    SetGuideAdder([&](const char* text) {
+        added.push_back(text);
+        return listing;
+    });
+    SendCommand(viewer, 1113);
+    EXPECT_EQ(added, (std::vector<std::string>{record}));
+    EXPECT_TRUE(m_messages.empty());
+    listing = false;
+    SendCommand(viewer, 1113);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{kNotAListing}));
+}
+
+TEST_F(ViewerTest, TextFromTheHostIsNeverRichText) {
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    routing::RouteCommand(1108, CmdArg{0, "~I <b>Bold</b> ~J <img src=x> &amp;\r\n"});
+    routing::RouteCommand(1109, {});
+    Paint(viewer);
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral(" <b>Bold</b> "));
+    for (QLabel* label : viewer->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST_F(ViewerTest, Screenshot) {
+    routing::Routing().nPageCode = 1471;
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    for (const char* chunk : kChunks) routing::RouteCommand(1108, CmdArg{0, chunk});
+    routing::RouteCommand(
+        1108, CmdArg{0, "~~ ~STIME 8:00pm ~J ~SBIG Friends~EBIG ~SITAL (1994)~EITAL ~~ ~U Ross and Rachel\r\n"
+                        "find out that a very long paragraph wraps at word boundaries within the pane, "
+                        "keeping ten units clear of its edges. ~SREV Reverse~EREV and ~SUNDL underlined~EUNDL.\r\n"});
+    routing::RouteCommand(1109, {});
+    Pump();
+    QWidget* doc = viewer->parentWidget();
+    const QImage picture = doc->grab().toImage();
+    EXPECT_FALSE(picture.isNull());
+    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        picture.save(QString::fromLocal8Bit(dir) + QStringLiteral("/viewer.png"));
+    }
+    // The record's text is drawn in the white pane: dark pixels inside it.
+    const QImage pane = viewer->Pane()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < pane.height(); ++y)
+        for (int x = 0; x < pane.width(); ++x) dark += qGray(pane.pixel(x, y)) < 96 ? 1 : 0;
+    EXPECT_GT(dark, 500);
+}
+
+} // namespace
+} // namespace zlvo::viewer

@@ -1,0 +1,148 @@
+// The record viewer window ("vexaViewerClass"), its text pane and its button bar, and the viewer
+// record they share.
+#pragma once
+
+#include <QPointer>
+#include <QScrollBar>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ui/command.h"
+#include "viewer/markup.h"
+#include "zlv/global_memory.h"
+
+namespace zlvo {
+class PictureButton;
+}
+
+namespace zlvo::viewer {
+
+// The largest record a viewer holds: files are read up to here and streamed text beyond it is
+// dropped (the host's records are at most 24,000 characters).
+inline constexpr std::size_t kMaxRecordBytes = 65535;
+inline constexpr std::size_t kInitialBlockBytes = 24000;
+
+// One per viewer window, owned by it.
+struct ViewerRecord {
+    int nSection = 0;                  // nPageCode at creation; 1484 once the client went offline
+    std::array<int, 5> anHeader{};     // normal-state codes of the header buttons
+    std::array<int, 5> anHeaderPressed{};
+    bool bUnsaved = false;             // asks on closing whether to save
+    int nTopLine = 0;                  // first text line shown
+    int nPrevTopLine = 0;
+    int nPageHeight = 0;               // pixels of a keyboard page
+    int nLastLine = 0;                 // scroll range maximum
+    int nPenX = 2, nPenY = 0;          // the streaming display's output position
+    bool bFormatted = false;           // draw with the markup renderer; else raw streamed lines
+    bool bRecount = false;             // the next render counts the lines
+    int nLineCount = 0;
+    std::size_t nStreamPos = 0;        // where the next streamed chunk goes in the text block
+    zlv::GlobalHandle hText = 0;       // the record text, NUL-terminated
+    std::string szPath;                // file loaded from or last saved to; empty for host records
+};
+
+class ViewerWindow;
+
+// The text pane (control 1, "vexaStatic"): raw lines while streaming, the markup once finished.
+class TextPane final : public QWidget, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TextPane)
+public:
+    explicit TextPane(ViewerWindow* viewer);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    // Moves the top line to `line` (clamped to 0 ... last line) and redraws.
+    void ScrollTo(int line);
+    void ScrollBy(int lines) { ScrollTo(Record().nTopLine + lines); }
+    int LineHeight() const { return m_nLineHeight; }
+    // The lines the streaming display has shown (codes removed).
+    const QStringList& StreamedLines() const { return m_streamed; }
+    void ClearStreamedLines();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    ViewerRecord& Record() const;
+    void AppendChunk(const char* chunk);
+    void UpdateScrollRange();
+    ViewerWindow* m_viewer;
+    int m_nLineHeight;
+    QStringList m_streamed;
+};
+
+// The button bar (control 2, "vexaControl"): the scroll bar and the Print, Save, Add to My Guide
+// and Cancel buttons with their labels.
+class ButtonBar final : public QWidget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ButtonBar)
+public:
+    explicit ButtonBar(ViewerWindow* viewer);
+    QScrollBar* ScrollBar() const { return m_scroll; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void Place();
+    ViewerWindow* m_viewer;
+    QScrollBar* m_scroll;
+};
+
+class ViewerWindow final : public QWidget, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ViewerWindow)
+public:
+    // `textBlock` is the record's zero-filled block, which the viewer owns from here on.
+    ViewerWindow(zlv::GlobalHandle textBlock, QWidget* parent);
+    ~ViewerWindow() override;
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+    ViewerRecord& Record() { return m_record; }
+    // A copy of the record text (up to its NUL).
+    std::string Text() const;
+    TextPane* Pane() const { return m_pane; }
+    ButtonBar* Bar() const { return m_bar; }
+    // The window title; the caption code of a record sets it.
+    void SetTitle(const QString& title);
+    // The client went offline: the header buttons go, only the background strip stays.
+    void DropHeaderButtons();
+    // Appends streamed text to the record; false when the block cannot be locked.
+    bool AppendText(const char* chunk, std::size_t length);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void SetHeader();
+    void PlaceChildren();
+    void LoadFile(const char* path);
+    void Finish();
+    void AddToGuide();
+    bool OfferToSave();
+    void HeaderButton(int id);
+    void WatchDocument();
+    ViewerRecord m_record;
+    TextPane* m_pane = nullptr;
+    ButtonBar* m_bar = nullptr;
+    std::array<QPointer<PictureButton>, 5> m_header{};
+    bool m_bWatching = false;
+};
+
+// The viewer's messages.
+inline constexpr const char* kNotAListing =
+    "During the test, listings can only be added to your Guide from \"Tonight's Prime Time\", \"Extended "
+    "Listings\", \"Movies on TV\", \"Sports Events\", and \"My Grid\".";
+
+} // namespace zlvo::viewer
