@@ -1,5 +1,6 @@
 // The offline mail editor and the address book offscreen (messages answered by a hook), the Mail
-// Manager frame command, and the outbox after an upload: only the mail reported sent leaves it.
+// Manager frame command, and the outbox after an upload through the real parser: only the mail
+// reported sent leaves it.
 // With ZELVO_SCREENSHOT_DIR set, pictures of both dialogs are saved there.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 
@@ -340,6 +342,57 @@ TEST_F(MailTest, UploadRemovesOnlyTheMailReportedSent) {
     routing::SETDATA(1084, 1, "second");
     routing::SETSTATUS(1071);
     EXPECT_EQ(Read("outbox.msg"), "first\tone\r\n");
+}
+
+// Mail written in the editor goes out through the parser's upload: the host takes the first and
+// third and refuses the second, which stays in the outbox.
+TEST_F(MailTest, UploadRoundTripThroughTheParser) {
+    const char* const mails[][2] = {{"viewer1", "Line one\nLine two"}, {"nobody", "refused"}, {"friend42", "third"}};
+    for (const auto& mail : mails) {
+        Editor e(m_dir);
+        e.to->setText(QString::fromLatin1(mail[0]));
+        e.body->setPlainText(QString::fromLatin1(mail[1]));
+        m_answers = {kIdYes};
+        Click(&e.dialog, 4000);
+    }
+    ASSERT_EQ(Read("outbox.msg"), "viewer1\tLine one~~Line two\r\nnobody\trefused\r\nfriend42\tthird\r\n");
+
+    std::string sent;
+    routing::CallbackHooks hooks;
+    hooks.sendToHost = [&sent](const char* bytes, std::uint16_t count) {
+        sent.append(bytes, count);
+        return 0;
+    };
+    routing::SetCallbackHooks(hooks);
+    INITVIDPARSE();
+    SETAPIFUNCTION(ApiSendString, reinterpret_cast<VidProc>(&routing::GUISENDSTRING));
+    SETAPIFUNCTION(ApiSetData, reinterpret_cast<VidProc>(&routing::SETDATA));
+    SETAPIFUNCTION(ApiSetStatus, reinterpret_cast<VidProc>(&routing::SETSTATUS));
+    INITSESSION();
+    SENDDATA(ReqQueueOutbox, 0, "outbox.msg");
+    auto page = [](char x, char y) {
+        const std::string bytes = std::string("\x0e") + x + "\x0e" + y + "x";
+        MINITELTOGUI(bytes.data(), static_cast<std::uint16_t>(bytes.size()));
+    };
+    page('_', '_');                 // home: "write viewer1"
+    page('#', '!');                 // the mail-write page: the text goes out
+    page('_', '_');                 // "write nobody"
+    page('#', '#');                 // refused
+    page('_', '_');                 // "write friend42"
+    page('#', '!');
+    EXPECT_EQ(Read("outbox.msg"), "viewer1\tLine one~~Line two\r\nnobody\trefused\r\nfriend42\tthird\r\n");
+    page('_', '_');                 // status 1071: the upload is over
+    CLOSEVIDPARSE();
+    routing::SetCallbackHooks({});
+
+    EXPECT_NE(sent.find("write viewer1"), std::string::npos);
+    EXPECT_NE(sent.find("Line one~~Line two"), std::string::npos);
+    EXPECT_NE(sent.find("write nobody"), std::string::npos);
+    EXPECT_EQ(sent.find("refused"), std::string::npos);
+    EXPECT_NE(sent.find("third"), std::string::npos);
+    EXPECT_EQ(Read("outbox.msg"), "nobody\trefused\r\n");
+    Editor after(m_dir);
+    EXPECT_EQ(Lines(after.list), QStringList{QStringLiteral("nobody\trefused")});
 }
 
 TEST_F(MailTest, Screenshots) {
