@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <ctime>
 
+#include "session/dialogs.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -122,9 +123,13 @@ bool OpenMyGuide(QWidget* owner) {
     case MergeResult::Ready: break;
     }
     QMdiArea* documents = DocumentArea();
-    if (!documents || !IsWindowClassRegistered(QStringLiteral("vexaViewerClass"))) return true;
+    if (!documents) return true;
     QWidget* viewer = CreateWindowOfClass(QStringLiteral("vexaViewerClass"), nullptr);
-    if (!viewer) return true;
+    if (!viewer) {
+        // The merged guide is ready, but this build has no record viewer to show it in.
+        RunInfoDialog(InfoDialog::UnderConstruction, QString(), owner);
+        return true;
+    }
     QMdiSubWindow* sub = documents->addSubWindow(viewer);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(QStringLiteral("final.tmp"));
