@@ -1,8 +1,10 @@
 // Start-up hook of the community area: its window classes and the Mail Manager command.
 #include "community/outbox_dialog.h"
 #include "community/remote_control.h"
+#include "community/mail_panes.h"
 
 void ZlvoInitArea_community() {
     zlvo::community::RegisterRemoteControlClass();
     zlvo::community::RegisterMailManager();
+    zlvo::community::RegisterMailClasses();
 }

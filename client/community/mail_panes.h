@@ -1,0 +1,183 @@
+// The mail, profile, message and forum panes of the TV page: mail options, mail writer, member
+// profile, message reader, message list and forum list, with the bounded fields they share.
+#pragma once
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/command.h"
+
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+
+namespace zlvo::community {
+
+// The notice shown in the system-message bar when an input field is full.
+inline constexpr char kBufferFullNotice[] = "Edit buffer full. Hit send.";
+
+// A multi-line input field of at most `limit` characters; typing or pasting past the limit keeps
+// the text up to the limit and shows the buffer-full notice.
+class MailInput final : public QPlainTextEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailInput)
+public:
+    MailInput(int id, const QRect& geometry, int limit, QWidget* parent);
+    int Limit() const { return m_nLimit; }
+
+private:
+    void Enforce();
+    int m_nLimit;
+    bool m_bEnforcing = false;
+};
+
+// A one-line input field of at most `limit` characters; a key that would go past the limit shows
+// the buffer-full notice.
+class MailLine final : public QLineEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailLine)
+public:
+    MailLine(int id, const QRect& geometry, int limit, bool bordered, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A read-only message area: multi-line, vertical scroll bar, takes no keys, clicks or clipboard.
+class MailArea final : public QPlainTextEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailArea)
+public:
+    MailArea(int id, const QRect& geometry, bool bordered, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Where a list's tab stops are, in dialog units; an empty list means a stop every 32 units.
+void SetListTabStops(QListWidget* list, std::initializer_list<int> stops_du);
+
+// A face drawn by a pane: a face vector, the empty-seat picture for a vector starting with "-1",
+// nothing when empty.
+struct PaneFace {
+    char szVector[40] = {};
+    void Set(const char* vector);
+    void Clear() { szVector[0] = '\0'; }
+    bool IsSet() const { return szVector[0] != '\0'; }
+    bool IsEmptySeat() const;
+    void Paint(QPainter& painter, int x, int y) const;
+};
+
+// The base of these panes: a child of the TV page that takes commands, coloured dark.
+class MailPane : public QFrame, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailPane)
+public:
+    explicit MailPane(QWidget* parent);
+
+protected:
+    // The chat panes' rule: left = side-panel width, top 50, width = parent width - side panel - 104,
+    // height = parent height - 154.
+    void PlaceAsChatPane();
+    void PlaceAt(int x, int y, int width);
+    QLabel* MakeLabel(int id, const QRect& geometry, const QString& text, Qt::Alignment alignment, bool visible);
+    QListWidget* MakeList(int id, const QRect& geometry, bool visible);
+    void ShowControls(std::initializer_list<int> ids, bool show);
+    void SetPageCaption(const QString& caption);
+    int ParentHeight() const;
+    int ParentWidth() const;
+};
+
+// "vexaMailClass" (MAILPROC): the mail options, the screen-name entry, the user list and a face.
+class MailOptionsPane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailOptionsPane)
+public:
+    explicit MailOptionsPane(QWidget* parent);
+    // 2219 screen-name entry, 2220 user list, 2224 / 2225 hide the entry / the list (the page hides
+    // its buttons likewise), 2297 and 2298 a face vector, 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    const PaneFace& Face() const { return m_face; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaneFace m_face;
+};
+
+// "vexaMailWriteClass" (MAILWRITEPROC): the outgoing mail's subject and body, and the recipient's
+// profile.
+class MailWritePane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailWritePane)
+public:
+    explicit MailWritePane(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+};
+
+// "vexaMailProfileClass" (MAILPROFILEPROC): the user's own profile text.
+class MailProfilePane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MailProfilePane)
+public:
+    explicit MailProfilePane(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+};
+
+// "vexaMessageClass" (MESSAGEPROC): one message with its sender's face and name, and the reply.
+class MessagePane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MessagePane)
+public:
+    explicit MessagePane(QWidget* parent);
+    // 2215 hide the reply controls, 2293 / 2296 the sender's face, 2294 / 2299 the sender's name,
+    // 2295 empty the face and hide the name, 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    const PaneFace& Face() const { return m_face; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    PaneFace m_face;
+};
+
+// "vexaTVHitlistClass" (TVHITLISTPROC): the list of messages under its column header.
+class MessageListPane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MessageListPane)
+public:
+    explicit MessageListPane(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+};
+
+// "vexaForumListClass" (FORUMLISTPROC): the forums, then the topics of the forum chosen.
+class ForumListPane final : public MailPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ForumListPane)
+public:
+    explicit ForumListPane(QWidget* parent);
+    // 2208 first stage (forums), 2209 second stage (topics), 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    int CurrentList() const { return m_nCurrentList; }
+    QString ChosenTitle() const { return m_chosenTitle; }
+
+private:
+    void Chosen(QListWidget* list, QListWidgetItem* item);
+    int m_nCurrentList = 2129;
+    QString m_chosenTitle;
+};
+
+// The column header of the message list.
+inline constexpr char kMessageListHeader[] = "User:              Date:       Time:          Subject:";
+
+// Registers the six classes. False when one cannot be registered.
+bool RegisterMailClasses();
+
+} // namespace zlvo::community

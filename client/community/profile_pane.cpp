@@ -1,0 +1,22 @@
+// The member profile pane: the user's own profile text, which the page's Send button uploads.
+#include "community/mail_panes.h"
+
+#include <QLabel>
+
+#include "routing/window_routing.h"
+#include "ui/colours.h"
+
+namespace zlvo::community {
+
+MailProfilePane::MailProfilePane(QWidget* parent) : MailPane(parent) {
+    PlaceAt(routing::Routing().nSidePanelWidth + 122, 50, 300);
+    MakeLabel(0, QRect(0, 0, 300, 20), QStringLiteral("Mail Profile"), Qt::AlignHCenter, true);
+    MakeLabel(0, QRect(0, 200, 300, 20), QStringLiteral("Enter your profile and click Send..."), Qt::AlignLeft, true);
+    auto* profile = new MailInput(2162, QRect(0, 220, 300, 106), 2046, this);
+    DarkColours(this);
+    profile->setFocus();
+}
+
+std::intptr_t MailProfilePane::OnCommand(int, const CmdArg&) { return 0; }
+
+} // namespace zlvo::community
