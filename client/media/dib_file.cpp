@@ -120,10 +120,10 @@ std::uint32_t TableColour(const DibInfo& info, unsigned index) {
     return index < info.colourTable.size() ? info.colourTable[index] : 0;
 }
 
-// One uncompressed row into the bitmap's row `y`.
+// One uncompressed row into the bitmap's row `y` (as much of it as the bitmap is wide).
 void DecodeRow(const std::uint8_t* row, const DibInfo& info, zlv::Bitmap& out, int y) {
-    std::uint32_t* dst = out.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(info.nWidth);
-    for (int x = 0; x < info.nWidth; ++x) {
+    std::uint32_t* dst = out.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.Width());
+    for (int x = 0; x < out.Width(); ++x) {
         switch (info.nBitCount) {
         case 1: dst[x] = TableColour(info, (row[x >> 3] >> (7 - (x & 7))) & 1u); break;
         case 4: dst[x] = TableColour(info, (x & 1) ? row[x >> 1] & 0x0Fu : row[x >> 1] >> 4); break;
@@ -149,7 +149,7 @@ bool DecodeRle(const std::uint8_t* p, std::size_t size, const DibInfo& info, zlv
     int row = 0; // counted from the bottom
     std::size_t i = 0;
     const auto put = [&](unsigned index) {
-        if (x < info.nWidth && row < info.nHeight) out.SetPixel(x, info.nHeight - 1 - row, TableColour(info, index));
+        if (x < info.nWidth && row < info.nHeight) out.SetPixel(x, info.nHeight - 1 - row, TableColour(info, index)); // clipped by the bitmap
         ++x;
     };
     while (i + 1 < size) {
@@ -183,20 +183,21 @@ bool DecodeRle(const std::uint8_t* p, std::size_t size, const DibInfo& info, zlv
 }
 } // namespace
 
-bool DecodeDibPixels(const std::uint8_t* data, std::size_t size, const DibInfo& info, zlv::Bitmap& out) {
-    out = zlv::Bitmap(info.nWidth, info.nHeight, 0);
+bool DecodeDibPixels(const std::uint8_t* data, std::size_t size, const DibInfo& info, zlv::Bitmap& out,
+                     int maxWidth, int maxHeight) {
+    out = zlv::Bitmap(std::min(info.nWidth, maxWidth), std::min(info.nHeight, maxHeight), 0);
     if (out.IsNull() || !data) return false;
     const std::size_t start = info.dwPixelOffset;
     const std::size_t available = start <= size ? size - start : 0;
     if (info.dwCompression != kDibRgb) {
-        out.FillRect(0, 0, info.nWidth, info.nHeight, TableColour(info, 0));
+        out.FillRect(0, 0, out.Width(), out.Height(), TableColour(info, 0));
         return DecodeRle(data + start, std::min<std::size_t>(available, info.dwSizeImage), info, out);
     }
     const std::size_t stride = RowBytes(info.nWidth, info.nBitCount);
     for (int r = 0; r < info.nHeight; ++r) {
         if (available < stride * static_cast<std::size_t>(r + 1)) return false;
         const int y = info.bTopDown ? r : info.nHeight - 1 - r;
-        DecodeRow(data + start + stride * static_cast<std::size_t>(r), info, out, y);
+        if (y < out.Height()) DecodeRow(data + start + stride * static_cast<std::size_t>(r), info, out, y);
     }
     return true;
 }

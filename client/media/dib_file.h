@@ -43,11 +43,13 @@ bool ReadDibHeader(const std::uint8_t* data, std::size_t size, DibInfo& info);
 // x 4 blue levels (red and green in steps of 32, blue in steps of 64; red varies slowest).
 std::vector<std::uint32_t> DibPalette(const DibInfo& info);
 
-// Decodes the pixels of the file image described by `info` into `out` (info.nWidth x info.nHeight).
-// Uncompressed rows are read from the bottom up (top down for bTopDown); run-length encoded
-// pictures are expanded, pixels they skip keeping colour table entry 0. Returns false when the
-// pixel data ends early: the rows read so far are kept and the rest stays black.
-bool DecodeDibPixels(const std::uint8_t* data, std::size_t size, const DibInfo& info, zlv::Bitmap& out);
+// Decodes the pixels of the file image described by `info` into `out`: the picture's top-left part
+// of at most `maxWidth` x `maxHeight` pixels (the whole picture by default), so that a window
+// showing only that part holds no more. Uncompressed rows are read from the bottom up (top down for
+// bTopDown); run-length encoded pictures are expanded, pixels they skip keeping colour table entry
+// 0. Returns false when the pixel data ends early: the rows read so far are kept, the rest black.
+bool DecodeDibPixels(const std::uint8_t* data, std::size_t size, const DibInfo& info, zlv::Bitmap& out,
+                     int maxWidth = zlv::Bitmap::kMaxSide, int maxHeight = zlv::Bitmap::kMaxSide);
 
 // The companion of a photo or sound bite: the path cut after the first "." of its file name, with
 // `extension` ("bmp" or "wav") appended; a file name without a dot gets "." and the extension.

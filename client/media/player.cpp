@@ -288,7 +288,8 @@ bool LoadDib(PictureWindow* window, const QString& path) {
         return false;
     }
     zlv::Bitmap pixels;
-    const bool complete = DecodeDibPixels(data, size, info, pixels);
+    // Only the part the window can show is kept.
+    const bool complete = DecodeDibPixels(data, size, info, pixels, kMaxPictureWidth, kMaxPictureHeight);
     block.picture = ToImage(pixels);
     g_palette = block.palette;
     g_bPaletteIndex = info.nColours > 0;

@@ -155,6 +155,11 @@ TEST_F(PlayerTest, LargePhotosAreClipped) {
     EXPECT_EQ(picture->size(), QSize(422, 342));
     EXPECT_EQ(Geometry(page, kIdPictureFrame).size(), QSize(424, 344));
     EXPECT_EQ(picture->Data().header.nWidth, 640);
+    // Only the top-left part that the window shows is kept: red up to x 320, blue after.
+    const QImage& kept = picture->Data().picture;
+    EXPECT_EQ(kept.size(), QSize(420, 340));
+    EXPECT_EQ(QColor(kept.pixel(0, 0)), QColor(200, 30, 30));
+    EXPECT_EQ(QColor(kept.pixel(400, 339)), QColor(30, 30, 200));
     EXPECT_FALSE(PaletteIndexed()); // 24 bits: no colour table
 }
 
