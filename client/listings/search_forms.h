@@ -1,0 +1,172 @@
+// The search forms of the blank page: the generic and drop-down forms, the single drop-down, the
+// pick-from-list and blank searches, the custom listings search, the calendar search with its
+// calendar and time chooser, and the horoscope chooser.
+#pragma once
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/command.h"
+
+namespace zlvo::listings {
+
+// The clock the forms read today's date from (tests fix it); null goes back to the system clock.
+void SetClockForTesting(std::function<std::time_t()> clock);
+std::time_t Now();
+
+// What every form shares: its place in the page's left panel, the title and instruction texts,
+// the picture buttons with their labels, the painting of the header and divider pictures, and
+// the submission of fields.
+class SearchPane : public QFrame, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SearchPane)
+public:
+    explicit SearchPane(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    // Moves to (28, 8), side-panel width - 10 wide and parent height - 50 high.
+    void PlaceInPanel();
+    QLabel* MakeText(int id, const QRect& geometry, const QString& text, Qt::Alignment alignment);
+    // A picture button whose click arrives as command `id`.
+    QWidget* MakePictureButton(int id, int up, int pressed, const QRect& geometry, const QString& caption);
+    QPushButton* MakePushButton(int id, const QRect& geometry, const QString& caption);
+    // Cancel (id, images 1553/1554) at (x, height - 40) with its label `labelId` 20 pixels right.
+    void MakeImageButtonWithLabel(int id, int labelId, bool cancel, int x, const QString& label);
+    // Requests 1005 for every field in order and then 1006.
+    static void Submit(const std::vector<std::string>& fields);
+    // Colours, then the keyboard ring over `ring`.
+    void Finish(const std::vector<int>& ring);
+    int m_nDividerY = 80;
+};
+
+// "vexaSearchClass" (generic form, edits) and "vexaMultiComboSearch" (drop-down form).
+class GenericSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GenericSearch)
+public:
+    GenericSearch(bool dropDowns, QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    int FieldCount() const { return static_cast<int>(m_fields.size()); }
+
+private:
+    void MakeFields(int count);
+    void Search();
+    bool m_bDropDowns;
+    std::vector<QWidget*> m_fields;
+};
+
+// "vexaComboSearch": one editable drop-down.
+class ComboSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ComboSearch)
+public:
+    explicit ComboSearch(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+private:
+    QComboBox* m_combo;
+};
+
+// "vexaListSearch": a line chosen from the host's list.
+class ListSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListSearch)
+public:
+    explicit ListSearch(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+private:
+    void Choose(int row);
+    QListWidget* m_list;
+};
+
+// "vexaBlankSearch": the left panel of a hit list that came without a form; searches today.
+class BlankSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BlankSearch)
+public:
+    explicit BlankSearch(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+};
+
+// "vexaListingsSearch": title, word, category, airdate and network.
+class ListingsSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ListingsSearch)
+public:
+    explicit ListingsSearch(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+private:
+    void Search();
+};
+
+// "vexaCalSearch": word, category and time slot, with a calendar unless created with value 1
+// (Tonight's Primetime searches today only).
+class CalSearch final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalSearch)
+public:
+    CalSearch(bool withoutCalendar, QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    // The calendar's day button k (0..20) was chosen.
+    void ChooseDay(int k);
+    // The time chooser's choice: shown after "Search Time: " and kept as the slot identifier.
+    void SetSlot(const std::string& shown, const std::string& id);
+
+private:
+    void SubmitFor(const std::string& day);
+    bool m_bWithoutCalendar;
+};
+
+// "vexaCalendar": today and the 13 following days in three weeks of buttons 101..121.
+class CalendarPicker final : public QWidget, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CalendarPicker)
+public:
+    explicit CalendarPicker(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// "vexaTime": four periods and their twelve half-hour slots.
+class TimePicker final : public QWidget, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TimePicker)
+public:
+    explicit TimePicker(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    int Period() const { return m_nPeriod; }
+
+private:
+    void Relabel();
+    int m_nPeriod = 0;
+};
+
+// "vexaHoroScope": the twelve signs and the birthday horoscope.
+class HoroscopeChooser final : public SearchPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HoroscopeChooser)
+public:
+    explicit HoroscopeChooser(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+
+private:
+    static void AskFor(int sign);
+};
+
+// Registers the form classes. False when one cannot be registered.
+bool RegisterSearchClasses();
+
+} // namespace zlvo::listings

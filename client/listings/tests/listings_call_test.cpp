@@ -1,0 +1,157 @@
+// A whole listings search against the in-process demo host, offscreen: the custom listings search
+// starts with today's listings, the hit list is paged with More over several pages, and a line's
+// record is requested and streamed into a viewer.
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "listings/hit_lists.h"
+#include "listings_fixture.h"
+#include "pages/area_keyword.h"
+#include "routing/callbacks.h"
+#include "routing/window_routing.h"
+#include "session/dialogs.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "ui/window_registry.h"
+#include "zlv/profile.h"
+
+using namespace zlvo;
+using namespace zlvo::listingstest;
+
+namespace {
+
+// Stands in for the record viewer of another area: keeps the record text it is given.
+class RecordSink final : public QWidget, public CommandTarget {
+public:
+    explicit RecordSink(QWidget* parent) : QWidget(parent) {}
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override {
+        if (id == 1108 && arg.text) text += arg.text;
+        if (id == 1109) complete = true;
+        return 0;
+    }
+    std::string text;
+    bool complete = false;
+};
+
+class ListingsCallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routing::EndOfCall();
+        Pump();
+        routing::Routing() = routing::RoutingState{};
+        routing::SetSelectionCode(0);
+        if (!IsWindowClassRegistered(QStringLiteral("vexaViewerClass")))
+            RegisterWindowClass({QStringLiteral("vexaViewerClass"), ClassBackground::White,
+                                 [](QWidget* p, const CmdArg&) -> QWidget* { return new RecordSink(p); }});
+        for (auto [key, value] : {std::pair{"UserID", "lister1"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
+                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
+            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
+        SetServiceWaitForTesting([](std::uint32_t) {});
+        SetMessageHook([this](const ShownMessage& m) {
+            m_messages.push_back(m.text.toStdString());
+            return static_cast<int>(kIdOk);
+        });
+        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+        m_frame = new FrameWindow(RealServices(), nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
+            m_requests.push_back({type, value, text ? text : ""});
+            return RealServices().SendData(type, value, text);
+        });
+    }
+    void TearDown() override {
+        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        Pump();
+        delete m_frame;
+        Pump();
+        SetRequestSink({});
+        SetMessageHook({});
+        SetModalHook({});
+        SetServiceWaitForTesting({});
+    }
+    // Runs the event loop until `done` holds, answering the host's password prompt; false after 30 s.
+    bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
+                SendCommand(prompt, prompt->Form().okButton);
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+    static bool Idle() { return !IsBusyCursor(); }
+    static listings::HitList* Hits() {
+        return dynamic_cast<listings::HitList*>(routing::Routing().windows.hwndHitList.data());
+    }
+    static int Count(int id) {
+        auto* list = Hits() ? FindControlAs<QListWidget>(Hits(), id) : nullptr;
+        return list ? list->count() : -1;
+    }
+    FrameWindow* m_frame = nullptr;
+    std::vector<std::string> m_messages;
+    std::vector<Request> m_requests;
+};
+
+TEST_F(ListingsCallTest, SearchPagesAndARecord) {
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
+    SendCommand(m_frame, 3171);
+    ASSERT_TRUE(RunUntil([] { return Idle(); }));
+
+    // The listings keyword: the host's search page opens the custom listings search, which asks at
+    // once for today's listings; the host answers with the first page of a listings hit list.
+    m_requests.clear();
+    pages::SendServiceCommand("zlv_lst");
+    ASSERT_TRUE(RunUntil([] { return Idle() && Count(2129) > 0; })) << "no hit list";
+    ASSERT_NE(routing::Routing().windows.hwndListingsSearch, nullptr);
+    ASSERT_GE(m_requests.size(), 7u);
+    EXPECT_EQ(m_requests[0], (Request{1007, 1017, "zlv_lst0"}));
+    EXPECT_EQ(m_requests[6].type, 1006);
+    EXPECT_EQ(m_requests[4].type, 1005);
+    EXPECT_EQ(m_requests[4].text.size(), 2u); // today's day of month
+    EXPECT_TRUE(m_messages.empty());
+    Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("call-first-page"));
+
+    // More, twice: the parser keeps one list across the pages (it never empties the visible list),
+    // so both lists grow by a page each time.
+    for (int page = 2; page <= 3; ++page) {
+        auto* more = FindControlAs<QAbstractButton>(Hits(), 1500);
+        ASSERT_TRUE(more && more->isVisibleTo(Hits())) << "the host's list ended before page " << page;
+        const int before = Count(2270);
+        more->click();
+        ASSERT_TRUE(RunUntil([before] { return Idle() && Count(2270) > before; })) << "page " << page;
+        EXPECT_EQ(Count(2129), Count(2270));
+    }
+
+    // The last listing line (not a group heading) of the last page opens its record in a viewer.
+    QListWidget* list = FindControlAs<QListWidget>(Hits(), 2129);
+    int row = list->count() - 1;
+    while (row >= 0 && !Hits()->LineText(row).startsWith(QLatin1Char('~'))) --row;
+    ASSERT_GE(row, 0);
+    const QString line = Hits()->LineText(row);
+    list->setCurrentRow(row);
+    SendCommand(Hits(), 2129, 2);
+    ASSERT_TRUE(RunUntil([] {
+        auto* viewer = dynamic_cast<RecordSink*>(routing::Routing().windows.hwndHostViewer.data());
+        return Idle() && viewer && viewer->complete;
+    })) << "no record for " << line.toStdString();
+    auto* viewer = dynamic_cast<RecordSink*>(routing::Routing().windows.hwndHostViewer.data());
+    // The record names the listing's title (the text after the channel badge).
+    const std::string title = line.mid(line.lastIndexOf(QStringLiteral("~L ")) + 3).toLatin1().toStdString();
+    EXPECT_NE(viewer->text.find(title.substr(0, 12)), std::string::npos) << viewer->text;
+}
+
+} // namespace
