@@ -203,12 +203,18 @@ TEST_F(MailTest, SwitchingMailAsksToDiscardAndToSave) {
     EXPECT_EQ(Read("outbox.msg"), "first\tone, edited\r\nsecond\ttwo\r\n");
 }
 
-TEST_F(MailTest, CancelClosesWithoutSaving) {
+TEST_F(MailTest, CancelAndEscapeCloseWithoutSaving) {
     Editor e(m_dir);
     e.to->setText(QStringLiteral("viewer1"));
     e.body->setPlainText(QStringLiteral("never mind"));
     Click(&e.dialog, 4001);
     EXPECT_EQ(e.dialog.result(), QDialog::Rejected);
+    Editor escaped(m_dir);
+    escaped.to->setText(QStringLiteral("viewer1"));
+    escaped.dialog.show();
+    QTest::keyClick(escaped.to, Qt::Key_Escape);
+    EXPECT_FALSE(escaped.dialog.isVisible());
+    EXPECT_EQ(escaped.dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(m_shown.empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/outbox.msg"));
 }
