@@ -338,6 +338,18 @@ TEST_F(MailTest, ForumListThenTopics) {
     EXPECT_EQ(Slots().hwndForumList, nullptr);
 }
 
+// The registry builds every class, also without a page around it.
+TEST_F(MailTest, EveryClassBuildsOnItsOwn) {
+    for (const char* name : {"vexaMailClass", "vexaMailWriteClass", "vexaMailProfileClass", "vexaMessageClass",
+                             "vexaTVHitlistClass", "vexaForumListClass"}) {
+        QWidget* pane = CreateWindowOfClass(QString::fromLatin1(name), nullptr);
+        ASSERT_NE(pane, nullptr) << name;
+        EXPECT_GT(pane->height(), 0) << name;
+        delete pane;
+    }
+    Pump();
+}
+
 // Host texts that look like markup stay plain in every label and area of the panes.
 TEST_F(MailTest, HostTextsArePlain) {
     Route(3036);
