@@ -202,7 +202,10 @@ std::intptr_t PlayerPage::OnCommand(int id, const CmdArg&) {
     case kCmdPlay: {
         const auto* frame = qobject_cast<const PictureFrame*>(FindControl(this, kIdPictureFrame));
         if (!frame || frame->Path().empty()) return 0;
-        PlaySound(FromLocal(CompanionPath(frame->Path(), "wav")));
+        // A sound bite the user opened plays itself, whatever dots its name holds.
+        const std::string& path = frame->Path();
+        const bool isSound = path.size() > 4 && QByteArray::fromStdString(path.substr(path.size() - 4)).toLower() == ".wav";
+        PlaySound(FromLocal(isSound ? path : CompanionPath(path, "wav")));
         return 0;
     }
     default: return 0;

@@ -215,6 +215,15 @@ TEST_F(PlayerTest, SoundBiteShowsItsPictureOrTheDefault) {
     }
 }
 
+TEST_F(PlayerTest, SoundBiteWithDotsInItsNamePlaysItself) {
+    WriteSound("clips/late.show.wav");
+    WritePicture("clips/late.bmp", 20, 20);
+    PlayerPage* page = Open(1021, "clips/late.show.wav");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(LastSoundRequested(), QStringLiteral("clips/late.show.wav"));
+    EXPECT_EQ(Picture(page)->Data().szPath, "clips/late.bmp"); // the picture named before the first dot
+}
+
 TEST_F(PlayerTest, MissingOrBrokenFilesGiveAClearMessage) {
     ASSERT_TRUE(zlv::WriteFileAtomic("clips/broken.bmp", "this is not a picture at all"));
     WritePicture("clips/cut.bmp", 40, 40, 8);
