@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "listings/listings_rules.h"
+#include "listings/search_forms.h"
 #include "routing/window_routing.h"
 #include "ui/colours.h"
 #include "ui/focus_ring.h"
@@ -39,8 +40,7 @@ void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option) {
 // --- The pane ------------------------------------------------------------------------------------
 
 HitList::HitList(bool listingsKind, QWidget* parent) : QFrame(parent) {
-    const int parentHeight = parent ? parent->height() : 480;
-    setGeometry(routing::Routing().nSidePanelWidth + 54, 8, 270, parentHeight - 50);
+    setGeometry(routing::Routing().nSidePanelWidth + 54, 8, 270, PaneHeight(parent));
     const int w = width(), h = height();
     MakeText(this, 1705, QRect(0, 0, w, 40), QString(), Qt::AlignCenter)->setWordWrap(true);
     m_list = new QListWidget(this);
@@ -56,7 +56,8 @@ HitList::HitList(bool listingsKind, QWidget* parent) : QFrame(parent) {
         m_list->setItemDelegate(new TabStopDelegate(m_list));
     }
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Choose(m_list->row(item)); });
-    MakeText(this, 3125, QRect(w - 180, h - 70, 160, 20), QString(), Qt::AlignRight | Qt::AlignVCenter)->hide();
+    // The host's count ends in a line break: align to the top so the count stays in view.
+    MakeText(this, 3125, QRect(w - 180, h - 70, 160, 20), QString(), Qt::AlignRight | Qt::AlignTop)->hide();
     auto button = [this, h](int id, int up, int labelId, int x, const QString& caption) {
         auto* b = new PictureButton(id, up, up + 1, caption, this);
         b->setGeometry(x, h - 40, 19, 18);
@@ -148,7 +149,8 @@ void ListingsLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->save();
     painter->fillRect(r, selected ? Qt::black : Qt::white);
     painter->setFont(Shared().hfSans14);
-    painter->setPen(QColor(0, 0, 255));
+    // Blue; a lighter blue on the black of a selected line, where pure blue cannot be read.
+    painter->setPen(selected ? QColor(128, 160, 255) : QColor(0, 0, 255));
     painter->drawText(QRect(r.x() + 2, r.y(), r.width() - 2, r.height()), Qt::AlignVCenter | Qt::TextSingleLine,
                       QString::fromLatin1(line.head.c_str()));
     if (line.hasBadge) {

@@ -2,6 +2,7 @@
 #include "listings/search_forms.h"
 
 #include <QPainter>
+#include <algorithm>
 
 #include "listings/listings_rules.h"
 #include "pages/area_keyword.h"
@@ -54,6 +55,11 @@ QLineEdit* MakeEdit(QWidget* parent, int id, const QRect& geometry, int maxLengt
 void GoTo(const std::string& keyword) { pages::SendServiceCommand(keyword.c_str()); }
 } // namespace
 
+int PaneHeight(const QWidget* page) {
+    const int pageHeight = page ? page->height() : 480;
+    return std::max(pageHeight - 50, std::min(430, pageHeight - 16));
+}
+
 void SetClockForTesting(std::function<std::time_t()> clock) { g_clock = std::move(clock); }
 std::time_t Now() { return g_clock ? g_clock() : std::time(nullptr); }
 
@@ -62,8 +68,7 @@ std::time_t Now() { return g_clock ? g_clock() : std::time(nullptr); }
 SearchPane::SearchPane(QWidget* parent) : QFrame(parent) { PlaceInPanel(); }
 
 void SearchPane::PlaceInPanel() {
-    const int parentHeight = parentWidget() ? parentWidget()->height() : 480;
-    setGeometry(28, 8, routing::Routing().nSidePanelWidth - 10, parentHeight - 50);
+    setGeometry(28, 8, routing::Routing().nSidePanelWidth - 10, PaneHeight(parentWidget()));
 }
 
 void SearchPane::paintEvent(QPaintEvent* event) {

@@ -22,6 +22,11 @@ namespace zlvo::listings {
 void SetClockForTesting(std::function<std::time_t()> clock);
 std::time_t Now();
 
+// Height of a pane of `page`: the page height less 50, but at least the 430 pixels the layouts
+// are drawn for as long as that leaves 8 pixels below the pane (a page inside a document window
+// with a caption is shorter than 480).
+int PaneHeight(const QWidget* page);
+
 // What every form shares: its place in the page's left panel, the title and instruction texts,
 // the picture buttons with their labels, the painting of the header and divider pictures, and
 // the submission of fields.
