@@ -30,6 +30,15 @@ constexpr int kEmptySeatBitmap = 1504;
 
 void BufferFull() { SendCommandText(MainFrame(), 3079, kBufferFullNotice); }
 
+// Input fields keep the standard edit colours (black on white) inside the dark panes, so that the
+// user sees where to type.
+void EditColours(QWidget* field) {
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    field->setPalette(pal);
+}
+
 bool IsBlockingEvent(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -97,6 +106,7 @@ MailInput::MailInput(int id, const QRect& geometry, int limit, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    EditColours(this);
     connect(this, &QPlainTextEdit::textChanged, this, &MailInput::Enforce);
 }
 
@@ -117,6 +127,7 @@ MailLine::MailLine(int id, const QRect& geometry, int limit, bool bordered, QWid
     setFont(Shared().hfSerif14);
     setMaxLength(limit);
     setFrame(bordered);
+    EditColours(this);
 }
 
 void MailLine::keyPressEvent(QKeyEvent* event) {
