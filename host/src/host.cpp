@@ -32,6 +32,9 @@ namespace zlvhost {
 
 namespace {
 
+// How often a signed-on session looks for bytes that other sessions have sent it.
+constexpr int kLivePoll_ms = 100;
+
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -194,6 +197,7 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     m_services.store = &m_store;
     m_services.listings = &m_listings;
     m_services.online = &m_online;
+    m_services.community = &m_community;
     return true;
 }
 
@@ -223,6 +227,11 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
     int best = m_modem.NextDeadline_ms(now_ms);
     if (m_startAt_ms) {
         const int d = zlv::TickReached(now_ms, *m_startAt_ms) ? 0 : static_cast<int>(*m_startAt_ms - now_ms);
+        best = best < 0 ? d : std::min(best, d);
+    }
+    // A signed-on member may receive what other sessions send: looked for every few hundredths.
+    if (m_session && m_sessionStarted && m_session->Live()) {
+        const int d = m_session->LivePending() ? 0 : kLivePoll_ms;
         best = best < 0 ? d : std::min(best, d);
     }
     return best;
@@ -312,6 +321,7 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
         m_sessionStarted = true;
         out.bytes += m_session->Start().bytes;
     }
+    if (m_session && m_sessionStarted) out.bytes += m_session->TakeLive().bytes;
     return out;
 }
 

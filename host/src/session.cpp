@@ -1,5 +1,8 @@
-// The service session: sign-on dialogue, index page, listings search, hit lists, records, horoscopes.
+// The service session: sign-on dialogue, index page, listings search, hit lists, records, horoscopes
+// (the community pages are in session_community.cpp).
 #include "zlvhost/session.h"
+
+#include "zlvhost/community_pages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -92,6 +95,7 @@ std::size_t OnlineRegistry::Count() {
 Session::Session(Services& services) : m_svc(services) {}
 
 Session::~Session() {
+    SignOffCommunity();
     if (m_signedOn && m_svc.online) m_svc.online->Remove(m_name);
 }
 
@@ -132,8 +136,12 @@ void Session::Handle(const Request& r, Output& out) {
         Message(out, "Your text was too long and was not read");
         return;
     }
-    if (!m_signedOn) HandleSignOn(r, out);
-    else HandleService(r, out);
+    if (!m_signedOn) {
+        HandleSignOn(r, out);
+    } else {
+        HandleService(r, out);
+        SyncLive();
+    }
 }
 
 void Session::Message(Output& out, std::string_view text) {
@@ -160,6 +168,7 @@ void Session::Goodbye(Output& out) {
     w.MoveTo(12, 2).Text("Goodbye" + (m_signedOn ? ", " + m_name : std::string()) + ".");
     out.bytes += w.Take();
     out.hangUp = true;
+    SignOffCommunity();
     m_page = Page::Ended;
     if (m_signedOn && m_svc.online) m_svc.online->Remove(m_name);
     m_signedOn = false;
@@ -293,7 +302,12 @@ void Session::SignedOnNow(Output& out) {
     }
     m_signedOn = true;
     m_attempts = 0;
+    if (m_svc.community) m_outbox = m_svc.community->SignOn(m_name);
     ShowHome(out);
+    if (m_svc.store && m_svc.community) {
+        if (const int unread = m_svc.store->UnreadMail(m_name); unread > 0)
+            out.bytes += pages::CommandBytes("You have " + std::to_string(unread) + " unread mail", pages::kCodeYouHaveMail);
+    }
 }
 
 // --- Service pages ------------------------------------------------------------------------------
@@ -365,6 +379,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowHoroscopePage(out);
         return true;
     }
+    if (CommunityKeyword(text, out)) return true;
     for (auto k : kKnownKeywords) {
         if (text.rfind(k, 0) == 0) {
             ShowUnderConstruction(out, k);
@@ -390,11 +405,14 @@ void Session::HandleService(const Request& r, Output& out) {
             return;
         }
     }
+    if (HandleCommunity(text, key, out)) return;
     switch (m_page) {
     case Page::Home:
     case Page::UnderConstruction:
         if (key == kKeySend) {
-            if (text.empty()) Message(out, "Type a keyword or a number, then SEND");
+            // Send alone with pages waiting: the client's pager asks to read them.
+            if (text.empty() && m_svc.community && m_svc.community->PagesWaiting(m_name) > 0) ShowOneOnOne(out);
+            else if (text.empty()) Message(out, "Type a keyword or a number, then SEND");
             else if (!Keyword(text, out)) Message(out, "Unknown keyword: " + text.substr(0, 20));
         } else if (key == kKeyNext || key == kKeyGuide) {
             Message(out, "There is no further page here");
@@ -462,6 +480,8 @@ void Session::HandleService(const Request& r, Output& out) {
             Message(out, "Press NEXT to read on");
         } else if (m_origin == Origin::Horoscope) {
             ShowHoroscopePage(out);
+        } else if (m_origin == Origin::Forum) {
+            ShowForumTopics(out, m_forum);
         } else {
             ShowListingsForm(out);
         }
@@ -610,6 +630,7 @@ void Session::ShowRecordPage(Output& out, int page) {
 
 void Session::BackToOrigin(Output& out) {
     if (m_origin == Origin::Horoscope) ShowHoroscopePage(out);
+    else if (m_origin == Origin::Forum) ShowForumTopics(out, m_forum);
     else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
 }
 

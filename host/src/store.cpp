@@ -1,4 +1,5 @@
-// The host's SQLite store: accounts with salted PBKDF2 password hashes, carrier accounts, faces.
+// The host's SQLite store: accounts with salted PBKDF2 password hashes, carrier accounts, faces,
+// profiles, mail and forums.
 #include "zlvhost/store.h"
 
 #include <openssl/crypto.h>
@@ -49,6 +50,7 @@ public:
         return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
     }
     int ColumnInt(int i) { return sqlite3_column_int(m_stmt, i); }
+    long long ColumnInt64(int i) { return sqlite3_column_int64(m_stmt, i); }
 
 private:
     sqlite3_stmt* m_stmt = nullptr;
@@ -92,7 +94,24 @@ bool Store::Open(const std::string& path, std::string& error) {
                     Exec("CREATE TABLE IF NOT EXISTS carrier_account ("
                          " network_key TEXT NOT NULL, account TEXT NOT NULL,"
                          " salt BLOB NOT NULL, hash BLOB NOT NULL, iterations INTEGER NOT NULL,"
-                         " PRIMARY KEY (network_key, account));");
+                         " PRIMARY KEY (network_key, account));") &&
+                    Exec("CREATE TABLE IF NOT EXISTS profile ("
+                         " name_key TEXT PRIMARY KEY, text TEXT NOT NULL);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS mail ("
+                         " id INTEGER PRIMARY KEY AUTOINCREMENT, owner_key TEXT NOT NULL, sender TEXT NOT NULL,"
+                         " recipient TEXT NOT NULL, text TEXT NOT NULL, sent INTEGER NOT NULL,"
+                         " is_read INTEGER NOT NULL DEFAULT 0);") &&
+                    Exec("CREATE INDEX IF NOT EXISTS mail_owner ON mail (owner_key, id);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS forum ("
+                         " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, description TEXT NOT NULL);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS post ("
+                         " id INTEGER PRIMARY KEY AUTOINCREMENT, forum INTEGER NOT NULL REFERENCES forum(id),"
+                         " author TEXT NOT NULL, subject TEXT NOT NULL, text TEXT NOT NULL, posted INTEGER NOT NULL);") &&
+                    Exec("INSERT OR IGNORE INTO forum (id, name, description) VALUES"
+                         " (1, 'Soap Opera Forum', 'Talk about the daytime dramas: who loves whom and who is back from the dead.'),"
+                         " (2, 'Movie Forum', 'Reviews and recommendations of the films on TV this week.'),"
+                         " (3, 'Sports Forum', 'The games, the teams and the calls the referees got wrong.'),"
+                         " (4, 'Talk Show Forum', 'What the guests said and what you would have asked them.');");
     if (!ok) {
         error = std::string("cannot set up the store: ") + sqlite3_errmsg(m_db);
         sqlite3_close(m_db);
@@ -174,6 +193,161 @@ std::string Store::Face(const std::string& screenName) {
     if (!st.Ok()) return {};
     st.Text(1, Key(screenName));
     return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
+}
+
+std::string Store::ScreenName(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return {};
+    Statement st(m_db, "SELECT screen_name FROM member WHERE name_key = ?1;");
+    if (!st.Ok()) return {};
+    st.Text(1, Key(screenName));
+    return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
+}
+
+std::vector<std::string> Store::MemberNames(const std::string& prefix, int offset, int limit) {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    if (!m_db) return names;
+    // A range on the key instead of LIKE: the prefix is data and never becomes a pattern.
+    const std::string from = Key(prefix);
+    Statement st(m_db, "SELECT screen_name FROM member WHERE name_key >= ?1 AND (?2 = '' OR name_key < ?2) "
+                       "ORDER BY name_key LIMIT ?3 OFFSET ?4;");
+    if (!st.Ok()) return names;
+    std::string to = from;
+    while (!to.empty() && static_cast<unsigned char>(to.back()) == 0xFF) to.pop_back();
+    if (!to.empty()) to.back() = static_cast<char>(to.back() + 1);
+    st.Text(1, from);
+    st.Text(2, to);
+    st.Int(3, limit);
+    st.Int(4, offset);
+    while (st.Step() == SQLITE_ROW) names.push_back(st.ColumnText(0));
+    return names;
+}
+
+bool Store::SetProfile(const std::string& screenName, const std::string& profile) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT OR REPLACE INTO profile (name_key, text) VALUES (?1, ?2);");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    st.Text(2, profile);
+    return st.Step() == SQLITE_DONE;
+}
+
+std::string Store::Profile(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return {};
+    Statement st(m_db, "SELECT text FROM profile WHERE name_key = ?1;");
+    if (!st.Ok()) return {};
+    st.Text(1, Key(screenName));
+    return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
+}
+
+std::int64_t Store::SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent) {
+    const std::string recipient = ScreenName(to);
+    if (recipient.empty()) return 0;
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return 0;
+    Statement st(m_db, "INSERT INTO mail (owner_key, sender, recipient, text, sent) VALUES (?1, ?2, ?3, ?4, ?5);");
+    if (!st.Ok()) return 0;
+    st.Text(1, Key(to));
+    st.Text(2, from);
+    st.Text(3, recipient);
+    st.Text(4, text);
+    st.Int(5, sent);
+    if (st.Step() != SQLITE_DONE) return 0;
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+std::vector<Store::Mail> Store::Mailbox(const std::string& owner) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Mail> out;
+    if (!m_db) return out;
+    Statement st(m_db, "SELECT id, sender, recipient, text, sent, is_read FROM mail WHERE owner_key = ?1 ORDER BY id DESC;");
+    if (!st.Ok()) return out;
+    st.Text(1, Key(owner));
+    while (st.Step() == SQLITE_ROW)
+        out.push_back({st.ColumnInt64(0), st.ColumnText(1), st.ColumnText(2), st.ColumnText(3), st.ColumnInt64(4), st.ColumnInt(5) != 0});
+    return out;
+}
+
+bool Store::ReadMail(const std::string& owner, std::int64_t id, Mail& mail) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "SELECT id, sender, recipient, text, sent, is_read FROM mail WHERE owner_key = ?1 AND id = ?2;");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(owner));
+    st.Int(2, id);
+    if (st.Step() != SQLITE_ROW) return false;
+    mail = {st.ColumnInt64(0), st.ColumnText(1), st.ColumnText(2), st.ColumnText(3), st.ColumnInt64(4), st.ColumnInt(5) != 0};
+    return true;
+}
+
+bool Store::MarkMailRead(const std::string& owner, std::int64_t id) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "UPDATE mail SET is_read = 1 WHERE owner_key = ?1 AND id = ?2;");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(owner));
+    st.Int(2, id);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+bool Store::DeleteMail(const std::string& owner, std::int64_t id) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "DELETE FROM mail WHERE owner_key = ?1 AND id = ?2;");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(owner));
+    st.Int(2, id);
+    return st.Step() == SQLITE_DONE && sqlite3_changes(m_db) == 1;
+}
+
+int Store::UnreadMail(const std::string& owner) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return 0;
+    Statement st(m_db, "SELECT COUNT(*) FROM mail WHERE owner_key = ?1 AND is_read = 0;");
+    if (!st.Ok()) return 0;
+    st.Text(1, Key(owner));
+    return st.Step() == SQLITE_ROW ? st.ColumnInt(0) : 0;
+}
+
+std::vector<Store::Forum> Store::Forums() {
+    std::lock_guard lock(m_mutex);
+    std::vector<Forum> out;
+    if (!m_db) return out;
+    Statement st(m_db, "SELECT f.id, f.name, f.description, (SELECT COUNT(*) FROM post p WHERE p.forum = f.id) "
+                       "FROM forum f ORDER BY f.id;");
+    if (!st.Ok()) return out;
+    while (st.Step() == SQLITE_ROW) out.push_back({st.ColumnInt64(0), st.ColumnText(1), st.ColumnText(2), st.ColumnInt(3)});
+    return out;
+}
+
+std::vector<Store::Post> Store::Posts(std::int64_t forum) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Post> out;
+    if (!m_db) return out;
+    Statement st(m_db, "SELECT id, author, subject, text, posted FROM post WHERE forum = ?1 ORDER BY id;");
+    if (!st.Ok()) return out;
+    st.Int(1, forum);
+    while (st.Step() == SQLITE_ROW)
+        out.push_back({st.ColumnInt64(0), st.ColumnText(1), st.ColumnText(2), st.ColumnText(3), st.ColumnInt64(4)});
+    return out;
+}
+
+std::int64_t Store::AddPost(std::int64_t forum, const std::string& author, const std::string& subject,
+                            const std::string& text, std::int64_t posted) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return 0;
+    Statement st(m_db, "INSERT INTO post (forum, author, subject, text, posted) SELECT id, ?2, ?3, ?4, ?5 FROM forum WHERE id = ?1;");
+    if (!st.Ok()) return 0;
+    st.Int(1, forum);
+    st.Text(2, author);
+    st.Text(3, subject);
+    st.Text(4, text);
+    st.Int(5, posted);
+    if (st.Step() != SQLITE_DONE || sqlite3_changes(m_db) != 1) return 0;
+    return sqlite3_last_insert_rowid(m_db);
 }
 
 bool Store::SetCarrierAccount(const std::string& network, const std::string& account, const std::string& password) {

@@ -55,6 +55,7 @@ public:
     Store& AccountStore() { return m_store; }
     const Listings& TvListings() const { return m_listings; }
     OnlineRegistry& Online() { return m_online; }
+    Community& Members() { return m_community; }
     std::atomic<std::size_t>& ActiveSessions() { return m_activeSessions; }
     std::atomic<std::size_t>& ActiveConnections() { return m_activeConnections; }
 
@@ -64,6 +65,7 @@ private:
     Store m_store;
     Listings m_listings;
     OnlineRegistry m_online;
+    Community m_community;
     Services m_services;
     std::atomic<std::size_t> m_activeSessions{0};
     std::atomic<std::size_t> m_activeConnections{0};

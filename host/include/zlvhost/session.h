@@ -1,16 +1,20 @@
 // The service session of one call: sign-on (screen name, password, new members), the index page,
-// the listings search with its hit lists and records, horoscopes and logoff, drawn as videotex pages
-// for the client's page-stream parser, driven by the client's requests.
+// the listings search with its hit lists and records, horoscopes, the community (chat rooms, talk
+// show, pager, mail, profiles, forums) and logoff, drawn as videotex pages for the client's
+// page-stream parser, driven by the client's requests and by what other sessions send it.
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "zlvhost/community.h"
 #include "zlvhost/content.h"
 #include "zlvhost/page_writer.h"
 #include "zlvhost/requests.h"
@@ -37,6 +41,8 @@ struct Services {
     Store* store = nullptr;
     const Listings* listings = nullptr;
     OnlineRegistry* online = nullptr;
+    Community* community = nullptr; // none: the community areas are under construction
+    std::function<std::int64_t()> now = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
     pages::FramesMenu menu = ServiceMenu();
     std::function<std::int64_t()> today = TodayLocal;
     int maxAttempts = 3; // wrong passwords or bad names before the line is dropped
@@ -60,10 +66,17 @@ public:
     Output Feed(std::string_view bytes);
     // The caller has been silent too long: a farewell page, then the call ends.
     Output IdleLogoff();
+    // Bytes other sessions have sent to this one (chat lines, notices); empty when none.
+    Output TakeLive();
+    bool LivePending();
+    // True while other sessions may send to this one.
+    bool Live() const { return m_outbox != nullptr; }
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
-        ListingsForm, HitList, Record, Horoscope, Ended
+        ListingsForm, HitList, Record, Horoscope, Ended,
+        ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
+        Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -93,6 +106,31 @@ private:
     void BackToOrigin(Output& out);
     void SignedOnNow(Output& out);
 
+    // Community.
+    bool CommunityKeyword(const std::string& lowerText, Output& out);
+    bool HandleCommunity(const std::string& text, int key, Output& out);
+    void SyncLive();
+    void SignOffCommunity();
+    void ShowChatRooms(Output& out);
+    void EnterRoom(Output& out, int room);
+    void LeaveRoom();
+    void Say(Output& out, const std::string& text);
+    void ShowTalkShow(Output& out);
+    void AskShow(Output& out, const std::string& text);
+    void ShowPager(Output& out, std::string_view note = {});
+    void ShowOneOnOne(Output& out);
+    void ShowMemberProfile(Output& out, const std::string& name);
+    void ShowMail(Output& out);
+    void ShowMailNameEntry(Output& out);
+    void ShowMailUserList(Output& out, const std::string& prefix, int offset);
+    void ShowMailWriter(Output& out, const std::string& to);
+    void ShowMailList(Output& out);
+    void ShowMailMessage(Output& out, std::size_t index);
+    void ShowForums(Output& out);
+    void ShowForumTopics(Output& out, std::size_t forum);
+    void OpenPost(Output& out, std::size_t post);
+    std::string FaceOf(const std::string& name);
+
     Services& m_svc;
     RequestReader m_reader;
     Page m_page = Page::Identification;
@@ -111,7 +149,7 @@ private:
     std::vector<ListingHit> m_hits;
     int m_hitPage = 0;
     // The record being read.
-    enum class Origin { HitList, Horoscope };
+    enum class Origin { HitList, Horoscope, Forum };
     Origin m_origin = Origin::HitList;
     int m_recordHit = -1;
     std::string m_recordTitle;
@@ -119,6 +157,26 @@ private:
     int m_recordPage = -1; // -1: the start page is shown
     // Horoscopes.
     std::string m_sign;
+
+    // Community.
+    std::shared_ptr<Outbox> m_outbox;
+    int m_room = -1;
+    int m_seat = -1;
+    bool m_inShow = false;
+    int m_showLine = 0;
+    std::vector<std::string> m_pagerNames;
+    std::string m_pageTo;
+    std::string m_chatPeer;
+    std::string m_lastSaid;
+    std::vector<std::string> m_userNames; // the mail user list shown
+    std::string m_userPrefix;
+    int m_userOffset = 0;
+    std::string m_mailTo;
+    std::vector<Store::Mail> m_mailbox;
+    std::size_t m_mailOpen = 0;
+    std::vector<Store::Forum> m_forums;
+    std::size_t m_forum = 0;
+    std::vector<Store::Post> m_posts;
 };
 
 } // namespace zlvhost

@@ -1,9 +1,11 @@
 // The host's store in its data directory (SQLite): member accounts with salted password hashes,
-// carrier accounts, and the members' face texts. Safe to use from many session threads.
+// carrier accounts, the members' face texts and profiles, their mail, and the forums with their posts. Safe to use from many session threads.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -27,6 +29,50 @@ public:
     bool CheckMember(const std::string& screenName, const std::string& password);
     bool SetFace(const std::string& screenName, const std::string& face);
     std::string Face(const std::string& screenName);
+
+    // The member's name as it was chosen (any case given finds it); empty when unknown.
+    std::string ScreenName(const std::string& screenName);
+    // Members whose names start with `prefix` (without case), in name order, from `offset`.
+    std::vector<std::string> MemberNames(const std::string& prefix, int offset, int limit);
+    bool SetProfile(const std::string& screenName, const std::string& profile);
+    std::string Profile(const std::string& screenName);
+
+    struct Mail {
+        std::int64_t id = 0;
+        std::string from;
+        std::string to;
+        std::string text; // subject "~~" body, or the body alone; "~~" breaks lines
+        std::int64_t sent = 0; // seconds since 1970
+        bool read = false;
+    };
+    // Stores a message for the member `to`; its id, or 0 when the store fails or `to` is unknown.
+    std::int64_t SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent);
+    // The member's mailbox, newest first.
+    std::vector<Mail> Mailbox(const std::string& owner);
+    // One message of the member's mailbox (messages of other mailboxes are not found).
+    bool ReadMail(const std::string& owner, std::int64_t id, Mail& mail);
+    bool MarkMailRead(const std::string& owner, std::int64_t id);
+    bool DeleteMail(const std::string& owner, std::int64_t id);
+    int UnreadMail(const std::string& owner);
+
+    struct Forum {
+        std::int64_t id = 0;
+        std::string name;
+        std::string description;
+        int posts = 0;
+    };
+    struct Post {
+        std::int64_t id = 0;
+        std::string author;
+        std::string subject;
+        std::string text;
+        std::int64_t posted = 0;
+    };
+    std::vector<Forum> Forums();
+    // Posts of a forum, oldest first.
+    std::vector<Post> Posts(std::int64_t forum);
+    std::int64_t AddPost(std::int64_t forum, const std::string& author, const std::string& subject,
+                         const std::string& text, std::int64_t posted);
 
     // Carrier accounts: (network, account) with a password, checked by the carrier login.
     bool SetCarrierAccount(const std::string& network, const std::string& account, const std::string& password);

@@ -288,7 +288,7 @@ TEST_F(EndToEnd, LongTextArrivesInAcknowledgedPieces) {
 
 TEST_F(EndToEnd, UnbuiltAreaShowsUnderConstruction) {
     auto c = SignedOn();
-    c->Request(ReqGotoService, KeywordChat, "");
+    c->Request(ReqGotoService, KeywordCrossword, "");
     EXPECT_EQ(m_session->CurrentPage(), Session::Page::UnderConstruction);
     const auto msgs = c->DataTexts(1001);
     ASSERT_FALSE(msgs.empty());

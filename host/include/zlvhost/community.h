@@ -1,0 +1,96 @@
+// The community shared by every session of one host process: chat rooms with their seats, the
+// talk-show audience, and one outbox per signed-on member through which sessions hand each other
+// live page bytes (chat lines, pages of the pager, mail notices).
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zlvhost {
+
+// Bytes waiting for one session; filled by other sessions' threads, drained by its own.
+class Outbox final {
+public:
+    void Push(const std::string& bytes);
+    std::string Take();
+    bool Pending();
+
+private:
+    std::mutex m_mutex;
+    std::string m_bytes;
+};
+
+inline constexpr int kRoomSeats = 5;
+
+struct RoomInfo {
+    std::string name;
+    std::string topic;
+    int members = 0;
+};
+
+struct Seat {
+    std::string name; // empty: free
+    std::string face;
+    std::string lastLine;
+};
+
+// A one-on-one message waiting for its reader.
+struct PagerMessage {
+    std::string from;
+    std::string text;
+    std::string reply; // what the reader said last to the sender, shown above the message
+};
+
+class Community final {
+public:
+    Community();
+
+    // Members signed on; their outboxes receive what other sessions send them.
+    std::shared_ptr<Outbox> SignOn(const std::string& name);
+    void SignOff(const std::string& name);
+    std::vector<std::string> OnlineNames();
+    bool IsOnline(const std::string& name);
+
+    std::vector<RoomInfo> Rooms();
+    // Seats the member in room `room`: the seat number, or -1 when the room is full or unknown.
+    int Join(int room, const std::string& name, const std::string& face);
+    void Leave(int room, const std::string& name);
+    std::vector<Seat> Seats(int room);
+    // Remembers the member's line and hands `bytes` to every other member of the room.
+    void SayInRoom(int room, const std::string& name, const std::string& line, const std::string& bytes);
+    // Hands `bytes` to every member of the room but `except`.
+    void BroadcastRoom(int room, const std::string& except, const std::string& bytes);
+
+    // Talk show: the audience receives every viewer's question.
+    void JoinShow(const std::string& name);
+    void LeaveShow(const std::string& name);
+    void BroadcastShow(const std::string& except, const std::string& bytes);
+
+    // Pager: queues a message for `to` and pushes `notice` to it; false when `to` is not online.
+    bool Page(const std::string& from, const std::string& to, const std::string& text, const std::string& notice);
+    // The oldest message waiting for `name`, taken off the queue; false when none.
+    bool TakePage(const std::string& name, PagerMessage& message);
+    std::size_t PagesWaiting(const std::string& name);
+
+    // Pushes bytes to one member when online.
+    bool Send(const std::string& name, const std::string& bytes);
+
+private:
+    struct Room {
+        std::string name;
+        std::string topic;
+        Seat seats[kRoomSeats];
+    };
+    std::mutex m_mutex;
+    std::vector<Room> m_rooms;
+    std::map<std::string, std::shared_ptr<Outbox>> m_online; // by lower-case name
+    std::map<std::string, std::string> m_displayNames;
+    std::map<std::string, std::vector<PagerMessage>> m_pages;
+    std::vector<std::string> m_audience;
+};
+
+} // namespace zlvhost

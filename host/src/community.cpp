@@ -1,0 +1,216 @@
+// The community shared by all sessions: outboxes, chat rooms and seats, the talk-show audience, pages.
+#include "zlvhost/community.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace zlvhost {
+
+namespace {
+
+std::string Key(const std::string& s) {
+    std::string k = s;
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+} // namespace
+
+void Outbox::Push(const std::string& bytes) {
+    std::lock_guard lock(m_mutex);
+    m_bytes += bytes;
+}
+
+std::string Outbox::Take() {
+    std::lock_guard lock(m_mutex);
+    std::string out;
+    out.swap(m_bytes);
+    return out;
+}
+
+bool Outbox::Pending() {
+    std::lock_guard lock(m_mutex);
+    return !m_bytes.empty();
+}
+
+Community::Community() {
+    static const char* const kRooms[][2] = {
+        {"Lobby", "Meet other members"},
+        {"Soap Talk", "Who did what to whom today"},
+        {"Sports Bar", "Last night's games"},
+        {"Movie Buffs", "Films old and new"},
+        {"Party", "Anything goes, all night long"},
+    };
+    for (const auto& r : kRooms) {
+        Room room;
+        room.name = r[0];
+        room.topic = r[1];
+        m_rooms.push_back(room);
+    }
+}
+
+std::shared_ptr<Outbox> Community::SignOn(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    auto& box = m_online[Key(name)];
+    if (!box) box = std::make_shared<Outbox>();
+    m_displayNames[Key(name)] = name;
+    return box;
+}
+
+void Community::SignOff(const std::string& name) {
+    const std::string key = Key(name);
+    {
+        std::lock_guard lock(m_mutex);
+        m_online.erase(key);
+        m_displayNames.erase(key);
+        m_pages.erase(key);
+        m_audience.erase(std::remove(m_audience.begin(), m_audience.end(), key), m_audience.end());
+    }
+    for (int r = 0; r < static_cast<int>(m_rooms.size()); ++r) Leave(r, name);
+}
+
+std::vector<std::string> Community::OnlineNames() {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> names;
+    for (const auto& [key, name] : m_displayNames) names.push_back(name);
+    return names;
+}
+
+bool Community::IsOnline(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    return m_online.count(Key(name)) != 0;
+}
+
+std::vector<RoomInfo> Community::Rooms() {
+    std::lock_guard lock(m_mutex);
+    std::vector<RoomInfo> out;
+    for (const auto& r : m_rooms) {
+        RoomInfo info{r.name, r.topic, 0};
+        for (const auto& s : r.seats) info.members += s.name.empty() ? 0 : 1;
+        out.push_back(info);
+    }
+    return out;
+}
+
+int Community::Join(int room, const std::string& name, const std::string& face) {
+    std::lock_guard lock(m_mutex);
+    if (room < 0 || room >= static_cast<int>(m_rooms.size())) return -1;
+    Room& r = m_rooms[static_cast<std::size_t>(room)];
+    for (int i = 0; i < kRoomSeats; ++i)
+        if (Key(r.seats[i].name) == Key(name)) return i;
+    for (int i = 0; i < kRoomSeats; ++i) {
+        if (r.seats[i].name.empty()) {
+            r.seats[i] = Seat{name, face, {}};
+            return i;
+        }
+    }
+    return -1;
+}
+
+void Community::Leave(int room, const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    if (room < 0 || room >= static_cast<int>(m_rooms.size())) return;
+    for (auto& s : m_rooms[static_cast<std::size_t>(room)].seats)
+        if (!s.name.empty() && Key(s.name) == Key(name)) s = Seat{};
+}
+
+std::vector<Seat> Community::Seats(int room) {
+    std::lock_guard lock(m_mutex);
+    if (room < 0 || room >= static_cast<int>(m_rooms.size())) return {};
+    const auto& seats = m_rooms[static_cast<std::size_t>(room)].seats;
+    return std::vector<Seat>(std::begin(seats), std::end(seats));
+}
+
+void Community::SayInRoom(int room, const std::string& name, const std::string& line, const std::string& bytes) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (room < 0 || room >= static_cast<int>(m_rooms.size())) return;
+        for (auto& s : m_rooms[static_cast<std::size_t>(room)].seats)
+            if (!s.name.empty() && Key(s.name) == Key(name)) s.lastLine = line;
+    }
+    BroadcastRoom(room, name, bytes);
+}
+
+void Community::BroadcastRoom(int room, const std::string& except, const std::string& bytes) {
+    std::vector<std::shared_ptr<Outbox>> targets;
+    {
+        std::lock_guard lock(m_mutex);
+        if (room < 0 || room >= static_cast<int>(m_rooms.size())) return;
+        for (const auto& s : m_rooms[static_cast<std::size_t>(room)].seats) {
+            if (s.name.empty() || Key(s.name) == Key(except)) continue;
+            auto it = m_online.find(Key(s.name));
+            if (it != m_online.end()) targets.push_back(it->second);
+        }
+    }
+    for (auto& t : targets) t->Push(bytes);
+}
+
+void Community::JoinShow(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_audience.begin(), m_audience.end(), Key(name)) == m_audience.end()) m_audience.push_back(Key(name));
+}
+
+void Community::LeaveShow(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    m_audience.erase(std::remove(m_audience.begin(), m_audience.end(), Key(name)), m_audience.end());
+}
+
+void Community::BroadcastShow(const std::string& except, const std::string& bytes) {
+    std::vector<std::shared_ptr<Outbox>> targets;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& key : m_audience) {
+            if (key == Key(except)) continue;
+            auto it = m_online.find(key);
+            if (it != m_online.end()) targets.push_back(it->second);
+        }
+    }
+    for (auto& t : targets) t->Push(bytes);
+}
+
+bool Community::Page(const std::string& from, const std::string& to, const std::string& text, const std::string& notice) {
+    std::shared_ptr<Outbox> target;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_online.find(Key(to));
+        if (it == m_online.end()) return false;
+        target = it->second;
+        auto& queue = m_pages[Key(to)];
+        // A member who pages again replaces the message not yet read, so nobody floods a queue.
+        auto old = std::find_if(queue.begin(), queue.end(), [&](const PagerMessage& m) { return Key(m.from) == Key(from); });
+        if (old != queue.end()) old->text = text;
+        else if (queue.size() < 20) queue.push_back({from, text, {}});
+        else return false;
+    }
+    if (!notice.empty()) target->Push(notice);
+    return true;
+}
+
+bool Community::TakePage(const std::string& name, PagerMessage& message) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_pages.find(Key(name));
+    if (it == m_pages.end() || it->second.empty()) return false;
+    message = it->second.front();
+    it->second.erase(it->second.begin());
+    return true;
+}
+
+std::size_t Community::PagesWaiting(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_pages.find(Key(name));
+    return it == m_pages.end() ? 0 : it->second.size();
+}
+
+bool Community::Send(const std::string& name, const std::string& bytes) {
+    std::shared_ptr<Outbox> target;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_online.find(Key(name));
+        if (it == m_online.end()) return false;
+        target = it->second;
+    }
+    target->Push(bytes);
+    return true;
+}
+
+} // namespace zlvhost

@@ -1,0 +1,628 @@
+// The community side of the service session: chat rooms and group chat, the talk show, the pager
+// with one-on-one chat and member profiles, online mail and the forums.
+#include <algorithm>
+#include <cctype>
+
+#include "zlvhost/community_pages.h"
+#include "zlvhost/session.h"
+
+namespace zlvhost {
+
+using vtx::PageWriter;
+
+namespace {
+
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool Digits(std::string_view s) {
+    return !s.empty() && s.size() < 7 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// Keywords that may carry the listing area as a digit suffix.
+bool IsKeyword(std::string_view text, std::string_view word) {
+    if (!StartsWith(text, word)) return false;
+    const auto rest = text.substr(word.size());
+    return rest.empty() || Digits(rest);
+}
+
+constexpr int kPartyRoom = 4;
+constexpr std::size_t kMailListMax = 50;
+constexpr int kUserListPage = 14;
+
+// The talk show's host and guest, and what the guest says in turn.
+constexpr const char* kShowHost = "Host: Dana";
+constexpr const char* kShowGuest = "Guest: the critic";
+constexpr const char* kShowTitle = "Tonight on the Zelvo Talk Show";
+constexpr const char* kGuestLines[] = {
+    "Thanks for having me. This season of drama has been the best in years.",
+    "Good question. I would watch the late movie on channel 2 tonight.",
+    "The finale surprised everybody, me included.",
+    "I think the new comedies need another season to find their feet.",
+};
+
+// A mail text's first line: the subject when one was given, else the start of the body.
+std::string Preview(const std::string& text) {
+    const auto br = text.find("~~");
+    return text.substr(0, std::min<std::size_t>(br == std::string::npos ? text.size() : br, 40));
+}
+
+} // namespace
+
+// --- Live bytes and membership --------------------------------------------------------------------
+
+Session::Output Session::TakeLive() {
+    Output out;
+    if (m_outbox && m_page != Page::Ended) out.bytes = m_outbox->Take();
+    return out;
+}
+
+bool Session::LivePending() { return m_outbox && m_outbox->Pending(); }
+
+std::string Session::FaceOf(const std::string& name) { return m_svc.store ? m_svc.store->Face(name) : std::string(); }
+
+void Session::SignOffCommunity() {
+    LeaveRoom();
+    if (m_inShow && m_svc.community) m_svc.community->LeaveShow(m_name);
+    m_inShow = false;
+    if (m_outbox && m_svc.community) m_svc.community->SignOff(m_name);
+    m_outbox.reset();
+}
+
+// After every request: a member who has left the group chat or the talk show page leaves the room
+// or the audience.
+void Session::SyncLive() {
+    if (m_page != Page::GroupChat) LeaveRoom();
+    if (m_page != Page::TalkShow && m_inShow) {
+        if (m_svc.community) m_svc.community->LeaveShow(m_name);
+        m_inShow = false;
+    }
+}
+
+bool Session::CommunityKeyword(const std::string& text, Output& out) {
+    if (!m_svc.community) return false;
+    if (text == "chat") ShowChatRooms(out);
+    else if (text == "party") EnterRoom(out, kPartyRoom);
+    else if (IsKeyword(text, "tlkshow") || IsKeyword(text, "tshowup")) ShowTalkShow(out);
+    else if (text == "pager") ShowPager(out);
+    else if (text == "mail") ShowMail(out);
+    else if (text == "write") ShowMailNameEntry(out);
+    else if (text == "read") ShowMailList(out);
+    else if (text == "answ") {
+        m_page = Page::MailProfile;
+        PageWriter w;
+        pages::WriteMailProfileStart(w);
+        out.bytes += w.Take();
+    } else if (text == "forum") ShowForums(out);
+    else return false;
+    return true;
+}
+
+// --- Requests on the community pages ----------------------------------------------------------
+
+bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
+    if (!m_svc.community) return false;
+    const std::string lower = LowerText(text);
+    switch (m_page) {
+    case Page::ChatRooms: {
+        const int rooms = static_cast<int>(m_svc.community->Rooms().size());
+        if (key == kKeySend && Digits(text)) {
+            const int n = std::stoi(text);
+            if (n >= 1 && n <= rooms) EnterRoom(out, n - 1);
+            else if (n == rooms + 1) ShowPager(out);
+            else Message(out, "Choose a room from the list");
+        } else if (key == kKeySend && !text.empty()) {
+            if (!Keyword(text, out)) Message(out, "Choose a room from the list");
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowChatRooms(out);
+        }
+        return true;
+    }
+    case Page::GroupChat:
+        if (key == kKeySend) {
+            if (text.empty()) Message(out, "Type a message, then SEND");
+            else Say(out, text);
+        } else if (key == kKeyIndex || key == kKeyBack || key == kKeyCancel) {
+            LeaveRoom();
+            ShowChatRooms(out);
+        } else {
+            EnterRoom(out, m_room);
+        }
+        return true;
+    case Page::TalkShow:
+        if (key == kKeySend) {
+            if (text.empty()) Message(out, "Type your question, then SEND");
+            else AskShow(out, text);
+        } else if (key == kKeyNext) {
+            PageWriter w;
+            m_showLine = (m_showLine + 1) % static_cast<int>(std::size(kGuestLines));
+            pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
+            pages::WriteChatEnd(w);
+            out.bytes += w.Take();
+        } else if (key == kKeyIndex) {
+            ShowHome(out);
+        } else {
+            Message(out, "Only the show's host can do that");
+        }
+        return true;
+    case Page::Pager:
+        if (key == kKeySend && text.empty()) {
+            if (m_svc.community->PagesWaiting(m_name) > 0) ShowOneOnOne(out);
+            else Message(out, "No pages are waiting for you");
+        } else if (key == kKeySend) {
+            // A member's code from the list; a star after it asks for the profile.
+            const bool profile = text.back() == '*';
+            const std::string code = profile ? text.substr(0, text.size() - 1) : text;
+            const int n = Digits(code) ? std::stoi(code) : -1;
+            if (n < 1 || n > static_cast<int>(m_pagerNames.size())) {
+                Message(out, "Choose a member from the list");
+            } else if (profile) {
+                ShowMemberProfile(out, m_pagerNames[static_cast<std::size_t>(n - 1)]);
+            } else {
+                m_pageTo = m_pagerNames[static_cast<std::size_t>(n - 1)];
+                m_page = Page::PagerCompose;
+                PageWriter w;
+                pages::WriteMarker(w, {'_', '!'}); // compose mode, and the client is released
+                w.Byte(vtx::SI);
+                pages::WriteStatusRow(w, "Your message to " + m_pageTo);
+                out.bytes += w.Take();
+            }
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowPager(out);
+        }
+        return true;
+    case Page::PagerCompose:
+    case Page::OneOnOne: {
+        const std::string to = m_page == Page::PagerCompose ? m_pageTo : m_chatPeer;
+        if (key == kKeySend && !text.empty()) {
+            const std::string message = pages::MemberText(text, 1900);
+            PageWriter notice;
+            pages::WriteCommand(notice, "Pages waiting from " + m_name, pages::kCodePagesWaiting);
+            const bool sent = m_svc.community->Page(m_name, to, message, notice.Take());
+            m_lastSaid = message;
+            if (m_page == Page::OneOnOne && m_svc.community->PagesWaiting(m_name) > 0) {
+                ShowOneOnOne(out);
+                if (!sent) Message(out, to + " has signed off");
+            } else {
+                ShowPager(out, sent ? "Message sent to " + to : to + " has signed off");
+            }
+        } else if (key == kKeySend) {
+            // Read or Ignore: the next page waiting, or back to the list.
+            if (m_svc.community->PagesWaiting(m_name) > 0) ShowOneOnOne(out);
+            else ShowPager(out);
+        } else {
+            ShowPager(out);
+        }
+        return true;
+    }
+    case Page::MemberProfile:
+        ShowPager(out);
+        return true;
+    case Page::Mail:
+    case Page::MailNameEntry:
+        if (key == kKeySend && lower.size() >= 2 && !CommunityKeyword(lower, out)) {
+            if (m_svc.store && m_svc.store->HasMember(text)) ShowMailWriter(out, m_svc.store->ScreenName(text));
+            else Message(out, "No member is called " + text.substr(0, 8));
+        } else if (key == kKeyNext || (key == kKeySend && lower.size() < 2)) {
+            ShowMailUserList(out, text, 0);
+        } else if (key != kKeySend) {
+            ShowHome(out);
+        }
+        return true;
+    case Page::MailUserList:
+        if (key == kKeySend && !text.empty()) {
+            if (CommunityKeyword(lower, out)) return true;
+            const std::string code = (!text.empty() && (text[0] == 'U' || text[0] == 'u')) ? text.substr(1) : text;
+            const int n = Digits(code) ? std::stoi(code) - m_userOffset : -1;
+            if (n >= 1 && n <= static_cast<int>(m_userNames.size())) ShowMailWriter(out, m_userNames[static_cast<std::size_t>(n - 1)]);
+            else if (m_svc.store && m_svc.store->HasMember(text)) ShowMailWriter(out, m_svc.store->ScreenName(text));
+            else Message(out, "Choose a member from the list");
+        } else if (key == kKeyNext) {
+            if (static_cast<int>(m_userNames.size()) == kUserListPage) ShowMailUserList(out, m_userPrefix, m_userOffset + kUserListPage);
+            else Message(out, "This is the end of the list");
+        } else {
+            ShowHome(out);
+        }
+        return true;
+    case Page::MailWrite:
+        if (key == kKeySend && !text.empty()) {
+            if (CommunityKeyword(lower, out)) return true;
+            const std::string mail = pages::MemberText(text, 2100);
+            if (m_svc.store && m_svc.store->SendMail(m_name, m_mailTo, mail, m_svc.now()) != 0) {
+                PageWriter notice;
+                pages::WriteCommand(notice, "You have new mail from " + m_name, pages::kCodeYouHaveMail);
+                m_svc.community->Send(m_mailTo, notice.Take());
+                Message(out, "Message sent to " + m_mailTo);
+            } else {
+                Message(out, "The message could not be sent");
+            }
+        } else if (key == kKeySend) {
+            Message(out, "Type a subject and a message, then SEND");
+        } else {
+            ShowHome(out);
+        }
+        return true;
+    case Page::MailProfile:
+        if (key == kKeyNext) {
+            PageWriter w;
+            pages::WriteMailProfileText(w, m_svc.store ? m_svc.store->Profile(m_name) : std::string(), FaceOf(m_name));
+            out.bytes += w.Take();
+        } else if (key == kKeySend) {
+            std::string profile = pages::MemberText(text, 2047);
+            while (!profile.empty() && (profile.back() == ' ' || profile.back() == '~')) profile.pop_back();
+            if (m_svc.store && m_svc.store->SetProfile(m_name, profile)) Message(out, "Your profile has been saved");
+            else Message(out, "Your profile could not be saved");
+        } else {
+            ShowHome(out);
+        }
+        return true;
+    case Page::MailList:
+        if (key == kKeySend && !text.empty()) {
+            if (CommunityKeyword(lower, out)) return true;
+            const long long id = Digits(text) ? std::stoll(text) : -1;
+            auto it = std::find_if(m_mailbox.begin(), m_mailbox.end(), [&](const Store::Mail& m) { return m.id == id; });
+            if (it != m_mailbox.end()) ShowMailMessage(out, static_cast<std::size_t>(it - m_mailbox.begin()));
+            else Message(out, "Choose a message from the list");
+        } else if (key == kKeyNext) {
+            Message(out, "There are no more messages");
+        } else if (key == kKeyRepeat || key == kKeySend) {
+            ShowMailList(out);
+        } else {
+            ShowHome(out);
+        }
+        return true;
+    case Page::MailMessage: {
+        if (m_mailOpen >= m_mailbox.size()) {
+            ShowMailList(out);
+            return true;
+        }
+        const Store::Mail& mail = m_mailbox[m_mailOpen];
+        if (key == kKeySend && text.empty()) {
+            // Reply pressed: the client shows its reply fields; nothing to draw.
+        } else if (key == kKeySend) {
+            const std::string reply = pages::MemberText(text, 2100);
+            if (m_svc.store && m_svc.store->SendMail(m_name, mail.from, reply, m_svc.now()) != 0) {
+                PageWriter notice;
+                pages::WriteCommand(notice, "You have new mail from " + m_name, pages::kCodeYouHaveMail);
+                m_svc.community->Send(mail.from, notice.Take());
+                Message(out, "Reply sent to " + mail.from);
+            } else {
+                Message(out, "The reply could not be sent");
+            }
+        } else if (key == kKeyNext) {
+            if (m_mailOpen + 1 < m_mailbox.size()) ShowMailMessage(out, m_mailOpen + 1);
+            else Message(out, "This is the last message");
+        } else if (key == kKeyBack) {
+            if (m_mailOpen > 0) ShowMailMessage(out, m_mailOpen - 1);
+            else Message(out, "This is the first message");
+        } else if (key == kKeyCancel) {
+            if (m_svc.store) m_svc.store->DeleteMail(m_name, mail.id);
+            ShowMailList(out);
+        } else {
+            ShowMailList(out);
+        }
+        return true;
+    }
+    case Page::Forums:
+        if (key == kKeySend && Digits(text)) {
+            const int n = std::stoi(text);
+            if (n >= 1 && n <= static_cast<int>(m_forums.size())) ShowForumTopics(out, static_cast<std::size_t>(n - 1));
+            else Message(out, "Choose a forum from the list");
+        } else if (key == kKeySend && !text.empty()) {
+            if (!Keyword(text, out)) Message(out, "Choose a forum from the list");
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowForums(out);
+        }
+        return true;
+    case Page::ForumTopics:
+        if (key == kKeySend && Digits(text)) {
+            const int n = std::stoi(text);
+            if (n >= 1 && n <= static_cast<int>(m_posts.size())) OpenPost(out, static_cast<std::size_t>(n - 1));
+            else Message(out, "Choose a message from the list");
+        } else if (key == kKeySend && !text.empty()) {
+            // A new message for the forum: its first line is the subject.
+            const std::string post = pages::MemberText(text, 2100);
+            const auto br = post.find("~~");
+            std::string subject = post.substr(0, std::min<std::size_t>(br == std::string::npos ? post.size() : br, 48));
+            const std::string body = br == std::string::npos || br > 48 ? post : post.substr(br + 2);
+            if (subject.empty()) subject = "(no subject)";
+            const std::size_t forum = m_forum;
+            if (m_svc.store && forum < m_forums.size() && m_svc.store->AddPost(m_forums[forum].id, m_name, subject, body, m_svc.now()) != 0) {
+                ShowForumTopics(out, forum);
+                Message(out, "Your message has been posted");
+            } else {
+                Message(out, "Your message could not be posted");
+            }
+        } else if (key == kKeySend) {
+            Message(out, "Choose a message, or type one and SEND to post it");
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowForums(out);
+        } else {
+            ShowForumTopics(out, m_forum);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// --- Chat rooms and group chat ------------------------------------------------------------------
+
+void Session::ShowChatRooms(Output& out) {
+    m_page = Page::ChatRooms;
+    std::vector<pages::RoomLine> lines;
+    for (const auto& r : m_svc.community->Rooms()) lines.push_back({r.name, r.members, kRoomSeats});
+    PageWriter w;
+    pages::WriteChatRooms(w, "Chat Rooms",
+                          "Choose a room to join the conversation. Each room has five seats.~~"
+                          "The last line opens the pager for a one-on-one chat.",
+                          lines, "One on One Chat");
+    out.bytes += w.Take();
+}
+
+void Session::EnterRoom(Output& out, int room) {
+    const auto rooms = m_svc.community->Rooms();
+    if (room < 0 || room >= static_cast<int>(rooms.size())) {
+        ShowChatRooms(out);
+        return;
+    }
+    if (m_room != room) LeaveRoom();
+    const int seat = m_svc.community->Join(room, m_name, FaceOf(m_name));
+    if (seat < 0) {
+        ShowChatRooms(out);
+        Message(out, "That room is full; please try another");
+        return;
+    }
+    const bool arriving = m_room != room;
+    m_room = room;
+    m_seat = seat;
+    m_page = Page::GroupChat;
+    PageWriter w;
+    pages::WriteGroupChatStart(w, rooms[static_cast<std::size_t>(room)].name);
+    const auto seats = m_svc.community->Seats(room);
+    for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
+        const Seat& s = seats[static_cast<std::size_t>(i)];
+        if (s.name.empty()) pages::WriteClearPanel(w, i);
+        else pages::WriteChatLine(w, i, s.name, s.lastLine.empty() ? (i == seat ? "is here" : "is here") : s.lastLine, s.face);
+    }
+    pages::WriteChatEnd(w);
+    out.bytes += w.Take();
+    if (arriving) {
+        PageWriter others;
+        pages::WriteChatLine(others, seat, m_name, "has entered the room", FaceOf(m_name));
+        pages::WriteChatEnd(others);
+        m_svc.community->BroadcastRoom(room, m_name, others.Take());
+    }
+}
+
+void Session::LeaveRoom() {
+    if (m_room < 0 || !m_svc.community) return;
+    const int room = m_room;
+    const int seat = m_seat;
+    m_room = -1;
+    m_seat = -1;
+    m_svc.community->Leave(room, m_name);
+    PageWriter w;
+    pages::WriteClearPanel(w, seat);
+    pages::WriteChatEnd(w);
+    m_svc.community->BroadcastRoom(room, m_name, w.Take());
+}
+
+void Session::Say(Output& out, const std::string& text) {
+    const std::string line = pages::MemberText(text, 1900);
+    PageWriter w;
+    pages::WriteChatLine(w, m_seat, m_name, line, FaceOf(m_name));
+    pages::WriteChatEnd(w);
+    const std::string bytes = w.Take();
+    m_svc.community->SayInRoom(m_room, m_name, line, bytes);
+    out.bytes += bytes; // the speaker sees the line in its own panel too
+}
+
+// --- Talk show ----------------------------------------------------------------------------------
+
+void Session::ShowTalkShow(Output& out) {
+    m_page = Page::TalkShow;
+    m_inShow = true;
+    m_svc.community->JoinShow(m_name);
+    PageWriter w;
+    pages::WriteTalkShowStart(w, kShowHost, kShowGuest, kShowTitle);
+    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana", "Welcome to the show! Send us your questions for our guest.", "");
+    pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
+    pages::WriteChatEnd(w);
+    // Viewers may send questions (the Send button only), and the question area opens.
+    pages::WriteCommand(w, "Welcome to the talk show", pages::kCodeMaySpeakSendOnly);
+    pages::WriteCommand(w, "Send your question for the guest", pages::kCodeViewerQuestion);
+    out.bytes += w.Take();
+}
+
+void Session::AskShow(Output& out, const std::string& text) {
+    PageWriter q;
+    pages::WriteChatLine(q, pages::kShowViewerPanel, m_name, pages::MemberText(text, 1900), FaceOf(m_name));
+    m_showLine = (m_showLine + 1) % static_cast<int>(std::size(kGuestLines));
+    pages::WriteChatLine(q, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
+    pages::WriteChatEnd(q);
+    const std::string bytes = q.Take();
+    m_svc.community->BroadcastShow(m_name, bytes);
+    out.bytes += bytes;
+}
+
+// --- Pager, one-on-one chat and profiles ---------------------------------------------------------
+
+void Session::ShowPager(Output& out, std::string_view note) {
+    m_page = Page::Pager;
+    m_pageTo.clear();
+    m_pagerNames.clear();
+    std::vector<pages::PagerEntry> entries;
+    for (const auto& name : m_svc.community->OnlineNames()) {
+        if (LowerText(name) == LowerText(m_name)) continue;
+        if (m_pagerNames.size() >= 14) break;
+        m_pagerNames.push_back(name);
+        std::string code = std::to_string(m_pagerNames.size());
+        code.insert(0, 3 - code.size(), '0');
+        entries.push_back({code, name});
+    }
+    PageWriter w;
+    pages::WritePager(w, entries);
+    if (!note.empty()) pages::WriteCommand(w, note, pages::kCodeReadyMessage);
+    else if (entries.empty()) pages::WriteCommand(w, "No other member is online", pages::kCodeReadyMessage);
+    out.bytes += w.Take();
+}
+
+void Session::ShowOneOnOne(Output& out) {
+    PagerMessage m;
+    if (!m_svc.community->TakePage(m_name, m)) {
+        ShowPager(out);
+        return;
+    }
+    m_page = Page::OneOnOne;
+    const bool conversation = LowerText(m_chatPeer) == LowerText(m.from) && !m_lastSaid.empty();
+    m_chatPeer = m.from;
+    if (!conversation) m_lastSaid.clear();
+    PageWriter w;
+    pages::WriteOneOnOne(w, m_svc.community->IsOnline(m.from) ? m.from : std::string(), m_lastSaid, m.text, conversation);
+    out.bytes += w.Take();
+}
+
+void Session::ShowMemberProfile(Output& out, const std::string& name) {
+    m_page = Page::MemberProfile;
+    PageWriter w;
+    pages::WriteProfileView(w, name, m_svc.store ? m_svc.store->Profile(name) : std::string(), FaceOf(name));
+    out.bytes += w.Take();
+}
+
+// --- Mail ---------------------------------------------------------------------------------------
+
+void Session::ShowMail(Output& out) {
+    m_page = Page::Mail;
+    PageWriter w;
+    pages::WriteMailPage(w);
+    out.bytes += w.Take();
+}
+
+void Session::ShowMailNameEntry(Output& out) {
+    m_page = Page::MailNameEntry;
+    PageWriter w;
+    pages::WriteMailNameEntry(w);
+    out.bytes += w.Take();
+}
+
+void Session::ShowMailUserList(Output& out, const std::string& prefix, int offset) {
+    m_page = Page::MailUserList;
+    m_userPrefix = prefix;
+    m_userOffset = offset;
+    m_userNames = m_svc.store ? m_svc.store->MemberNames(prefix, offset, kUserListPage) : std::vector<std::string>{};
+    std::vector<pages::MailUser> users;
+    for (std::size_t i = 0; i < m_userNames.size(); ++i) {
+        std::string code = std::to_string(offset + static_cast<int>(i) + 1);
+        code.insert(0, code.size() < 4 ? 4 - code.size() : 0, '0');
+        users.push_back({"U" + code, m_userNames[i]});
+    }
+    const bool more = static_cast<int>(users.size()) == kUserListPage &&
+                      m_svc.store && !m_svc.store->MemberNames(prefix, offset + kUserListPage, 1).empty();
+    PageWriter w;
+    pages::WriteMailUserList(w, users, more);
+    out.bytes += w.Take();
+}
+
+void Session::ShowMailWriter(Output& out, const std::string& to) {
+    m_page = Page::MailWrite;
+    m_mailTo = to;
+    PageWriter w;
+    pages::WriteMailWriter(w, to, m_svc.store ? m_svc.store->Profile(to) : std::string(), FaceOf(to));
+    out.bytes += w.Take();
+}
+
+void Session::ShowMailList(Output& out) {
+    m_page = Page::MailList;
+    m_mailbox = m_svc.store ? m_svc.store->Mailbox(m_name) : std::vector<Store::Mail>{};
+    if (m_mailbox.size() > kMailListMax) m_mailbox.resize(kMailListMax);
+    std::vector<pages::MailLine> lines;
+    int unread = 0;
+    for (const auto& m : m_mailbox) {
+        std::string code = std::to_string(m.id);
+        code.insert(0, code.size() < 6 ? 6 - code.size() : 0, '0');
+        lines.push_back({code, m.from, pages::MailDate(m.sent), pages::MailTime(m.sent), Preview(m.text)});
+        unread += m.read ? 0 : 1;
+    }
+    const std::string description = m_mailbox.empty() ? std::string("Your mailbox is empty.")
+                                    : std::to_string(m_mailbox.size()) + (m_mailbox.size() == 1 ? " message, " : " messages, ") +
+                                          std::to_string(unread) + " new. Choose one to read it.";
+    PageWriter w;
+    pages::WriteMailList(w, "Mailbox of " + m_name, description, lines);
+    out.bytes += w.Take();
+}
+
+void Session::ShowMailMessage(Output& out, std::size_t index) {
+    m_page = Page::MailMessage;
+    m_mailOpen = index;
+    Store::Mail& mail = m_mailbox[index];
+    if (!mail.read && m_svc.store) m_svc.store->MarkMailRead(m_name, mail.id);
+    mail.read = true;
+    const std::string header = pages::MailDate(mail.sent) + " " + pages::MailTime(mail.sent);
+    PageWriter w;
+    pages::WriteMessage(w, mail.from, header, mail.text, FaceOf(mail.from),
+                        "Message " + std::to_string(index + 1) + " of " + std::to_string(m_mailbox.size()));
+    out.bytes += w.Take();
+}
+
+// --- Forums -------------------------------------------------------------------------------------
+
+void Session::ShowForums(Output& out) {
+    m_page = Page::Forums;
+    m_forums = m_svc.store ? m_svc.store->Forums() : std::vector<Store::Forum>{};
+    std::vector<std::string> lines;
+    for (const auto& f : m_forums)
+        lines.push_back(f.name + "\t" + std::to_string(f.posts) + (f.posts == 1 ? " message" : " messages"));
+    PageWriter w;
+    pages::WriteForumPage(w, "Forums", "Discussion areas of Zelvo Online. Choose a forum to read its messages.", lines, false);
+    out.bytes += w.Take();
+}
+
+void Session::ShowForumTopics(Output& out, std::size_t forum) {
+    if (forum >= m_forums.size()) {
+        ShowForums(out);
+        return;
+    }
+    m_page = Page::ForumTopics;
+    m_forum = forum;
+    m_posts = m_svc.store ? m_svc.store->Posts(m_forums[forum].id) : std::vector<Store::Post>{};
+    std::vector<std::string> lines;
+    for (const auto& p : m_posts) lines.push_back(p.subject + " - " + p.author + " " + pages::MailDate(p.posted));
+    const Store::Forum& f = m_forums[forum];
+    PageWriter w;
+    pages::WriteForumPage(w, f.name, f.description + (m_posts.empty() ? "~~No messages yet: type one and SEND to post it." : ""),
+                          lines, true);
+    out.bytes += w.Take();
+}
+
+void Session::OpenPost(Output& out, std::size_t post) {
+    const Store::Post& p = m_posts[post];
+    m_origin = Origin::Forum;
+    m_recordHit = static_cast<int>(post);
+    m_recordTitle = p.subject;
+    std::string text = "From " + p.author + ", " + pages::MailDate(p.posted) + " " + pages::MailTime(p.posted) + "\n\n";
+    // Stored line breaks are "~~".
+    for (std::size_t i = 0; i < p.text.size(); ++i) {
+        if (p.text.compare(i, 2, "~~") == 0) {
+            text += '\n';
+            ++i;
+        } else {
+            text += p.text[i];
+        }
+    }
+    m_recordLines = pages::WrapText(text);
+    ShowRecordStart(out);
+}
+
+} // namespace zlvhost
