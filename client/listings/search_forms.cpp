@@ -1,6 +1,7 @@
 // The search forms of the blank page.
 #include "listings/search_forms.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -32,6 +33,25 @@ std::string FieldText(const QWidget* w) {
     return {};
 }
 
+// Delete or Backspace on a drop-down list takes its choice back, so that the field goes empty again.
+class ClearChoice final : public QObject {
+public:
+    explicit ClearChoice(QComboBox* combo) : QObject(combo), m_combo(combo) { combo->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_combo && event->type() == QEvent::KeyPress && !m_combo->isEditable()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+                m_combo->setCurrentIndex(-1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
 QComboBox* MakeDropDown(QWidget* parent, int id, const QRect& geometry, const std::vector<std::string>& items) {
     auto* combo = new QComboBox(parent);
     SetControlId(combo, id);
@@ -39,6 +59,7 @@ QComboBox* MakeDropDown(QWidget* parent, int id, const QRect& geometry, const st
     for (const std::string& item : items) combo->addItem(FromLatin1(item));
     combo->setCurrentIndex(-1); // nothing chosen: the field goes as an empty text
     combo->setMaxVisibleItems(12);
+    new ClearChoice(combo);
     return combo;
 }
 

@@ -97,7 +97,8 @@ TEST_F(HitListsTest, ListingsPagesWithMore) {
 
     emit visible->itemDoubleClicked(visible->item(2));
     visible->setCurrentRow(0);
-    SendCommand(Hits(), 2129, 2); // Enter on a line
+    visible->setFocus();
+    QTest::keyClick(visible, Qt::Key_Return); // Enter on a line acts as a double-click
     EXPECT_EQ(TakeRequests(), (Requests{{1001, 2, "~K TNT ~L Western Night"}, {1001, 0, "9:00pm"}}));
 }
 

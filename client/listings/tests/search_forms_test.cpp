@@ -117,7 +117,7 @@ TEST_F(SearchFormsTest, GenericFormButtons) {
     Pump();
     EXPECT_EQ(TakeRequests(), (Requests{{1069, 0, ""}}));
     Type(form, 2163, "x");
-    SendCommand(form, 2245);
+    QTest::keyClick(FindControl(form, 2163), Qt::Key_Return); // Enter in a field searches
     EXPECT_EQ(TakeRequests(), Submission({"", "x", ""}));
 }
 
@@ -168,7 +168,8 @@ TEST_F(SearchFormsTest, SingleDropDownAndPickFromList) {
     TakeRequests();
     emit lines->itemDoubleClicked(lines->item(1));
     lines->setCurrentRow(2);
-    SendCommand(list, 1706, 2); // Enter on a line
+    lines->setFocus();
+    QTest::keyClick(lines, Qt::Key_Return); // Enter on a line acts as a double-click
     EXPECT_EQ(TakeRequests(), (Requests{{1064, 1, "Episode guide"}, {1064, 2, "Ratings"}}));
 }
 
@@ -189,6 +190,11 @@ TEST_F(SearchFormsTest, CustomListingsSearch) {
     Choose(form, 1710, QStringLiteral("HBO"));
     Click(form, 1500);
     EXPECT_EQ(TakeRequests(), Submission({"Star_Trek", "Picard", "Science Fiction", "12", "HBO"}));
+    // Delete takes a choice back; Enter in a field searches.
+    QTest::keyClick(FindControl(form, 1709), Qt::Key_Delete);
+    QTest::keyClick(FindControl(form, 1710), Qt::Key_Backspace);
+    QTest::keyClick(FindControl(form, 1711), Qt::Key_Return);
+    EXPECT_EQ(TakeRequests(), Submission({"Star_Trek", "Picard", "", "12", ""}));
     // A second 1001 while the search is open changes nothing.
     Route(2258);
     Pump();
@@ -231,7 +237,7 @@ TEST_F(SearchFormsTest, PrimetimeSearchWithTimeSlot) {
     EXPECT_EQ(Text(form, 1601), QStringLiteral("Search Time:"));
     EXPECT_EQ(Text(form, 1602), QString());
     // Without a slot the category goes with a single blank.
-    SendCommand(form, 2245);
+    QTest::keyClick(FindControl(form, 1711), Qt::Key_Return);
     EXPECT_EQ(TakeRequests(), Submission({"", "doctor", "Drama ", "10", ""}));
 }
 
