@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,9 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "ui/window_util.h"
+#include "viewer/record_file.h"
+#include "zlv/atomic_file.h"
 #include "viewer/viewer.h"
 
 namespace zlvo::viewer {
@@ -198,8 +203,8 @@ std::intptr_t ViewerWindow::OnCommand(int id, const CmdArg& arg) {
         if (arg.text) LoadFile(arg.text);
         return 0;
     case 1102: // printing and the clipboard come with the printing area
-    case 1103: // saving comes with the viewer files
     case 1111: RunInfoDialog(InfoDialog::UnderConstruction, QString(), this); return 0;
+    case 1103: return SaveRecordAs() ? 1 : 0;
     case 1104:
         if (QWidget* doc = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QMetaObject::invokeMethod(doc, &QWidget::close, Qt::QueuedConnection);
@@ -291,6 +296,35 @@ void ViewerWindow::LoadFile(const char* path) {
     }
     if (windowTitle() == QLatin1String("ZLVO Item")) SetTitle(QFileInfo(name).fileName());
     m_pane->update();
+}
+
+bool ViewerWindow::SaveRecordAs() {
+    const QString name = QString::fromStdString(DefaultRecordName(windowTitle().toLatin1().toStdString()));
+    const QString startDir = QDir::currentPath();
+    QFileDialog dialog(this, QString(), ClipDirectory(), QStringLiteral("Viewer Files (*.VUR)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("vur"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.selectFile(name);
+    const int result = RunModal(&dialog);
+    QDir::setCurrent(startDir);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    const QString chosen = dialog.selectedFiles().first();
+    const std::string text = Text();
+    if (!LockedText(m_record.hText).get()) {
+        Warn(this, "Memory allocation error!");
+        return false;
+    }
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    if (!zlv::WriteFileAtomic(path, text)) {
+        Warn(this, "Could not write file");
+        return false;
+    }
+    m_record.bUnsaved = false;
+    m_record.szPath = path;
+    return true;
 }
 
 void ViewerWindow::AddToGuide() {

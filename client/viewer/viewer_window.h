@@ -130,6 +130,8 @@ private:
     void LoadFile(const char* path);
     void Finish();
     void AddToGuide();
+    // The save dialog with the default name, then the text is written; false when cancelled or failed.
+    bool SaveRecordAs();
     bool OfferToSave();
     void HeaderButton(int id);
     void WatchDocument();

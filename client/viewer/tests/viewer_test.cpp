@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +25,7 @@
 #include "ui/window_registry.h"
 #include "viewer/viewer.h"
 #include "viewer/viewer_window.h"
+#include "zlv/atomic_file.h"
 
 void ZlvoInitArea_pages();
 void ZlvoInitArea_viewer();
@@ -118,6 +120,12 @@ protected:
             return kIdOk;
         });
         SetModalHook([this](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                m_offeredName = files->selectedFiles().value(0).section(QLatin1Char('/'), -1).toStdString();
+                if (m_saveAs.empty()) return 0;
+                files->selectFile(QString::fromStdString(m_saveAs));
+                return 1;
+            }
             const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
             for (QLabel* l : labels)
                 if (!l->text().isEmpty()) m_messages.push_back(l->text().toStdString());
@@ -165,6 +173,8 @@ protected:
     StandInFrame* m_frame = nullptr;
     std::vector<Request> m_requests;
     std::vector<std::string> m_messages;
+    std::string m_saveAs;      // what the save dialog answers; empty cancels it
+    std::string m_offeredName; // the file name the save dialog offered
 };
 
 // A record as the host sends it: pages of CR LF lines, a caption, styles and a fixed-pitch table.
@@ -235,6 +245,39 @@ TEST_F(ViewerTest, RecordFileIsShownFinishedAndShortOnesScrollToOne) {
     EXPECT_EQ(viewer->Record().nLastLine, 1);
     EXPECT_EQ(viewer->Bar()->ScrollBar()->maximum(), 1);
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(ViewerTest, SavedRecordOpensAgainWithTheSameLayout) {
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    for (const char* chunk : kChunks) routing::RouteCommand(1108, CmdArg{0, chunk});
+    routing::RouteCommand(1109, {});
+    Paint(viewer);
+
+    EXPECT_EQ(SendCommand(viewer, 1103), 0); // cancelled: nothing changes
+    EXPECT_EQ(m_offeredName, "_Horosc.vur");
+    EXPECT_EQ(viewer->Record().szPath, "");
+
+    m_saveAs = (g_root / "no-such-folder" / "leo.vur").string();
+    EXPECT_EQ(SendCommand(viewer, 1103), 0);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not write file"}));
+    EXPECT_EQ(viewer->Record().szPath, "");
+
+    m_saveAs = (g_root / "leo.vur").string();
+    EXPECT_EQ(SendCommand(viewer, 1103), 1);
+    EXPECT_EQ(viewer->Record().szPath, m_saveAs);
+    std::string saved;
+    ASSERT_TRUE(zlv::ReadWholeFile(m_saveAs, saved));
+    EXPECT_EQ(saved, viewer->Text()); // the finished text, without its NUL
+
+    ViewerWindow* reopened = OpenViewer();
+    ASSERT_NE(reopened, nullptr);
+    SendCommandText(reopened, 1100, m_saveAs.c_str());
+    Paint(reopened);
+    EXPECT_EQ(reopened->Record().nLineCount, viewer->Record().nLineCount);
+    EXPECT_EQ(reopened->windowTitle(), viewer->windowTitle());
+    EXPECT_EQ(reopened->Pane()->grab().toImage(), viewer->Pane()->grab().toImage());
 }
 
 TEST_F(ViewerTest, MissingFileIsAReadError) {
