@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "guide/guide_store.h"
+
 namespace zlvo::listings {
 
 namespace {
@@ -48,34 +50,12 @@ std::string DayOfMonth(std::time_t t) {
 
 int Weekday(std::time_t t) { return Local(t).tm_wday; }
 
-std::vector<std::string> AirdateChoices(std::time_t now) {
-    static const char* const kDays[] = {"SUN", "MON", "TUE", "WED", "THU", "FRI", "SAT"};
-    std::vector<std::string> out;
-    for (int i = 0; i < 14; ++i) {
-        const std::tm tm = Local(now + i * kDay);
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%s %02d", kDays[tm.tm_wday % 7], tm.tm_mday);
-        out.emplace_back(buf);
-    }
-    return out;
-}
+std::vector<std::string> AirdateChoices(std::time_t now) { return guide::DateItems(now); }
 
-// The channel tables' short names, in table order. The channel tables themselves (markup,
-// identifiers) belong to the personal guide; the network drop-down needs only these names.
-const std::vector<std::string>& NetworkNames(int listingArea) {
-    static const std::vector<std::string> first = Split(
-        "2,4,5,7,9,11,13,21,25,31,41,47,50,55,A&E,AMC,BET,BRAV,CH,CNBC,CNN,COM,CRT,CSPN,DIS,DSC,E!,ENC,ESN2,"
-        "ESPN,FAM,FLIX,GALA,HBO,HOT,LIFE,MAX,MSG,MTV,NICK,NSP,PLAY,REQ1,REQ2,SC,SCI,SHO,SPCE,STRZ,TBS,TLC,TMC,"
-        "TNN,TNT,TOON,USA,VC,VH-1");
-    static const std::vector<std::string> second = Split(
-        "3,6,10,12,17,23,29,39,40,48,52,57,61,A&E,AMC,BET,BRAV,CH,CNBC,CNN,COM,CRT,CSPN,DIS,DSC,E!,ENC,ESN2,"
-        "ESPN,FAM,FLIX,HBO,HBO2,HBO3,HOT,HSN,LIFE,MAX,MTV,NICK,NOST,PRSM,QVC,REQ1,REQ2,SC,SCI,SHO,SPCE,STRZ,"
-        "TBS,TLC,TMC,TNN,TNT,TOON,USA,VC,VH-1,WOR");
-    static const std::vector<std::string> third = Split(
-        "2,5,7,9,11,20,26,32,38,44,50,56,66,A&E,AMC,BET,BRAV,CH,CNBC,CNN,COM,CRT,CSPN,DIS,DSC,E!,ENC,ESN2,"
-        "ESPN,FAM,FLIX,HBO,HBO2,HBO3,HSN,LIFE,MAX,MAX2,MTV,NICK,QVC,REQ1,REQ2,SC,SCI,SPCE,STRZ,TBS,TLC,TMC,"
-        "TNN,TNT,TOON,USA,VC,VH-1,WOR");
-    return listingArea == 0 ? first : listingArea == 1 ? second : third;
+std::vector<std::string> NetworkNames(int listingArea) {
+    std::vector<std::string> names;
+    for (const guide::ChannelRow& row : guide::ChannelTable(listingArea)) names.push_back(row.shortName);
+    return names;
 }
 
 const char* PeriodName(int period) {

@@ -13,16 +13,17 @@ namespace zlvo::listings {
 // The 18 categories of the custom listings and calendar searches, in list order.
 const std::vector<std::string>& Categories();
 
-// The 14 airdate choices "SUN 07" for the day of `now` (local time) and the 13 following days.
+// The 14 airdate choices "SUN 07" for the day of `now` (local time) and the 13 following days
+// (the personal guide's date list).
 std::vector<std::string> AirdateChoices(std::time_t now);
 // Two-digit day of month of `t` in local time ("07").
 std::string DayOfMonth(std::time_t t);
 // Weekday of `t` in local time, 0 = Sunday.
 int Weekday(std::time_t t);
 
-// The short names of the channel table of a listing area: 0 the first table, 1 the second, any
-// other value the third (58, 60 and 57 names).
-const std::vector<std::string>& NetworkNames(int listingArea);
+// The short names of the channel table of a listing area (the personal guide's tables): 0 the
+// first table, 1 the second, any other value the third.
+std::vector<std::string> NetworkNames(int listingArea);
 
 // One half-hour slot of the time chooser.
 struct TimeSlot {

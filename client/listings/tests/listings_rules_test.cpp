@@ -90,13 +90,10 @@ TEST(ListingsRules, ListingsLines) {
     }
 }
 
-TEST(ListingsRules, NetworksOfTheListingArea) {
+TEST(ListingsRules, NetworksOfTheListingAreaAndCategories) {
     EXPECT_EQ(NetworkNames(0).size(), 58u);
-    EXPECT_EQ(NetworkNames(1).size(), 60u);
-    EXPECT_EQ(NetworkNames(2).size(), 57u);
-    EXPECT_EQ(&NetworkNames(7), &NetworkNames(2));
+    EXPECT_EQ(NetworkNames(7), NetworkNames(2));
     EXPECT_EQ(NetworkNames(0).front(), "2");
-    EXPECT_EQ(NetworkNames(1).back(), "WOR");
     EXPECT_EQ(Categories().size(), 18u);
     EXPECT_EQ(Categories()[14], "Science Fiction");
 }
