@@ -31,6 +31,20 @@ std::string Markup(std::string_view text, std::size_t limit) { return Cut(vtx::C
 
 void Esc(PageWriter& w, char c) { w.Byte(vtx::ESC).Byte(c); }
 
+// A list line whose columns are separated by TAB: each column cleaned, the TABs kept.
+std::string Columns(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = text.find('\t', start);
+        out += vtx::CleanField(text.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) break;
+        out += '\t';
+        start = tab + 1;
+    }
+    return Cut(out, limit);
+}
+
 } // namespace
 
 std::string FaceVector(std::string_view stored) {
@@ -78,12 +92,13 @@ void WriteChatRooms(PageWriter& w, std::string_view title, std::string_view desc
         w.Raw(Cut(text, 90)).Repeat(' ', 2);
     };
     for (const auto& r : rooms)
-        line(Cut(vtx::CleanField(r.name), 40) + "\t" + std::to_string(r.members) + " of " + std::to_string(r.seats) + " seats taken");
+        line(Columns(r.name, 40) + "\t" + std::to_string(r.members) + " of " + std::to_string(r.seats) + " seats taken");
     if (!extraLine.empty()) line(Cut(vtx::CleanField(extraLine), 80));
     w.MoveTo(22, 2).Text("Choose a room and SEND");
     w.MoveTo(24, 2).Text("INDEX: back to the index");
-    // The end of the list: the client selects the first room.
-    w.Byte(vtx::US).Byte(vtx::US).Byte(vtx::US);
+    // The end of the list: the client selects the first room. The cursor-off byte after it lets
+    // the parser's framer release the last US, which it holds back in case a command follows.
+    w.Byte(vtx::US).Byte(vtx::US).Byte(vtx::US).CursorOff();
 }
 
 // --- Group chat and talk show ------------------------------------------------------------------
@@ -334,7 +349,7 @@ void WriteForumPage(PageWriter& w, std::string_view title, std::string_view desc
             // Column 1, inverse: eight columns of number, the name, one blank the parser drops.
             w.MoveTo(std::min(row++, 21), 1);
             Esc(w, ']');
-            w.Raw(Pad(" " + std::to_string(n++) + ".", 8)).Raw(Cut(vtx::CleanField(l), 80)).Raw(" ");
+            w.Raw(Pad(" " + std::to_string(n++) + ".", 8)).Raw(Columns(l, 80)).Raw(" ");
         }
     } else {
         // The topics of the forum: an accent prefix and a comma before the first move.

@@ -1,0 +1,374 @@
+// End to end with the real page-stream parser: the community pages. The parser library keeps one
+// global state, so one member at a time talks through it; the others type raw requests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "parser_client.h"
+#include "zlvhost/community_pages.h"
+#include "zlvhost/host.h"
+
+namespace zlvhost {
+namespace {
+
+using testing::ParserClient;
+
+constexpr std::int64_t kNow = 1798081200; // 2026-12-24 03:00 UTC
+
+std::string Send(const std::string& text) { return text + "\x1b!4\r"; }
+std::string Key(char escapeLetter, const std::string& text = {}) { return text + "\x1b" + escapeLetter + "4\r"; }
+
+class Community : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char dir[] = "/tmp/zlvhost-comm-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        m_dir = dir;
+        HostOptions o;
+        o.dataDir = dir;
+        o.passwordIterations = 1000;
+        o.startDelay_ms = 0;
+        std::string error;
+        ASSERT_TRUE(m_host.Open(o, error)) << error;
+        m_host.SharedServices().now = [] { return kNow; };
+        for (const char* name : {"alice", "bob", "carol"}) m_host.AccountStore().CreateMember(name, "pw1234");
+    }
+    void TearDown() override {
+        m_client.reset();
+        m_sessions.clear();
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+
+    // A member typing raw requests (signed on).
+    Session& Raw(const std::string& name) {
+        m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+        Session& s = *m_sessions.back();
+        s.Start();
+        s.Feed(Send(name));
+        s.Feed(Send("pw1234"));
+        EXPECT_TRUE(s.SignedOn());
+        return s;
+    }
+
+    // A member behind the real parser; the previous parser client goes away first.
+    ParserClient& Parser(Session& s) {
+        m_client.reset();
+        m_client = std::make_unique<ParserClient>([&s](const std::string& bytes) { return s.Feed(bytes).bytes; });
+        return *m_client;
+    }
+    ParserClient& SignedOn(const std::string& name) {
+        m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+        Session& s = *m_sessions.back();
+        ParserClient& c = Parser(s);
+        c.BeginSession(name, "pw1234");
+        c.Receive(s.Start().bytes);
+        EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
+        c.ClearLog();
+        return c;
+    }
+    Session& Last() { return *m_sessions.back(); }
+
+    // What one set-data id delivered for one index.
+    static std::vector<std::string> At(const ParserClient& c, int id, int index) {
+        std::vector<std::string> v;
+        for (const auto& e : c.events)
+            if (e.kind == 'T' && e.id == id && e.index == index) v.push_back(e.text);
+        return v;
+    }
+
+    // Sends a long text the way the panes do (the encoder rewrites it in place).
+    static void LongText(ParserClient& c, std::uint16_t type, const std::string& text) {
+        std::vector<char> buf(text.begin(), text.end());
+        buf.push_back('\0');
+        c.Request(type, static_cast<std::int16_t>(text.size()), buf.data());
+    }
+
+    std::string m_dir;
+    Host m_host;
+    std::vector<std::unique_ptr<Session>> m_sessions;
+    std::unique_ptr<ParserClient> m_client;
+};
+
+TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordChat, "");
+    EXPECT_TRUE(a.Saw('P', 1010));
+    EXPECT_EQ(a.DataTexts(1072), std::vector<std::string>{"Chat Rooms"});
+    const auto rooms = a.DataTexts(1017);
+    ASSERT_EQ(rooms.size(), 6u);
+    EXPECT_EQ(rooms[0], "Lobby\t0 of 5 seats taken ");
+    EXPECT_EQ(rooms[5], "One on One Chat ");
+    EXPECT_TRUE(a.Saw('S', 1027));
+
+    a.ClearLog();
+    a.Request(ReqSendNumber, 0);
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::GroupChat);
+    EXPECT_TRUE(a.Saw('P', 1011));
+    EXPECT_EQ(a.DataTexts(1027), std::vector<std::string>{"Lobby"});
+    EXPECT_EQ(At(a, 1020, 0), std::vector<std::string>{"alice: is here"});
+
+    // Bob comes in and speaks: alice's panel 1 shows him, with his face in seat 1.
+    Session& bob = Raw("bob");
+    bob.Feed(Send("chat"));
+    bob.Feed(Send("1"));
+    ASSERT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
+    bob.Feed(Send("hello alice\x7f\x01"));
+    a.ClearLog();
+    ASSERT_TRUE(alice.LivePending());
+    a.Receive(alice.TakeLive().bytes);
+    EXPECT_EQ(At(a, 1020, 1), (std::vector<std::string>{"bob: has entered the room", "bob: hello alice"}));
+    EXPECT_EQ(At(a, 1060, 1).size(), 2u);
+    EXPECT_EQ(At(a, 1060, 1).back(), "-1,0,0,0,0,0,0,0,0,0,0,0,0,");
+
+    // The parser is free again: alice answers in her own panel, and bob receives it.
+    a.ClearLog();
+    LongText(a, ReqSendLongText110, "hi bob, welcome");
+    EXPECT_EQ(At(a, 1020, 0), std::vector<std::string>{"alice: hi bob, welcome"});
+
+    // Now bob behind the parser: the room is drawn again, then alice's next line arrives live.
+    bob.TakeLive();
+    ParserClient& b = Parser(bob);
+    b.Receive(bob.Feed(Key('#')).bytes); // Repeat draws the room again
+    EXPECT_EQ(b.DataTexts(1027), std::vector<std::string>{"Lobby"});
+    EXPECT_EQ(At(b, 1020, 0), std::vector<std::string>{"alice: hi bob, welcome"});
+    EXPECT_EQ(At(b, 1020, 1), std::vector<std::string>{"bob: hello alice"});
+    b.ClearLog();
+    alice.Feed(Send("how is the show?"));
+    b.Receive(bob.TakeLive().bytes);
+    EXPECT_EQ(At(b, 1020, 0), std::vector<std::string>{"alice: how is the show?"});
+
+    // Alice leaves: her panel and seat are emptied for bob.
+    b.ClearLog();
+    alice.Feed(Key('&'));
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
+    b.Receive(bob.TakeLive().bytes);
+    EXPECT_EQ(At(b, 1020, 0), std::vector<std::string>{" "});
+    EXPECT_TRUE(b.Saw('T', 1061));
+    EXPECT_TRUE(b.Saw('S', 1008));
+}
+
+TEST_F(Community, FullRoomTurnsTheNextMemberAway) {
+    for (int i = 0; i < kRoomSeats; ++i) {
+        const std::string name = "m" + std::to_string(i);
+        m_host.AccountStore().CreateMember(name, "pw1234");
+        Session& s = Raw(name);
+        s.Feed(Send("chat"));
+        s.Feed(Send("2"));
+        ASSERT_EQ(s.CurrentPage(), Session::Page::GroupChat);
+    }
+    Session& late = Raw("carol");
+    late.Feed(Send("chat"));
+    const auto out = late.Feed(Send("2"));
+    EXPECT_EQ(late.CurrentPage(), Session::Page::ChatRooms);
+    EXPECT_NE(out.bytes.find("That room is full"), std::string::npos);
+}
+
+TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
+    m_host.AccountStore().SetProfile("bob", "I watch every soap.");
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordMail, "");
+    // The parser asks for "write" by itself: the screen-name entry follows.
+    EXPECT_TRUE(a.Saw('P', 1012));
+    EXPECT_TRUE(a.Saw('P', 1016));
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::MailNameEntry);
+
+    a.ClearLog();
+    a.Request(ReqSendTextOrNext, 3, "bob");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::MailWrite);
+    EXPECT_TRUE(a.Saw('P', 1013));
+    EXPECT_EQ(a.DataTexts(1022), std::vector<std::string>{"I watch every soap."});
+    EXPECT_EQ(a.DataTexts(1033), std::vector<std::string>{"To: bob      - type a subject and your message"});
+    EXPECT_EQ(a.DataTexts(1064), std::vector<std::string>{"bob     "});
+
+    a.ClearLog();
+    LongText(a, ReqSendLongText230_1035, "Tonight~~Are you watching the finale?\r\nCall me.");
+    EXPECT_EQ(a.DataTexts(1001).back(), "Message sent to bob");
+    const auto box = m_host.AccountStore().Mailbox("bob");
+    ASSERT_EQ(box.size(), 1u);
+    EXPECT_EQ(box[0].from, "alice");
+    EXPECT_EQ(box[0].text, "Tonight~~Are you watching the finale?~~Call me.");
+
+    // Bob signs on behind the parser: he is told about the mail, lists and reads it.
+    ParserClient& b = SignedOn("bob");
+    Session& bob = Last();
+    b.Request(ReqGotoService, KeywordMail, "");
+    b.ClearLog();
+    b.Request(ReqMailVerb, 1, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::MailList);
+    EXPECT_TRUE(b.Saw('P', 1037));
+    EXPECT_EQ(b.DataTexts(1007), std::vector<std::string>{"Mailbox of bob"});
+    EXPECT_EQ(b.DataTexts(1037), std::vector<std::string>{"1 message, 1 new. Choose one to read it."});
+    const auto lines = b.DataTexts(1003);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string date = pages::MailDate(kNow), clock = pages::MailTime(kNow);
+    EXPECT_EQ(lines[0], "alice   \t" + date + "\t" + clock + "\tTonight");
+    EXPECT_TRUE(b.Saw('S', 1005));
+
+    b.ClearLog();
+    b.Request(ReqSelectItem, 0, lines[0].c_str());
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::MailMessage);
+    EXPECT_TRUE(b.Saw('P', 1023));
+    EXPECT_EQ(b.DataTexts(1031), std::vector<std::string>{"alice    " + date + " " + clock + "\n"});
+    EXPECT_EQ(b.DataTexts(1009), std::vector<std::string>{"Tonight\r\nAre you watching the finale?\r\nCall me."});
+    EXPECT_EQ(b.DataTexts(1066), std::vector<std::string>{"alice   "});
+    EXPECT_EQ(b.DataTexts(1067), std::vector<std::string>{"-1,0,0,0,0,0,0,0,0,0,0,0,0,"});
+    EXPECT_TRUE(m_host.AccountStore().Mailbox("bob")[0].read);
+
+    // The reply goes to alice's mailbox; alice, still online, is told.
+    b.Request(ReqSendMarked, 0, "");
+    LongText(b, ReqSendLongText230_1023, "Re: Tonight~~Yes!");
+    EXPECT_EQ(b.DataTexts(1001).back(), "Reply sent to alice");
+    ASSERT_EQ(m_host.AccountStore().Mailbox("alice").size(), 1u);
+    EXPECT_NE(alice.TakeLive().bytes.find("You have new mail from bob"), std::string::npos);
+
+    // Delete takes the message out of the mailbox.
+    b.ClearLog();
+    b.Request(ReqCancel, 0, "");
+    EXPECT_TRUE(m_host.AccountStore().Mailbox("bob").empty());
+    EXPECT_EQ(b.DataTexts(1037), std::vector<std::string>{"Your mailbox is empty."});
+}
+
+TEST_F(Community, MailToAnUnknownNameAndTheUserList) {
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordMail, "");
+    a.ClearLog();
+    a.Request(ReqSendTextOrNext, 5, "nobod");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::MailNameEntry);
+    EXPECT_EQ(a.DataTexts(1001).back(), "No member is called nobod");
+    // One letter and List: the members from that letter.
+    a.ClearLog();
+    a.Request(ReqSendTextNext, 1, "b");
+    EXPECT_TRUE(a.Saw('P', 1014));
+    EXPECT_EQ(a.DataTexts(1032), (std::vector<std::string>{"bob"}));
+    EXPECT_TRUE(a.Saw('S', 1043));
+    a.ClearLog();
+    a.Request(ReqSendItemText, 0, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::MailWrite);
+    EXPECT_EQ(a.DataTexts(1064), std::vector<std::string>{"bob     "});
+}
+
+TEST_F(Community, ProfileIsEditedAndShownToOthers) {
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordMail, "");
+    a.ClearLog();
+    a.Request(ReqMailVerb, 2, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::MailProfile);
+    EXPECT_TRUE(a.Saw('P', 1015));
+    EXPECT_EQ(a.DataTexts(1023), std::vector<std::string>{""});
+    LongText(a, ReqSendLongText230_1062, "Movie fan from Chicago. ");
+    EXPECT_EQ(m_host.AccountStore().Profile("alice"), "Movie fan from Chicago.");
+
+    // Bob sees it from the pager.
+    m_client.reset();
+    Session& bob = Raw("bob");
+    ParserClient& b = Parser(bob);
+    b.Receive(bob.Feed(Send("pager")).bytes);
+    EXPECT_TRUE(b.Saw('P', 1009));
+    EXPECT_EQ(b.DataTexts(1028), std::vector<std::string>{"alice"});
+    EXPECT_TRUE(b.Saw('S', 1023));
+    b.ClearLog();
+    b.Request(ReqSendItemStar, 0, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::MemberProfile);
+    EXPECT_EQ(b.DataTexts(1075), std::vector<std::string>{"alice"});
+    EXPECT_EQ(b.DataTexts(1040), std::vector<std::string>{"User profile for: alice"});
+    EXPECT_EQ(b.DataTexts(1042), std::vector<std::string>{"Movie fan from Chicago."});
+}
+
+TEST_F(Community, PagerMessageAndReply) {
+    Session& alice = Raw("alice");
+    Session& bob = Raw("bob");
+    ParserClient& b = Parser(bob);
+    b.Receive(bob.Feed(Send("pager")).bytes);
+    ASSERT_EQ(b.DataTexts(1028), std::vector<std::string>{"alice"});
+    b.ClearLog();
+    b.Request(ReqSendItemText1048, 0, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::PagerCompose);
+    EXPECT_TRUE(b.Saw('S', 1024));
+    LongText(b, ReqSendLongText230, "Are you there?");
+    EXPECT_EQ(b.DataTexts(1001).back(), "Message sent to alice");
+
+    // Alice is told, then reads the page behind the parser.
+    EXPECT_NE(alice.TakeLive().bytes.find("Pages waiting from bob"), std::string::npos);
+    alice.Feed(Send("pager"));
+    ParserClient& a = Parser(alice);
+    a.Request(ReqSendEmpty, 0, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::OneOnOne);
+    EXPECT_EQ(a.DataTexts(1014), std::vector<std::string>{"Message From .... bob     "});
+    EXPECT_EQ(a.DataTexts(1016), std::vector<std::string>{"Are you there?"});
+    EXPECT_TRUE(a.Saw('S', 1021)); // a first message: the reply mode
+    LongText(a, ReqSendLongText230, "Yes, hi!");
+    EXPECT_EQ(bob.TakeLive().bytes.find("Pages waiting from alice") != std::string::npos, true);
+
+    // Bob's next page from alice shows what he said before it.
+    bob.Feed(Send("Still there?"));
+    m_client.reset();
+    ParserClient& b2 = Parser(bob);
+    b2.Request(ReqSendEmpty, 0, "");
+    EXPECT_EQ(b2.DataTexts(1016), std::vector<std::string>{"Yes, hi!"});
+    EXPECT_TRUE(b2.Saw('S', 1021));
+}
+
+TEST_F(Community, ForumsListTopicsPostAndRead) {
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordForum, "");
+    EXPECT_TRUE(a.Saw('S', 1030));
+    EXPECT_EQ(a.DataTexts(1039), std::vector<std::string>{"Forums"});
+    const auto forums = a.DataTexts(1029);
+    ASSERT_EQ(forums.size(), 4u);
+    EXPECT_EQ(forums[1], "Movie Forum\t0 messages");
+    EXPECT_TRUE(a.Saw('S', 1042));
+
+    a.ClearLog();
+    a.Request(ReqSelectNumberTitled, 1, forums[1].c_str());
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ForumTopics);
+    EXPECT_EQ(a.DataTexts(1039), std::vector<std::string>{"Movie Forum"});
+    EXPECT_TRUE(a.Saw('S', 1031));
+    EXPECT_TRUE(a.DataTexts(1021).empty());
+    EXPECT_TRUE(a.Saw('S', 1032));
+
+    a.ClearLog();
+    LongText(a, ReqSendLongText230, "Best western~~The one with the train, of course.");
+    const auto topics = a.DataTexts(1021);
+    ASSERT_EQ(topics.size(), 1u);
+    EXPECT_EQ(topics[0], " 01 Best western - alice " + pages::MailDate(kNow));
+    EXPECT_EQ(a.DataTexts(1001).back(), "Your message has been posted");
+
+    a.ClearLog();
+    a.Request(ReqSelectNumberTitled, 0, topics[0].c_str());
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::Record);
+    a.Request(ReqNextKey, 0, "");
+    const auto text = a.DataTexts(1005);
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.back().find("The one with the train, of course."), std::string::npos);
+}
+
+TEST_F(Community, TalkShowQuestionReachesTheAudience) {
+    Session& bob = Raw("bob");
+    bob.Feed(Send("tlkshow0"));
+    ASSERT_EQ(bob.CurrentPage(), Session::Page::TalkShow);
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordTalkShow, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::TalkShow);
+    EXPECT_TRUE(a.Saw('P', 1035));
+    EXPECT_EQ(At(a, 1068, 1), std::vector<std::string>{"Host: Dana"});
+    EXPECT_EQ(At(a, 1068, 2), std::vector<std::string>{"Guest: the critic"});
+    EXPECT_EQ(a.DataTexts(1069), std::vector<std::string>{"Tonight on the Zelvo Talk Show"});
+    EXPECT_TRUE(a.Saw('S', 1065));
+    EXPECT_TRUE(a.Saw('S', 1061));
+    a.ClearLog();
+    bob.Feed(Send("What should I watch?"));
+    a.Receive(alice.TakeLive().bytes);
+    EXPECT_EQ(At(a, 1070, 3), std::vector<std::string>{"bob: What should I watch?"});
+    EXPECT_EQ(At(a, 1070, 1).size(), 1u);
+}
+
+} // namespace
+} // namespace zlvhost
