@@ -94,9 +94,9 @@ bool HasGuideAdder() { return static_cast<bool>(g_guideAdder); }
 ViewerWindow::ViewerWindow(zlv::GlobalHandle textBlock, QWidget* parent) : QWidget(parent) {
     m_record.hText = textBlock;
     setWindowTitle(QStringLiteral("ZLVO Item"));
-    setFocusPolicy(Qt::StrongFocus);
     m_bar = new ButtonBar(this);
     m_pane = new TextPane(this);
+    setFocusProxy(m_pane); // the scrolling keys reach the pane
     m_record.nSection = routing::Routing().nPageCode;
     SetHeader();
     resize(630, 450);

@@ -280,6 +280,42 @@ TEST_F(ViewerTest, SavedRecordOpensAgainWithTheSameLayout) {
     EXPECT_EQ(reopened->Pane()->grab().toImage(), viewer->Pane()->grab().toImage());
 }
 
+TEST_F(ViewerTest, StreamedTextBeyondTheFirstBlockIsKept) {
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    const std::string line = std::string(98, 'x') + "\r\n";
+    std::string streamed;
+    for (int i = 0; i < 300; ++i) { // 30,000 bytes, more than the 24,000 of the first block
+        routing::RouteCommand(1108, CmdArg{0, line.c_str()});
+        streamed += line;
+    }
+    EXPECT_EQ(viewer->Text(), streamed);
+    routing::RouteCommand(1109, {});
+    EXPECT_EQ(viewer->Text(), JoinRecordLines(streamed));
+    // Beyond the viewer's limit the rest of a stream is dropped, never written past the block.
+    routing::RouteCommand(3102, {});
+    auto* big = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(big, nullptr);
+    for (int i = 0; i < 700; ++i) routing::RouteCommand(1108, CmdArg{0, line.c_str()});
+    EXPECT_EQ(big->Text().size(), kMaxRecordBytes);
+    EXPECT_EQ(zlv::GlobalSize(big->Record().hText), kMaxRecordBytes + 1);
+}
+
+TEST_F(ViewerTest, ActiveViewerInstallsTheViewerMenu) {
+    std::vector<MenuKind> installed;
+    SetMenuInstaller([&](MenuKind kind) { installed.push_back(kind); }, [] { return MenuKind::Main; });
+    ViewerWindow* first = OpenViewer();
+    ViewerWindow* second = OpenViewer();
+    ASSERT_TRUE(first && second);
+    installed.clear();
+    m_frame->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    EXPECT_EQ(installed.back(), MenuKind::View);
+    m_frame->Area()->setActiveSubWindow(nullptr);
+    EXPECT_EQ(installed.back(), MenuKind::Main);
+    SetMenuInstaller(nullptr, nullptr);
+}
+
 TEST_F(ViewerTest, MissingFileIsAReadError) {
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
