@@ -322,7 +322,8 @@ CalSearch::CalSearch(bool withoutCalendar, QWidget* parent) : SearchPane(parent)
     MakeText(1705, QRect(0, 20, width(), 20), QString(), Qt::AlignCenter);
     MakeText(1600, QRect(0, 42, width(), 40), QString(), Qt::AlignHCenter | Qt::AlignTop);
     MakeText(0, QRect(9, 84, 200, 16), QStringLiteral("Enter any search word:"), Qt::AlignLeft | Qt::AlignVCenter);
-    MakeEdit(this, 1711, QRect(9, 100, 172, 24), 16);
+    // At most 15 characters, as many as a submission reads: a sixteenth would be dropped unseen.
+    MakeEdit(this, 1711, QRect(9, 100, 172, 24), 15);
     MakeText(0, QRect(9, 126, 200, 16), QStringLiteral("Category:"), Qt::AlignLeft | Qt::AlignVCenter);
     MakeDropDown(this, 1709, QRect(9, 144, 172, 24), Categories());
     MakeText(1601, QRect(10, 170, width() - 20, 18), QStringLiteral("Search Time:"), Qt::AlignLeft | Qt::AlignVCenter);

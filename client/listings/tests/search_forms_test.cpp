@@ -236,9 +236,13 @@ TEST_F(SearchFormsTest, PrimetimeSearchWithTimeSlot) {
     EXPECT_EQ(TakeRequests(), Submission({"", "doctor", "Drama ZLVT30", "10", ""}));
     EXPECT_EQ(Text(form, 1601), QStringLiteral("Search Time:"));
     EXPECT_EQ(Text(form, 1602), QString());
-    // Without a slot the category goes with a single blank.
+    // Without a slot the category goes with a single blank. The word takes no more characters than
+    // a submission sends.
+    FindControlAs<QLineEdit>(form, 1711)->clear();
+    Type(form, 1711, "sixteen-letters!");
+    EXPECT_EQ(FindControlAs<QLineEdit>(form, 1711)->text(), QStringLiteral("sixteen-letters"));
     QTest::keyClick(FindControl(form, 1711), Qt::Key_Return);
-    EXPECT_EQ(TakeRequests(), Submission({"", "doctor", "Drama ", "10", ""}));
+    EXPECT_EQ(TakeRequests(), Submission({"", "sixteen-letters", "Drama ", "10", ""}));
 }
 
 // Extended Listings on a Saturday: the calendar offers buttons 6..19; its Search sends no date.
