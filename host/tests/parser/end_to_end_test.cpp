@@ -1,5 +1,6 @@
 // End to end with the real page-stream parser on the client side: sign-on, departments, a paged
-// search, records, horoscopes, bad input and logoff; the modem in front; two callers over TCP.
+// search, records, horoscopes, bad input and logoff; the modem in front; two callers over TCP,
+// and a chat line of one reaching the other.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -430,6 +431,36 @@ TEST_F(EndToEnd, TwoCallersOverTcpHaveSeparateSessions) {
     stop = true;
     server.join();
     EXPECT_EQ(m_host.ActiveConnections().load(), 0u);
+}
+
+TEST_F(EndToEnd, ChatLineOfOneCallerReachesTheOtherOverTcp) {
+    m_host.AccountStore().CreateMember("alpha", "pwa");
+    m_host.AccountStore().CreateMember("beta", "pwb");
+    std::atomic<bool> stop{false};
+    std::atomic<int> port{0};
+    std::string error;
+    std::thread server([&] { RunTcpServer(m_host, "127.0.0.1", 0, stop, error, &port); });
+    while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const int a = Connect(port), b = Connect(port);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    for (int fd : {a, b}) Send(fd, "ATE0DT5550100\r");
+    for (int fd : {a, b}) ReadUntil(fd, "\x0e?\x0e'");
+    Send(a, "alpha\x1b!4\r");
+    Send(b, "beta\x1b!4\r");
+    for (int fd : {a, b}) ReadUntil(fd, "Password: ");
+    Send(a, "pwa\x1b!4\rchat\x1b!4\r1\x1b!4\r");
+    EXPECT_NE(ReadUntil(a, "alpha\r\n").find("Lobby"), std::string::npos);
+    Send(b, "pwb\x1b!4\rchat\x1b!4\r1\x1b!4\r");
+    ReadUntil(b, "beta\r\n");
+    // Alpha types nothing: the host hands beta's arrival and line to alpha's connection by itself.
+    EXPECT_NE(ReadUntil(a, "has entered the room").find("beta"), std::string::npos);
+    Send(b, "hello from beta\x1b!4\r");
+    EXPECT_NE(ReadUntil(a, "hello from beta").find("hello from beta"), std::string::npos);
+    ::close(a);
+    ::close(b);
+    stop = true;
+    server.join();
 }
 
 TEST(DemoEndpoint, ServesOneCallerOverASocketPair) {
