@@ -368,4 +368,16 @@ void WriteForumPage(PageWriter& w, std::string_view title, std::string_view desc
     w.Text(topics ? "SEND: read   INDEX: forums" : "SEND: open a forum");
 }
 
+// --- Help texts ----------------------------------------------------------------------------------
+
+void WriteGuidePage(PageWriter& w, std::string_view title, std::string_view text) {
+    w.ClearScreen();
+    WriteMarker(w, kGuide);
+    w.Byte(vtx::SI);
+    // The title from row 3 column 1, the text from row 4 column 1, each up to the next move.
+    w.MoveTo(3, 1).Text(Cut(vtx::CleanText(title), 90));
+    w.MoveTo(4, 1).Raw(Markup(text, 20000));
+    w.MoveTo(24, 2).Text("Close the guide to go back");
+}
+
 } // namespace zlvhost::pages

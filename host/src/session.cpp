@@ -401,7 +401,7 @@ void Session::HandleService(const Request& r, Output& out) {
             return;
         }
         if (star && key == kKeyGuide) {
-            Message(out, "The member guide is not open yet");
+            ShowGuide(out);
             return;
         }
     }

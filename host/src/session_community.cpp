@@ -576,6 +576,39 @@ void Session::ShowMailMessage(Output& out, std::size_t index) {
     out.bytes += w.Take();
 }
 
+// --- Help texts --------------------------------------------------------------------------------
+
+// The guide for the page being shown; the page itself stays, and closing the guide comes back to it.
+void Session::ShowGuide(Output& out) {
+    std::string title = "Zelvo Online Guide";
+    std::string text =
+        "Choose a department on the cover page, or type a keyword and SEND.~~"
+        "Keywords: chat, party, tlkshow, pager, mail, forum, horo1, zlv_lst.~~"
+        "INDEX brings you back to the index at any time.";
+    switch (m_page) {
+    case Page::ChatRooms: case Page::GroupChat: case Page::TalkShow: case Page::Pager: case Page::PagerCompose:
+    case Page::OneOnOne: case Page::MemberProfile:
+        title = "Chat Guide";
+        text = "Double click a room to join it: each room seats five members, and every line you send "
+               "is shown to the others at once.~~The talk show takes your questions for the guest.~~"
+               "The pager sends a one-on-one message to a member who is online; the remote control "
+               "tells you when pages are waiting.";
+        break;
+    case Page::Mail: case Page::MailNameEntry: case Page::MailUserList: case Page::MailWrite: case Page::MailProfile:
+    case Page::MailList: case Page::MailMessage:
+        title = "Mail Guide";
+        text = "Send mail: type the member's screen name, or a letter and List to choose from the members.~~"
+               "Read mail: your messages, newest first. Reply answers the sender, Delete removes the message.~~"
+               "Set profile: a few lines about you that members see when they write to you.";
+        break;
+    default:
+        break;
+    }
+    PageWriter w;
+    pages::WriteGuidePage(w, title, text);
+    out.bytes += w.Take();
+}
+
 // --- Forums -------------------------------------------------------------------------------------
 
 void Session::ShowForums(Output& out) {

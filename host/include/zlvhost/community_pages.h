@@ -25,6 +25,7 @@ inline constexpr Marker kMailProfile{'!', '_'};
 inline constexpr Marker kMailList{'#', 'o'};
 inline constexpr Marker kMessage{'/', '?'};
 inline constexpr Marker kForums{'?', '!'};
+inline constexpr Marker kGuide{'!', '#'};
 
 // Talk-show modes and the other command codes of the community pages.
 inline constexpr int kCodeViewerQuestion = 56; // the viewers' question area opens
@@ -111,6 +112,10 @@ void WriteMessage(vtx::PageWriter& w, std::string_view from, std::string_view he
 // The forum list (first stage), or a forum's topics (second stage) when `topics` is true.
 void WriteForumPage(vtx::PageWriter& w, std::string_view title, std::string_view description,
                     const std::vector<std::string>& lines, bool topics);
+
+// --- Help texts ----------------------------------------------------------------------------------
+// A help text; the client shows it in the general, chat or mail guide pane, whichever it asked for.
+void WriteGuidePage(vtx::PageWriter& w, std::string_view title, std::string_view text);
 
 // Date and time of a message as the lists show them.
 std::string MailDate(long long seconds);

@@ -130,6 +130,7 @@ private:
     void ShowForumTopics(Output& out, std::size_t forum);
     void OpenPost(Output& out, std::size_t post);
     std::string FaceOf(const std::string& name);
+    void ShowGuide(Output& out);
 
     Services& m_svc;
     RequestReader m_reader;

@@ -370,5 +370,28 @@ TEST_F(Community, TalkShowQuestionReachesTheAudience) {
     EXPECT_EQ(At(a, 1070, 1).size(), 1u);
 }
 
+TEST_F(Community, GuidesForChatAndMailComeBackToTheirArea) {
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordChat, "");
+    a.ClearLog();
+    a.Request(ReqChatGuide, 0, "");
+    EXPECT_TRUE(a.Saw('P', 1025));
+    EXPECT_EQ(a.DataTexts(1013), std::vector<std::string>{"Chat Guide"});
+    ASSERT_EQ(a.DataTexts(1012).size(), 1u);
+    EXPECT_NE(a.DataTexts(1012)[0].find("\r\n"), std::string::npos);
+    a.Request(ReqEnterChat, 0, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
+
+    a.ClearLog();
+    a.Request(ReqMailGuide, 0, "");
+    EXPECT_TRUE(a.Saw('P', 1026));
+    EXPECT_FALSE(a.Saw('P', 1016)); // the mail page did not ask for "write" this time
+    EXPECT_EQ(a.DataTexts(1013), std::vector<std::string>{"Mail Guide"});
+    a.ClearLog();
+    a.Request(ReqEnterMail, 0, "");
+    EXPECT_TRUE(a.Saw('P', 1016));
+}
+
 } // namespace
 } // namespace zlvhost
