@@ -1,0 +1,152 @@
+// Mail and forums in a whole call, offscreen against the in-process demo host: a mail written to
+// oneself through the screen-name entry, found in the message list and read; and the forums with
+// the topics of one forum.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "community/mail_panes.h"
+#include "pages/area_keyword.h"
+#include "pages_fixture.h"
+#include "routing/window_routing.h"
+#include "session/dialogs.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "ui/window_registry.h"
+#include "zlv/profile.h"
+
+namespace zlvo::community {
+namespace {
+using pagetest::Pump;
+using pagetest::Screenshot;
+
+class MailCallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routing::EndOfCall();
+        Pump();
+        routing::Routing() = routing::RoutingState{};
+        for (auto [key, value] : {std::pair{"UserID", "mailer3"}, {"UserPSW", "pass3"}, {"PhoneNumber", "(212)555-0100"},
+                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
+            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
+        SetServiceWaitForTesting([](std::uint32_t) {});
+        SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
+        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+        m_frame = new FrameWindow(RealServices(), nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+    }
+    void TearDown() override {
+        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        Pump();
+        delete m_frame;
+        Pump();
+        SetMessageHook({});
+        SetModalHook({});
+        SetServiceWaitForTesting({});
+    }
+    // Runs the event loop until `done` holds and the host's reply is complete, answering host
+    // prompts; false after 30 s.
+    bool RunUntil(const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass3"));
+                SendCommand(prompt, prompt->Form().okButton);
+            }
+            if (done() && !IsBusyCursor()) return true;
+        }
+        return false;
+    }
+    routing::WindowSlots& Slots() { return routing::Routing().windows; }
+    QWidget* Page() { return Slots().hwndPage; }
+    bool Shown(QWidget* pane, int id) {
+        QWidget* w = pane ? FindControl(pane, id) : nullptr;
+        return w && w->isVisibleTo(pane);
+    }
+    void Press(int button) {
+        auto* b = FindControlAs<QAbstractButton>(Page(), button);
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    }
+    void DoubleClick(QWidget* pane, int listId, int row) {
+        auto* list = FindControlAs<QListWidget>(pane, listId);
+        ASSERT_NE(list, nullptr);
+        ASSERT_LT(row, list->count());
+        emit list->itemDoubleClicked(list->item(row));
+    }
+    void SignOnToCover() {
+        ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+        SendCommand(m_frame->SignOn(), 4006);
+        ASSERT_TRUE(RunUntil([this] { return Slots().hwndCover != nullptr; })) << "phase " << m_frame->Phase();
+    }
+    int Lines(QWidget* pane, int listId) {
+        auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
+        return list ? list->count() : 0;
+    }
+
+    FrameWindow* m_frame = nullptr;
+};
+
+TEST_F(MailCallTest, MailToOneself) {
+    SignOnToCover();
+    ASSERT_FALSE(HasFatalFailure());
+
+    pages::SendServiceCommand("mail");
+    ASSERT_TRUE(RunUntil([this] { return Slots().hwndMail != nullptr; }));
+    QWidget* mail = Slots().hwndMail;
+    DoubleClick(mail, 2129, 0); // "Send mail"
+    ASSERT_TRUE(RunUntil([&] { return Shown(mail, 2162); })) << "screen-name entry";
+    FindControlAs<QLineEdit>(mail, 2162)->setText(QStringLiteral("mailer3"));
+    Press(2328);
+    ASSERT_TRUE(RunUntil([this] { return Slots().hwndMailWrite != nullptr; }));
+    QWidget* writer = Slots().hwndMailWrite;
+    FindControlAs<QLineEdit>(writer, 2163)->setText(QStringLiteral("Tonight"));
+    FindControlAs<QPlainTextEdit>(writer, 2162)->setPlainText(QStringLiteral("The late show has a new host."));
+    Press(2330);
+    ASSERT_TRUE(RunUntil([] { return true; }));
+
+    pages::SendServiceCommand("read");
+    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndHitList, 2129) > 0; })) << "message list";
+    QWidget* list = Slots().hwndHitList;
+    EXPECT_EQ(WindowClassName(list), QStringLiteral("vexaTVHitlistClass"));
+    EXPECT_TRUE(FindControlAs<QListWidget>(list, 2129)->item(0)->text().contains(QStringLiteral("Tonight")));
+    Screenshot(routing::PageDocument(Page()), QStringLiteral("call_message_list"));
+    DoubleClick(list, 2129, 0);
+    ASSERT_TRUE(RunUntil([this] { return Slots().hwndMessage != nullptr; })) << "message reader";
+    QWidget* reader = Slots().hwndMessage;
+    ASSERT_TRUE(RunUntil([&] {
+        auto* text = FindControlAs<QPlainTextEdit>(reader, 2178);
+        return text && text->toPlainText().contains(QStringLiteral("The late show has a new host."));
+    })) << FindControlAs<QPlainTextEdit>(reader, 2178)->toPlainText().toStdString();
+    Screenshot(routing::PageDocument(Page()), QStringLiteral("call_message"));
+}
+
+TEST_F(MailCallTest, ForumsThenTopics) {
+    SignOnToCover();
+    ASSERT_FALSE(HasFatalFailure());
+    pages::SendServiceCommand("forum");
+    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndForumList, 2129) > 0; })) << "forum list";
+    auto* forums = dynamic_cast<ForumListPane*>(Slots().hwndForumList.data());
+    ASSERT_NE(forums, nullptr);
+    DoubleClick(forums, 2129, 0);
+    ASSERT_TRUE(RunUntil([&] { return forums->CurrentList() == 2204; })) << "topics";
+    EXPECT_FALSE(FindControl(forums, 2129)->isEnabled());
+    EXPECT_TRUE(Shown(forums, 2130));
+    Screenshot(routing::PageDocument(Page()), QStringLiteral("call_forum_topics"));
+}
+
+} // namespace
+} // namespace zlvo::community
