@@ -92,8 +92,9 @@ std::string JoinRecordLines(std::string_view text);
 // tilde right after a removed code starts another code.
 std::string StripMarkup(std::string_view text);
 
-// The longest caption, time label, bullet label and colour argument the engine reads; longer ones
-// are cut there (the rest of the argument is skipped as if it had been read).
+// The longest caption, time label and bullet label the engine uses; longer ones are cut there and
+// the text still continues after their end as usual. A colour code whose ")" is not within
+// kMaxArgument characters has no effect.
 inline constexpr std::size_t kMaxCaption = 215;
 inline constexpr std::size_t kMaxArgument = 255;
 
