@@ -92,6 +92,17 @@ bool Session::CommunityKeyword(const std::string& text, Output& out) {
     else if (text == "pager") ShowPager(out);
     else if (text == "mail") ShowMail(out);
     else if (text == "write") ShowMailNameEntry(out);
+    else if (StartsWith(text, "write ")) {
+        // Offline mail from the client's outbox: "write" and the recipient, then the text.
+        std::string to = text.substr(6);
+        while (!to.empty() && to.front() == ' ') to.erase(0, 1);
+        if (m_svc.store && !to.empty() && m_svc.store->HasMember(to)) {
+            ShowMailWriter(out, m_svc.store->ScreenName(to));
+        } else {
+            ShowMailNameEntry(out);
+            Message(out, "No member is called " + to.substr(0, 8) + "; that mail was not sent");
+        }
+    }
     else if (text == "read") ShowMailList(out);
     else if (text == "answ") {
         m_page = Page::MailProfile;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "parser_client.h"
 #include "zlvhost/community_pages.h"
@@ -391,6 +392,32 @@ TEST_F(Community, GuidesForChatAndMailComeBackToTheirArea) {
     a.ClearLog();
     a.Request(ReqEnterMail, 0, "");
     EXPECT_TRUE(a.Saw('P', 1016));
+}
+
+TEST_F(Community, OfflineOutboxIsDeliveredAtSignOnAndUnknownNamesAreRefused) {
+    // The outbox file as the client's offline mail writes it, read from the working directory.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    {
+        std::ofstream f("outbox.msg", std::ios::binary);
+        f << "bob\tNews~~The soap is back\r\nzzzunknown\tLost\r\ncarol\tHello carol\r\n";
+    }
+    m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+    Session& s = *m_sessions.back();
+    ParserClient& c = Parser(s);
+    c.BeginSession("alice", "pw1234");
+    SENDDATA(ReqQueueOutbox, 0, "outbox.msg");
+    c.Receive(s.Start().bytes);
+    std::filesystem::current_path(cwd);
+
+    EXPECT_TRUE(c.Saw('S', 1070)); // the sending dialog opened
+    EXPECT_TRUE(c.Saw('S', 1071)); // and closed: the outbox is done
+    EXPECT_FALSE(c.Saw('P', 1013)); // the writer never opened
+    ASSERT_EQ(m_host.AccountStore().Mailbox("bob").size(), 1u);
+    EXPECT_EQ(m_host.AccountStore().Mailbox("bob")[0].text, "News~~The soap is back");
+    ASSERT_EQ(m_host.AccountStore().Mailbox("carol").size(), 1u);
+    EXPECT_EQ(m_host.AccountStore().Mailbox("carol")[0].from, "alice");
+    EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
 }
 
 } // namespace
