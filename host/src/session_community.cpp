@@ -105,6 +105,9 @@ bool Session::CommunityKeyword(const std::string& text, Output& out) {
     }
     else if (text == "read") ShowMailList(out);
     else if (text == "answ") {
+        // From the index page it is the client's queued upload of a profile written offline; from
+        // the mail pages the member's own choice.
+        m_profileUpload = m_page == Page::Home;
         m_page = Page::MailProfile;
         PageWriter w;
         pages::WriteMailProfileStart(w);
@@ -220,6 +223,17 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         return true;
     case Page::Mail:
     case Page::MailNameEntry:
+        if (key == kKeySend && lower == "surveyid") {
+            // The client's questionnaire upload asks for the writer with the survey's id.
+            m_page = Page::SurveyUpload;
+            m_survey.clear();
+            PageWriter w;
+            pages::WriteMarker(w, pages::kMailWrite);
+            w.Byte(vtx::SI);
+            out.bytes += w.Take();
+            SurveyPrompt(out);
+            return true;
+        }
         if (key == kKeySend && lower.size() >= 2 && !CommunityKeyword(lower, out)) {
             if (m_svc.store && m_svc.store->HasMember(text)) ShowMailWriter(out, m_svc.store->ScreenName(text));
             else Message(out, "No member is called " + text.substr(0, 8));
@@ -270,8 +284,14 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         } else if (key == kKeySend) {
             std::string profile = pages::MemberText(text, 2047);
             while (!profile.empty() && (profile.back() == ' ' || profile.back() == '~')) profile.pop_back();
-            if (m_svc.store && m_svc.store->SetProfile(m_name, profile)) Message(out, "Your profile has been saved");
-            else Message(out, "Your profile could not be saved");
+            const bool saved = m_svc.store && m_svc.store->SetProfile(m_name, profile);
+            if (m_profileUpload) {
+                // The upload goes on from the index page.
+                m_profileUpload = false;
+                ShowHome(out);
+            } else {
+                Message(out, saved ? "Your profile has been saved" : "Your profile could not be saved");
+            }
         } else {
             ShowHome(out);
         }
@@ -323,6 +343,17 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         }
         return true;
     }
+    case Page::SurveyUpload:
+        if (key == kKeySend) {
+            if (m_survey.size() + text.size() <= 64 * 1024) m_survey += text;
+            SurveyPrompt(out);
+        } else {
+            // Index: the client has sent everything.
+            if (m_svc.store && !m_survey.empty()) m_svc.store->AddSurveyAnswers(m_name, m_survey, m_svc.now());
+            m_survey.clear();
+            ShowHome(out);
+        }
+        return true;
     case Page::Forums:
         if (key == kKeySend && Digits(text)) {
             const int n = std::stoi(text);
@@ -584,6 +615,14 @@ void Session::ShowMailMessage(Output& out, std::size_t index) {
     PageWriter w;
     pages::WriteMessage(w, mail.from, header, mail.text, FaceOf(mail.from),
                         "Message " + std::to_string(index + 1) + " of " + std::to_string(m_mailbox.size()));
+    out.bytes += w.Take();
+}
+
+// Asks the client for the next piece of the questionnaire answers.
+void Session::SurveyPrompt(Output& out) {
+    PageWriter w;
+    // Column 1 ('A'), white, cursor on: the client sends the next piece.
+    w.MoveTo(20, 1).Attribute(vtx::kWhite).CursorOn().Text("Receiving your answers...");
     out.bytes += w.Take();
 }
 

@@ -102,6 +102,9 @@ bool Store::Open(const std::string& path, std::string& error) {
                          " recipient TEXT NOT NULL, text TEXT NOT NULL, sent INTEGER NOT NULL,"
                          " is_read INTEGER NOT NULL DEFAULT 0);") &&
                     Exec("CREATE INDEX IF NOT EXISTS mail_owner ON mail (owner_key, id);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS survey_answer ("
+                         " id INTEGER PRIMARY KEY AUTOINCREMENT, name_key TEXT NOT NULL, answers TEXT NOT NULL,"
+                         " received INTEGER NOT NULL);") &&
                     Exec("CREATE TABLE IF NOT EXISTS forum ("
                          " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, description TEXT NOT NULL);") &&
                     Exec("CREATE TABLE IF NOT EXISTS post ("
@@ -310,6 +313,28 @@ int Store::UnreadMail(const std::string& owner) {
     if (!st.Ok()) return 0;
     st.Text(1, Key(owner));
     return st.Step() == SQLITE_ROW ? st.ColumnInt(0) : 0;
+}
+
+bool Store::AddSurveyAnswers(const std::string& screenName, const std::string& answers, std::int64_t received) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT INTO survey_answer (name_key, answers, received) VALUES (?1, ?2, ?3);");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    st.Text(2, answers);
+    st.Int(3, received);
+    return st.Step() == SQLITE_DONE;
+}
+
+std::vector<std::string> Store::SurveyAnswers(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> out;
+    if (!m_db) return out;
+    Statement st(m_db, "SELECT answers FROM survey_answer WHERE name_key = ?1 ORDER BY id;");
+    if (!st.Ok()) return out;
+    st.Text(1, Key(screenName));
+    while (st.Step() == SQLITE_ROW) out.push_back(st.ColumnText(0));
+    return out;
 }
 
 std::vector<Store::Forum> Store::Forums() {

@@ -76,7 +76,8 @@ public:
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
         ListingsForm, HitList, Record, Horoscope, Ended,
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
-        Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics
+        Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
+        SurveyUpload
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -131,6 +132,7 @@ private:
     void OpenPost(Output& out, std::size_t post);
     std::string FaceOf(const std::string& name);
     void ShowGuide(Output& out);
+    void SurveyPrompt(Output& out);
 
     Services& m_svc;
     RequestReader m_reader;
@@ -178,6 +180,8 @@ private:
     std::vector<Store::Forum> m_forums;
     std::size_t m_forum = 0;
     std::vector<Store::Post> m_posts;
+    bool m_profileUpload = false; // the profile comes from the client's queued uploads
+    std::string m_survey;         // questionnaire answers being received
 };
 
 } // namespace zlvhost

@@ -55,6 +55,10 @@ public:
     bool DeleteMail(const std::string& owner, std::int64_t id);
     int UnreadMail(const std::string& owner);
 
+    // Questionnaire answers uploaded by a member's client, kept as they arrived.
+    bool AddSurveyAnswers(const std::string& screenName, const std::string& answers, std::int64_t received);
+    std::vector<std::string> SurveyAnswers(const std::string& screenName);
+
     struct Forum {
         std::int64_t id = 0;
         std::string name;

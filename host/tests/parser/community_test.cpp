@@ -420,5 +420,31 @@ TEST_F(Community, OfflineOutboxIsDeliveredAtSignOnAndUnknownNamesAreRefused) {
     EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
 }
 
+TEST_F(Community, QueuedProfileAndQuestionnaireAnswersArriveAtSignOn) {
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir);
+    {
+        // More than one piece of 230 bytes.
+        std::ofstream f("zlvoqest.ans", std::ios::binary);
+        f << std::string(300, 'y') << "END";
+    }
+    m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+    Session& s = *m_sessions.back();
+    ParserClient& c = Parser(s);
+    c.BeginSession("alice", "pw1234");
+    SENDDATA(ReqSetUploadFile, 0, "zlvoqest.ans");
+    SENDDATA(ReqQueueSurveyUpload, 0, "surveyid");
+    SENDDATA(ReqQueueAnswer, 0, "Written offline.");
+    c.Receive(s.Start().bytes);
+    std::filesystem::current_path(cwd);
+
+    EXPECT_TRUE(c.Saw('S', 1009)); // survey being sent
+    EXPECT_TRUE(c.Saw('S', 1067)); // and sent
+    EXPECT_TRUE(c.Saw('S', 1069)); // the profile text sent
+    EXPECT_EQ(m_host.AccountStore().SurveyAnswers("alice"), std::vector<std::string>{std::string(300, 'y') + "END"});
+    EXPECT_EQ(m_host.AccountStore().Profile("alice"), "Written offline.");
+    EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
+}
+
 } // namespace
 } // namespace zlvhost
