@@ -1,12 +1,18 @@
 // The community shared by all sessions: outboxes, chat rooms and seats, the talk-show audience, pages.
 #include "zlvhost/community.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace zlvhost {
 
 namespace {
+
+constexpr std::size_t kMaxPending = 256 * 1024;
 
 std::string Key(const std::string& s) {
     std::string k = s;
@@ -16,15 +22,32 @@ std::string Key(const std::string& s) {
 
 } // namespace
 
+Outbox::Outbox() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Outbox::~Outbox() {
+    if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
 void Outbox::Push(const std::string& bytes) {
+    if (bytes.empty()) return;
     std::lock_guard lock(m_mutex);
+    // A member who does not read (a stuck line) cannot make the host hold without bound.
+    if (m_bytes.size() + bytes.size() > kMaxPending) return;
     m_bytes += bytes;
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
+    }
 }
 
 std::string Outbox::Take() {
     std::lock_guard lock(m_mutex);
     std::string out;
     out.swap(m_bytes);
+    if (m_wakeFd >= 0) {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto n = ::read(m_wakeFd, &count, sizeof count);
+    }
     return out;
 }
 

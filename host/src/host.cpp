@@ -229,10 +229,11 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
         const int d = zlv::TickReached(now_ms, *m_startAt_ms) ? 0 : static_cast<int>(*m_startAt_ms - now_ms);
         best = best < 0 ? d : std::min(best, d);
     }
-    // A signed-on member may receive what other sessions send: looked for every few hundredths.
+    // A signed-on member may receive what other sessions send: at once when bytes wait, else
+    // looked for now and then where there is no descriptor to wake the caller's poll.
     if (m_session && m_sessionStarted && m_session->Live()) {
-        const int d = m_session->LivePending() ? 0 : kLivePoll_ms;
-        best = best < 0 ? d : std::min(best, d);
+        const int d = m_session->LivePending() ? 0 : m_session->LiveFd() < 0 ? kLivePoll_ms : -1;
+        if (d >= 0) best = best < 0 ? d : std::min(best, d);
     }
     return best;
 }
@@ -336,11 +337,12 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
             if (stop && stop->load()) break;
             int timeout = conn.NextDeadline_ms(zlv::TickCount());
             if (timeout < 0 || timeout > 1000) timeout = 1000;
-            pollfd p{fd, POLLIN, 0};
-            const int r = ::poll(&p, 1, timeout);
+            // The caller's line, and the descriptor other sessions wake when they send to it.
+            pollfd p[2] = {{fd, POLLIN, 0}, {conn.WakeFd(), POLLIN, 0}};
+            const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
             if (r < 0 && errno != EINTR) break;
             Connection::Output out;
-            if (r > 0) {
+            if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
                 if (n < 0 && errno == EINTR) continue;
                 if (n <= 0) {

@@ -12,16 +12,25 @@
 
 namespace zlvhost {
 
-// Bytes waiting for one session; filled by other sessions' threads, drained by its own.
+// Bytes waiting for one session; filled by other sessions' threads, drained by its own. A push
+// also makes the outbox's descriptor readable, so that a connection waiting in poll wakes at once.
 class Outbox final {
 public:
+    Outbox();
+    ~Outbox();
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+
     void Push(const std::string& bytes);
     std::string Take();
     bool Pending();
+    // Readable while bytes are waiting; -1 when the system gave none (then callers poll).
+    int WakeFd() const { return m_wakeFd; }
 
 private:
     std::mutex m_mutex;
     std::string m_bytes;
+    int m_wakeFd = -1;
 };
 
 inline constexpr int kRoomSeats = 5;

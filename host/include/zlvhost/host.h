@@ -90,6 +90,8 @@ public:
     // Milliseconds until Tick has something to do; -1 when nothing is pending.
     int NextDeadline_ms(std::uint32_t now_ms) const;
     const Session* CurrentSession() const { return m_session.get(); }
+    // A descriptor that becomes readable when other sessions send to this caller; -1 when none.
+    int WakeFd() const { return m_session && m_sessionStarted ? m_session->LiveFd() : -1; }
 
 private:
     void EndCall();

@@ -71,6 +71,8 @@ public:
     bool LivePending();
     // True while other sessions may send to this one.
     bool Live() const { return m_outbox != nullptr; }
+    // Readable while bytes from other sessions wait; -1 when there is none to wait on.
+    int LiveFd() const { return m_outbox ? m_outbox->WakeFd() : -1; }
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
