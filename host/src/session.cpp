@@ -405,6 +405,11 @@ void Session::HandleService(const Request& r, Output& out) {
             return;
         }
     }
+    // Closing a guide sends its area's keyword, whatever page the guide was shown over.
+    if (m_afterGuide) {
+        m_afterGuide = false;
+        if (key == kKeySend && CommunityKeyword(Lower(text), out)) return;
+    }
     if (HandleCommunity(text, key, out)) return;
     switch (m_page) {
     case Page::Home:

@@ -24,6 +24,10 @@ bool Digits(std::string_view s) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// The verbs of the mail options pane, which stays open beside the mail pages: a text that is
+// exactly one of them is the verb, never a name or a message.
+bool IsMailVerb(std::string_view lower) { return lower == "write" || lower == "read" || lower == "answ"; }
+
 // Keywords that may carry the listing area as a digit suffix.
 bool IsKeyword(std::string_view text, std::string_view word) {
     if (!StartsWith(text, word)) return false;
@@ -234,7 +238,9 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             SurveyPrompt(out);
             return true;
         }
-        if (key == kKeySend && lower.size() >= 2 && !CommunityKeyword(lower, out)) {
+        if (key == kKeySend && IsMailVerb(lower)) {
+            CommunityKeyword(lower, out);
+        } else if (key == kKeySend && lower.size() >= 2) {
             if (m_svc.store && m_svc.store->HasMember(text)) ShowMailWriter(out, m_svc.store->ScreenName(text));
             else Message(out, "No member is called " + text.substr(0, 8));
         } else if (key == kKeyNext || (key == kKeySend && lower.size() < 2)) {
@@ -245,7 +251,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         return true;
     case Page::MailUserList:
         if (key == kKeySend && !text.empty()) {
-            if (CommunityKeyword(lower, out)) return true;
+            if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
             const std::string code = (!text.empty() && (text[0] == 'U' || text[0] == 'u')) ? text.substr(1) : text;
             const int n = Digits(code) ? std::stoi(code) - m_userOffset : -1;
             if (n >= 1 && n <= static_cast<int>(m_userNames.size())) ShowMailWriter(out, m_userNames[static_cast<std::size_t>(n - 1)]);
@@ -260,7 +266,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         return true;
     case Page::MailWrite:
         if (key == kKeySend && !text.empty()) {
-            if (CommunityKeyword(lower, out)) return true;
+            if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
             const std::string mail = pages::MemberText(text, 2100);
             if (m_svc.store && m_svc.store->SendMail(m_name, m_mailTo, mail, m_svc.now()) != 0) {
                 PageWriter notice;
@@ -298,7 +304,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         return true;
     case Page::MailList:
         if (key == kKeySend && !text.empty()) {
-            if (CommunityKeyword(lower, out)) return true;
+            if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
             const long long id = Digits(text) ? std::stoll(text) : -1;
             auto it = std::find_if(m_mailbox.begin(), m_mailbox.end(), [&](const Store::Mail& m) { return m.id == id; });
             if (it != m_mailbox.end()) ShowMailMessage(out, static_cast<std::size_t>(it - m_mailbox.begin()));
@@ -436,7 +442,7 @@ void Session::EnterRoom(Output& out, int room) {
     for (int i = 0; i < static_cast<int>(seats.size()); ++i) {
         const Seat& s = seats[static_cast<std::size_t>(i)];
         if (s.name.empty()) pages::WriteClearPanel(w, i);
-        else pages::WriteChatLine(w, i, s.name, s.lastLine.empty() ? (i == seat ? "is here" : "is here") : s.lastLine, s.face);
+        else pages::WriteChatLine(w, i, s.name, s.lastLine.empty() ? "is here" : s.lastLine, s.face);
     }
     pages::WriteChatEnd(w);
     out.bytes += w.Take();
@@ -654,6 +660,7 @@ void Session::ShowGuide(Output& out) {
     default:
         break;
     }
+    m_afterGuide = true;
     PageWriter w;
     pages::WriteGuidePage(w, title, text);
     out.bytes += w.Take();

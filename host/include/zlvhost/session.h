@@ -182,6 +182,7 @@ private:
     std::vector<Store::Forum> m_forums;
     std::size_t m_forum = 0;
     std::vector<Store::Post> m_posts;
+    bool m_afterGuide = false;    // the last page drawn was a guide text
     bool m_profileUpload = false; // the profile comes from the client's queued uploads
     std::string m_survey;         // questionnaire answers being received
 };

@@ -384,6 +384,14 @@ TEST_F(Community, GuidesForChatAndMailComeBackToTheirArea) {
     a.Request(ReqEnterChat, 0, "");
     EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
 
+    // From inside a room too: closing the chat guide is not a line said in the room.
+    a.Request(ReqSendNumber, 0);
+    a.Request(ReqChatGuide, 0, "");
+    a.ClearLog();
+    a.Request(ReqEnterChat, 0, "");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
+    EXPECT_TRUE(a.DataTexts(1020).empty());
+
     a.ClearLog();
     a.Request(ReqMailGuide, 0, "");
     EXPECT_TRUE(a.Saw('P', 1026));
