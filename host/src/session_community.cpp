@@ -126,6 +126,15 @@ bool Session::CommunityKeyword(const std::string& text, Output& out) {
 bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     if (!m_svc.community) return false;
     const std::string lower = LowerText(text);
+    // Send alone from the client's pager pane reads the page waiting, on the pages where Send alone
+    // means nothing else.
+    const bool sendAloneFree = m_page == Page::ChatRooms || m_page == Page::GroupChat || m_page == Page::TalkShow ||
+                               m_page == Page::MemberProfile || m_page == Page::Mail || m_page == Page::MailNameEntry ||
+                               m_page == Page::MailList || m_page == Page::Forums || m_page == Page::ForumTopics;
+    if (sendAloneFree && key == kKeySend && text.empty() && m_svc.community->PagesWaiting(m_name) > 0) {
+        ShowOneOnOne(out);
+        return true;
+    }
     switch (m_page) {
     case Page::ChatRooms: {
         const int rooms = static_cast<int>(m_svc.community->Rooms().size());
@@ -179,7 +188,9 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             const bool profile = text.back() == '*';
             const std::string code = profile ? text.substr(0, text.size() - 1) : text;
             const int n = Digits(code) ? std::stoi(code) : -1;
-            if (n < 1 || n > static_cast<int>(m_pagerNames.size())) {
+            if (n < 0 && !profile && Keyword(text, out)) {
+                // another area by its keyword
+            } else if (n < 1 || n > static_cast<int>(m_pagerNames.size())) {
                 Message(out, "Choose a member from the list");
             } else if (profile) {
                 ShowMemberProfile(out, m_pagerNames[static_cast<std::size_t>(n - 1)]);
@@ -207,6 +218,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             pages::WriteCommand(notice, "Pages waiting from " + m_name, pages::kCodePagesWaiting);
             const bool sent = m_svc.community->Page(m_name, to, message, notice.Take());
             m_lastSaid = message;
+            m_chatPeer = to;
             if (m_page == Page::OneOnOne && m_svc.community->PagesWaiting(m_name) > 0) {
                 ShowOneOnOne(out);
                 if (!sent) Message(out, to + " has signed off");

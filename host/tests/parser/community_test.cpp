@@ -306,13 +306,28 @@ TEST_F(Community, PagerMessageAndReply) {
     LongText(a, ReqSendLongText230, "Yes, hi!");
     EXPECT_EQ(bob.TakeLive().bytes.find("Pages waiting from alice") != std::string::npos, true);
 
-    // Bob's next page from alice shows what he said before it.
-    bob.Feed(Send("Still there?"));
+    // Bob, now in a chat room, opens his pager pane and reads alice's answer with Send alone.
+    bob.Feed(Send("chat"));
+    bob.Feed(Send("1"));
+    ASSERT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
     m_client.reset();
-    ParserClient& b2 = Parser(bob);
-    b2.Request(ReqSendEmpty, 0, "");
-    EXPECT_EQ(b2.DataTexts(1016), std::vector<std::string>{"Yes, hi!"});
-    EXPECT_TRUE(b2.Saw('S', 1021));
+    ParserClient& b1 = Parser(bob);
+    b1.Request(ReqSendEmpty, 0, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::OneOnOne);
+    EXPECT_EQ(b1.DataTexts(1016), std::vector<std::string>{"Yes, hi!"});
+    EXPECT_TRUE(b1.Saw('S', 1022)); // he had said something to her: the conversation mode
+    EXPECT_EQ(b1.DataTexts(1015), std::vector<std::string>{"Are you there?"});
+    LongText(b1, ReqSendLongText230, "Good.");
+
+    // Alice receives it as a conversation: what she said, then bob's answer.
+    alice.TakeLive();
+    m_client.reset();
+    ParserClient& a2 = Parser(alice);
+    a2.Receive(alice.Feed(Send("pager")).bytes);
+    a2.Request(ReqSendEmpty, 0, "");
+    EXPECT_EQ(a2.DataTexts(1015), std::vector<std::string>{"Yes, hi!"});
+    EXPECT_EQ(a2.DataTexts(1016), std::vector<std::string>{"Good."});
+    EXPECT_TRUE(a2.Saw('S', 1022));
 }
 
 TEST_F(Community, ForumsListTopicsPostAndRead) {
