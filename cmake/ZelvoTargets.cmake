@@ -37,6 +37,12 @@ function(zelvo_test name)
     ZELVO_CORPUS_DIR="${CMAKE_SOURCE_DIR}/../shared/corpus/videotex")
   zelvo_warnings(${name})
   include(GoogleTest)
+  # The discovery script passes properties as plain pairs: one label per program, and an empty
+  # label would shift the pairs, so a program without one is "unlabelled".
+  set(label unlabelled)
+  if(ARG_LABELS)
+    list(GET ARG_LABELS 0 label)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${label}")
 endfunction()
