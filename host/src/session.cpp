@@ -52,6 +52,25 @@ constexpr ListingKeyword kListingKeywords[] = {
     {"chi_lst", kChildrenCategory},
 };
 
+} // namespace
+
+// A whole text that names a service area: a known keyword, optionally followed by the listing
+// area's digits, or the horoscope keywords. The client sends these raw from any page it takes for
+// the index.
+bool IsServiceKeyword(std::string_view lower) {
+    std::size_t end = lower.size();
+    while (end > 0 && lower[end - 1] >= '0' && lower[end - 1] <= '9') --end;
+    const std::string_view word = lower.substr(0, end);
+    if (word.empty()) return false;
+    for (auto k : kKnownKeywords)
+        if (word == k) return true;
+    for (const auto& k : kListingKeywords)
+        if (word == k.word) return true;
+    return lower == "horo1" || lower == "horo" || lower == "horoscope" || lower == "horoscopes" || lower == "pager";
+}
+
+namespace {
+
 struct HomeItem {
     const char* label;
     const char* keyword;

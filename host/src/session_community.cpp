@@ -135,6 +135,10 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         ShowOneOnOne(out);
         return true;
     }
+    // Most community pages leave the client believing it is at the index, so the department and
+    // remote-control buttons send their keywords here as they stand: a keyword is never taken as a
+    // name, a line or a message.
+    if (m_page != Page::SurveyUpload && key == kKeySend && IsServiceKeyword(lower) && Keyword(text, out)) return true;
     switch (m_page) {
     case Page::ChatRooms: {
         const int rooms = static_cast<int>(m_svc.community->Rooms().size());

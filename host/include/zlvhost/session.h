@@ -48,6 +48,9 @@ struct Services {
     int maxAttempts = 3; // wrong passwords or bad names before the line is dropped
 };
 
+// A whole text that names a service area (a keyword, optionally with the listing area's digits).
+bool IsServiceKeyword(std::string_view lowerText);
+
 class Session final {
 public:
     explicit Session(Services& services);

@@ -233,6 +233,26 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     EXPECT_EQ(b.DataTexts(1037), std::vector<std::string>{"Your mailbox is empty."});
 }
 
+TEST_F(Community, DepartmentButtonsLeaveEveryCommunityPage) {
+    // The pages below leave the parser at the index, so it sends the keywords without Index first.
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    struct Step {
+        int keyword;
+        Session::Page page;
+    };
+    const Step steps[] = {
+        {KeywordMail, Session::Page::MailNameEntry}, {KeywordChat, Session::Page::ChatRooms},
+        {KeywordForum, Session::Page::Forums},       {KeywordParty, Session::Page::GroupChat},
+        {KeywordTalkShow, Session::Page::TalkShow},  {KeywordMail, Session::Page::MailNameEntry},
+        {KeywordHoroscope, Session::Page::Horoscope},
+    };
+    for (const auto& s : steps) {
+        a.Request(ReqGotoService, static_cast<std::int16_t>(s.keyword), "");
+        EXPECT_EQ(alice.CurrentPage(), s.page) << s.keyword;
+    }
+}
+
 TEST_F(Community, MailToAnUnknownNameAndTheUserList) {
     ParserClient& a = SignedOn("alice");
     Session& alice = Last();
