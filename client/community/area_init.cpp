@@ -1,4 +1,5 @@
 // Start-up hook of the community area: its window classes and the Mail Manager command.
+#include "community/chat_panes.h"
 #include "community/outbox_dialog.h"
 #include "community/remote_control.h"
 #include "community/mail_panes.h"
@@ -6,5 +7,6 @@
 void ZlvoInitArea_community() {
     zlvo::community::RegisterRemoteControlClass();
     zlvo::community::RegisterMailManager();
+    zlvo::community::RegisterChatClasses();
     zlvo::community::RegisterMailClasses();
 }

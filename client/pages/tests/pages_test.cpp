@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
 #include <memory>
@@ -401,15 +402,16 @@ TEST_F(TvPageTest, ReplyJoinsSubjectAndBody) {
 TEST_F(TvPageTest, FieldsGoThroughTheSendBuffer) {
     SendCommand(m_page, 3151);
     QWidget* chat = routing::CreatePane(m_page, 3033);
-    auto* field = FindControlAs<QLineEdit>(chat, 2162);
-    field->setText(QString(3000, QLatin1Char('x')));
+    auto* field = FindControlAs<QPlainTextEdit>(chat, 2162);
+    ASSERT_NE(field, nullptr);
+    field->setPlainText(QString(3000, QLatin1Char('x')));
     SendCommand(m_page, 2310);
     auto sent = TakeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 1019);
-    EXPECT_EQ(sent[0].text.size(), 2046u); // bounded by the field's limit
-    EXPECT_EQ(sent[0].value, 2046);
-    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(sent[0].text.size(), 1022u); // bounded by the field's limit
+    EXPECT_EQ(sent[0].value, 1022);
+    EXPECT_TRUE(field->toPlainText().isEmpty());
     // Profile with no line selected sends nothing; with one, its index.
     SendCommand(m_page, 2311);
     EXPECT_TRUE(TakeRequests().empty());

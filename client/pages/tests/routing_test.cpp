@@ -231,9 +231,11 @@ TEST_F(RoutingTest, PendingTalkShowCommandWaitsForThePane) {
     Route(3130);
     EXPECT_EQ(routing::Routing().nPendingTalkShow, 3130);
     Route(3128);
-    StandInPane* show = PaneOf(Slots().hwndTalkShow);
+    QWidget* show = Slots().hwndTalkShow;
     ASSERT_NE(show, nullptr);
-    EXPECT_EQ(show->commands, (std::vector<int>{3130}));
+    QWidget* input = FindControl(show, 2162);
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->isVisibleTo(show)); // the pane got it: the user may speak
     EXPECT_EQ(routing::Routing().nPendingTalkShow, 0);
     EXPECT_TRUE(pages::SpeakerButtons()); // the TV page got it as well
     auto* page = dynamic_cast<pages::TvPage*>(Slots().hwndPage.data());
@@ -241,7 +243,7 @@ TEST_F(RoutingTest, PendingTalkShowCommandWaitsForThePane) {
     EXPECT_EQ(page->Row(), 3152);
     EXPECT_EQ(routing::Routing().nSidePanelWidth, 120);
     Route(3133);
-    EXPECT_EQ(show->commands, (std::vector<int>{3130, 2289, 3133}));
+    EXPECT_TRUE(input->isVisibleTo(show)); // a speaker keeps the input after a viewer's question
     pages::SetSpeakerButtonsForTesting(false);
 }
 

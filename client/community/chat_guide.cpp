@@ -1,0 +1,52 @@
+// The guide-text panes: a host's help text with a Close button that leads back to the service.
+#include <QLabel>
+#include <QPainter>
+
+#include "community/chat_panes.h"
+#include "routing/window_routing.h"
+#include "ui/bitmaps.h"
+#include "ui/colours.h"
+#include "ui/picture_button.h"
+#include "ui/resources.h"
+#include "ui/settings.h"
+
+namespace zlvo::community {
+
+namespace {
+// The section's banner: the current department's, Chat & Mail when no department is chosen.
+int SectionBanner() {
+    const int code = routing::Routing().nPageCode;
+    return (code == 1471 || code == 1474 || code == 1475 || code == 1476) ? code : 1475;
+}
+} // namespace
+
+GuidePane::GuidePane(int closeRequest, QWidget* parent) : ChatPane(parent), m_nCloseRequest(closeRequest) {
+    const int side = routing::Routing().nSidePanelWidth;
+    const int pw = parent ? parent->width() : 638;
+    const int ph = parent ? parent->height() : 480;
+    setGeometry(side + 30, 8, std::max(0, pw - side - 86), std::max(0, ph - 8));
+    const int w = width(), h = height();
+    MakeLabel(1705, QRect(0, 0, std::max(0, w - 20), 40), QString(), Qt::AlignCenter, true);
+    new ChatArea(2162, QRect(0, 120, w, std::max(0, h - 190)), true, this);
+    auto* close = new PictureButton(1500, 1449, 1450, QStringLiteral("&Close"), this);
+    close->SetCaptionDrawn(true);
+    close->setGeometry(6, h - 40, 73, 40);
+    connect(close, &QAbstractButton::clicked, this, [this] { OnCommand(2015, {}); });
+    LightColours(this);
+    for (QPlainTextEdit* e : findChildren<QPlainTextEdit*>()) e->setFont(Shared().hfSerif14);
+    close->setFont(Shared().hfSans14);
+}
+
+std::intptr_t GuidePane::OnCommand(int id, const CmdArg&) {
+    if (id == 2015) SendRequest(static_cast<std::uint16_t>(m_nCloseRequest), 0, nullptr);
+    return 0;
+}
+
+void GuidePane::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QImage banner = LibraryImage(SectionBanner());
+    painter.drawImage((width() - banner.width()) / 2, 48, banner);
+    DrawLibraryBitmap(painter, 1330, (width() - LibraryBitmapWidth(1330)) / 2, 100);
+}
+
+} // namespace zlvo::community

@@ -1,0 +1,199 @@
+// The chat panes of the TV page: chat rooms list, group chat, talk show, one-on-one chat with its
+// pager, and the three guide-text panes, with the read-only message areas, the bounded input fields
+// and the face seats they share.
+#pragma once
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+#include "ui/command.h"
+
+class QLabel;
+class QListWidget;
+
+namespace zlvo::community {
+
+// The face vector of an empty seat.
+inline constexpr char kEmptyFace[] = "-1,0,0,0,0,0,0,0,0,0,0,0,0,";
+inline constexpr int kEmptySeatBitmap = 1504;
+
+// The seats of one pane: their face vectors, the pictures made from them and where they are drawn.
+struct SeatTable {
+    static constexpr int kMaxSeats = 5;
+    int nSeats = 0;
+    QPoint aPosition[kMaxSeats];
+    char aszVector[kMaxSeats][40] = {};
+    QImage aFace[kMaxSeats];  // null for an empty seat
+    bool fFacesShown = false; // no seat is drawn until the first face arrives
+    int nChosen = 0;          // the seat the next face goes to
+
+    // Every seat empty, faces not shown.
+    void Reset(int seats, const QPoint* positions);
+    // Stores `vector` for `seat` and makes its picture. An empty text, a seat out of range or a face
+    // the face library cannot make changes nothing (the seat keeps its picture) and returns false.
+    bool ShowFace(int seat, const char* vector);
+    // Stores the empty vector for `seat` (nothing for a seat out of range).
+    bool EmptySeat(int seat);
+    // All seats empty, faces not shown.
+    void EmptyAll();
+    bool IsEmpty(int seat) const;
+    // The rectangle seat `seat` occupies (the size of a face picture).
+    QRect SeatRect(int seat) const;
+    // Draws every seat when faces are shown: its face, or the empty-seat bitmap.
+    void Paint(QPainter& painter) const;
+};
+
+// Width of the empty-seat picture (the odd seats of the group chat sit 2 pixels right of it).
+int EmptySeatWidth();
+
+// A face picture made by the face library from a vector; null when the library cannot make one.
+QImage FacePicture(const char* vector);
+
+// "ROEDIT" as the chat panes use it: a multi-line read-only text area with a vertical scroll bar
+// that takes no keys, mouse buttons or clipboard requests.
+class ChatArea final : public QPlainTextEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatArea)
+public:
+    ChatArea(int id, const QRect& geometry, bool bordered, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A multi-line input field that accepts at most `limit` characters. Typing or pasting past the limit
+// keeps the text up to the limit and shows "Edit buffer full. Hit send." in the system-message bar.
+class ChatInput final : public QPlainTextEdit {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatInput)
+public:
+    ChatInput(int id, const QRect& geometry, int limit, QWidget* parent);
+    int Limit() const { return m_nLimit; }
+
+private:
+    void Enforce();
+    int m_nLimit;
+    bool m_bEnforcing = false;
+};
+
+// The common base: a child of the TV page that takes commands and places itself by the pane rule.
+class ChatPane : public QWidget, public CommandTarget {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatPane)
+public:
+    explicit ChatPane(QWidget* parent);
+
+protected:
+    // left = side-panel width, top = 50, width = parent width - side panel - 104, height = parent - 154
+    // (or down to the button row when that is more).
+    void PlaceAsChatPane();
+    QLabel* MakeLabel(int id, const QRect& geometry, const QString& text, Qt::Alignment alignment, bool visible);
+    void SetPageCaption(const QString& caption);
+    void UseSystemColoursForEdits();
+};
+
+// "vexaGroupChatRoomsClass" (GROUPCHATROOMSHDLG): the directory of chat rooms.
+class ChatRoomsPane final : public ChatPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatRoomsPane)
+public:
+    explicit ChatRoomsPane(QWidget* parent);
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    // The list's tab stop in pixels (140 dialog units of the list font).
+    int TabStop() const { return m_nTabStop; }
+
+private:
+    QListWidget* m_list = nullptr;
+    int m_nTabStop = 0;
+};
+
+// "vexaGroupChatClass" (GROUPCHATHDLG): five message areas beside five seats.
+class GroupChatPane final : public ChatPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GroupChatPane)
+public:
+    explicit GroupChatPane(QWidget* parent);
+    // 2356 choose seat, 2288 show face, 2289 empty seat, 2290 empty all, 3115 hide the input, 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    const SeatTable& Seats() const { return m_seats; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    SeatTable m_seats;
+};
+
+// "vexaTshow" (TALKSHOWHDLG): host, guest and viewer's question, three seats, may-speak modes.
+class TalkShowPane final : public ChatPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TalkShowPane)
+public:
+    explicit TalkShowPane(QWidget* parent);
+    // Seat commands as the group chat (seat 3 is seat 2); 3130/3131 may speak; 3132 viewers'
+    // question phase; 3133 and 3143 its end; 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    const SeatTable& Seats() const { return m_seats; }
+    bool MaySpeak() const { return m_fMaySpeak; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowInput(bool show);
+    SeatTable m_seats;
+    bool m_fMaySpeak = false;
+};
+
+// "vexaChatEditClass" (CHATEDITPROC): the pager's user list and the one-on-one conversation.
+class ChatEditPane final : public ChatPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ChatEditPane)
+public:
+    explicit ChatEditPane(QWidget* parent);
+    // 2291 partner's face, 2292 empty face and name, 2334 partner's name, 3024 pager, 3025 compose,
+    // 3026 page received, 3027 conversation, 3029 message only, 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    const SeatTable& Seats() const { return m_seats; }
+    int Mode() const { return m_nMode; }
+    QString ComposePrompt() const { return m_composePrompt; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Place(int id, int y, bool show, int height = 0);
+    SeatTable m_seats;
+    QListWidget* m_list = nullptr;
+    QString m_composePrompt;
+    int m_nMode = 0;
+};
+
+// "vexaGuideClass", "vexaGuide1ChatClass", "vexaGuideMailClass" (GUIDEPROC, GUIDE1CHATPROC,
+// GUIDEMAILPROC): a help text with a Close button that sends the member's request.
+class GuidePane final : public ChatPane {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GuidePane)
+public:
+    // `closeRequest`: 1070 general guide, 1044 chat guide, 1047 mail guide.
+    GuidePane(int closeRequest, QWidget* parent);
+    // 2015 (or the Close button) sends the close request; 2125 close.
+    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
+    int CloseRequest() const { return m_nCloseRequest; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_nCloseRequest;
+};
+
+// Registers the seven chat window classes. False when one cannot be registered.
+bool RegisterChatClasses();
+
+} // namespace zlvo::community
