@@ -87,7 +87,8 @@ GroupChatPane::GroupChatPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
     for (int i = 0; i < 5; ++i) new ChatArea(2178 + i, QRect(138, i * 54, 266, 50), true, this);
     new ChatInput(2162, QRect(138, 270, 266, 50), 1012, this);
-    MakeLabel(2335, QRect(0, 292, 136, 54), QStringLiteral("Enter your message and click Send"), Qt::AlignCenter,
+    // Centred across; from the top, so that both lines show above the button row.
+    MakeLabel(2335, QRect(0, 292, 136, 54), QStringLiteral("Enter your message and click Send"), Qt::AlignHCenter | Qt::AlignTop,
               true);
     DarkColours(this);
     UseSystemColoursForEdits();

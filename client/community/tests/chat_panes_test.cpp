@@ -119,6 +119,7 @@ TEST_F(ChatTest, GroupChatSeatsInTwoStaggeredColumns) {
     Screenshot(Slots().hwndPage, QStringLiteral("chat-group-faces"));
 
     Route(2289, nullptr, 2 << 16); // set-data 1061: the seat in the high word
+    Screenshot(Slots().hwndPage, QStringLiteral("chat-group-empty-seat"));
     for (int seat = 0; seat < 5; ++seat) EXPECT_EQ(chat->Seats().IsEmpty(seat), seat == 2) << seat;
     EXPECT_STREQ(chat->Seats().aszVector[2], kEmptyFace);
     Route(2289, nullptr, 9 << 16); // no such seat
@@ -296,6 +297,9 @@ TEST_F(ChatTest, PagerDoubleClickComposesToTheChosenName) {
     emit list->itemDoubleClicked(list->item(2));
     EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1048, 2, ""}}));
     Route(3025); // set-status 1024: compose
+    Route(2291, kFaces[4]);
+    Route(2334, "carla");
+    Screenshot(Slots().hwndPage, QStringLiteral("chat-one-on-one"));
     EXPECT_EQ(Text(chat, 2132), QStringLiteral("Enter your message, then click Send."));
     EXPECT_EQ(Control(chat, 2132)->y(), 210);
     EXPECT_EQ(Control(chat, 2162)->y(), 232);
