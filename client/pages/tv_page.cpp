@@ -82,12 +82,14 @@ const ButtonRow* FindRow(int command) {
     return nullptr;
 }
 
-// The text of a pane's input field.
+// The text of a pane's input field. Line breaks of a multi-line field go out as CR LF, which the
+// request encoder turns into the host's "~~".
 QString FieldText(QWidget* field) {
+    QString text;
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(field)) return t->toPlainText();
-    return {};
+    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) text = p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(field)) text = t->toPlainText();
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 void ClearField(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->clear();

@@ -167,7 +167,7 @@ TEST_F(ChatTest, GroupChatMessagesAndSending) {
     const auto sent = TakeRequests();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].type, 1018);
-    EXPECT_EQ(sent[0].text, message.toStdString());
+    EXPECT_EQ(sent[0].text, std::string(150, 'm') + "\r\nend"); // a line break goes as CR LF, the encoder's "~~"
     EXPECT_TRUE(Input(chat)->toPlainText().isEmpty());
     EXPECT_TRUE(Input(chat)->hasFocus() || !QApplication::focusWidget()); // offscreen windows may lack focus
 
