@@ -777,7 +777,11 @@ std::intptr_t RouteCommand(int id, const CmdArg& arg) {
     case 3033:
         SendCommand(s.hwndCover, 3183);
         if (!s.hwndChatEdit) {
+            // A page left by another pane (the pager reached from the rooms list) still shows that
+            // pane's row: it gives way to the one-on-one buttons, as a new page gets them.
+            const bool pageWasOpen = s.hwndPage != nullptr;
             TvPage(arg, 3151);
+            if (pageWasOpen && WindowClassName(s.hwndPage) == QLatin1String("vexaTVPage")) SendCommand(s.hwndPage, 3151);
             OpenPane(3033);
         }
         break;

@@ -497,12 +497,26 @@ TEST_F(ChatCallTest, RoomChatAndTalkShowWithTheHost) {
         return false;
     }));
 
-    // Leave goes back to the rooms list; the TV page's home button to the service's home page.
+    // Leave goes back to the rooms list; its last line opens the pager with the members' names.
     SendCommand(Slots().hwndPage, 2313);
     ASSERT_TRUE(RunUntil([] { return Slots().hwndGroupChat == nullptr && Slots().hwndChatRooms != nullptr; }));
-    ASSERT_TRUE(RunUntil([this] { return Idle(); }));
+    ASSERT_TRUE(RunUntil([this] {
+        auto* list = FindControlAs<QListWidget>(Slots().hwndChatRooms, 2129);
+        return Idle() && list && list->count() > 1;
+    }));
+    rooms = FindControlAs<QListWidget>(Slots().hwndChatRooms, 2129);
+    emit rooms->itemDoubleClicked(rooms->item(rooms->count() - 1));
+    ASSERT_TRUE(RunUntil([this] {
+        auto* pane = dynamic_cast<ChatEditPane*>(Slots().hwndChatEdit.data());
+        return pane && pane->Mode() == 3024 && Idle();
+    }));
+    QWidget* pager = Slots().hwndChatEdit;
+    EXPECT_EQ(FindControlAs<QLabel>(pager, 2132)->text(), QStringLiteral("PAGER: To page, double click on a name."));
+    EXPECT_TRUE(FindControl(Slots().hwndPage, 2307)->isVisibleTo(Slots().hwndPage)); // Read
+
+    // The TV page's home button leads to the service's home page.
     SendCommand(Slots().hwndPage, 4000);
-    ASSERT_TRUE(RunUntil([this] { return Slots().hwndChatRooms == nullptr && Idle(); }));
+    ASSERT_TRUE(RunUntil([this] { return Slots().hwndPage == nullptr && Idle(); }));
 
     // The remote's TALK SHOW key: the show with its host and guest, open to viewers' questions.
     SendCommand(RemoteControl(), 4003);
