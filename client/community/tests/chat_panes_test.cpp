@@ -475,6 +475,7 @@ TEST_F(ChatCallTest, RoomChatAndTalkShowWithTheHost) {
         return Idle() && list && list->count() > 1 && list->currentRow() == 0;
     }));
     auto* rooms = FindControlAs<QListWidget>(Slots().hwndChatRooms, 2129);
+    Screenshot(Slots().hwndPage, QStringLiteral("chat-rooms-host"));
     EXPECT_FALSE(FindControlAs<QPlainTextEdit>(Slots().hwndChatRooms, 2178)->toPlainText().isEmpty());
 
     // A double-click on the first room: the group chat with our own face in a seat.
@@ -511,6 +512,7 @@ TEST_F(ChatCallTest, RoomChatAndTalkShowWithTheHost) {
         return pane && pane->Mode() == 3024 && Idle();
     }));
     QWidget* pager = Slots().hwndChatEdit;
+    Screenshot(Slots().hwndPage, QStringLiteral("chat-pager-host"));
     EXPECT_EQ(FindControlAs<QLabel>(pager, 2132)->text(), QStringLiteral("PAGER: To page, double click on a name."));
     EXPECT_TRUE(FindControl(Slots().hwndPage, 2307)->isVisibleTo(Slots().hwndPage)); // Read
 
