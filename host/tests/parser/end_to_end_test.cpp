@@ -463,6 +463,46 @@ TEST_F(EndToEnd, ChatLineOfOneCallerReachesTheOtherOverTcp) {
     server.join();
 }
 
+// What the client's forms send on their ready command, against the listings pages the department
+// rows open: the blank, custom listings and calendar searches submit today's five fields; the
+// generic forms and the single drop-down send an empty Send. Each must reach a hit list or an
+// answer, never leave the parser waiting for a prompt that does not come.
+TEST_F(EndToEnd, FormsSearchTodayOnReadyFromEveryListingsRow) {
+    const struct {
+        const char* keyword;
+        const char* title; // of the hit list
+    } rows[] = {{"zlv_lst2", "Listings - "}, {"zlv_tpt2", "Listings - "}, {"mov_lst2", "Movie"},
+                {"spo_lst2", "Sports"},      {"chi_lst2", "Children"}};
+    auto c = SignedOn();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyword);
+        c->Request(ReqGotoService, KeywordServiceCommand, row.keyword);
+        ASSERT_TRUE(c->Saw('P', PageListingsSearch));
+        ASSERT_EQ(m_session->CurrentPage(), Session::Page::ListingsForm);
+        c->ClearLog();
+        Submit(*c, {"", "", "", "24", ""});
+        EXPECT_EQ(m_session->CurrentPage(), Session::Page::HitList);
+        EXPECT_TRUE(c->Saw('P', 1031));
+        const auto titles = c->DataTexts(1011);
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles.front().rfind(row.title, 0), 0u) << titles.front();
+        c->Request(ReqStarIndex, 0, "");
+        c->ClearLog();
+    }
+}
+
+TEST_F(EndToEnd, EmptySendOnAFormPageIsAnswered) {
+    auto c = SignedOn();
+    c->Request(ReqGotoService, KeywordServiceCommand, "zlv_lst2");
+    ASSERT_EQ(m_session->CurrentPage(), Session::Page::ListingsForm);
+    c->ClearLog();
+    c->Request(ReqSendEmpty1069, 0, "");
+    ASSERT_FALSE(c->sentToHost.empty());
+    // An empty search is a search of everything: the list of the area's shows.
+    EXPECT_EQ(m_session->CurrentPage(), Session::Page::HitList);
+    EXPECT_TRUE(c->Saw('P', 1031));
+}
+
 TEST(DemoEndpoint, ServesOneCallerOverASocketPair) {
     char dir[] = "/tmp/zlvhost-demo-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
