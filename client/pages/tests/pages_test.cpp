@@ -387,16 +387,19 @@ TEST_F(TvPageTest, ClicksSendTheirRequests) {
 TEST_F(TvPageTest, ReplyJoinsSubjectAndBody) {
     SendCommand(m_page, 3153);
     QWidget* reader = routing::CreatePane(m_page, 3083);
+    // The message reader's subject is a line and its reply body a multi-line field.
     auto* subject = FindControlAs<QLineEdit>(reader, 2163);
-    auto* body = FindControlAs<QLineEdit>(reader, 2162);
+    auto* body = FindControlAs<QPlainTextEdit>(reader, 2162);
+    ASSERT_NE(subject, nullptr);
+    ASSERT_NE(body, nullptr);
     subject->setText(QStringLiteral("Hello"));
-    body->setText(QStringLiteral("See you"));
+    body->setPlainText(QStringLiteral("See you"));
     SendCommand(m_page, 2319);
-    body->setText(QStringLiteral("Body only"));
+    body->setPlainText(QStringLiteral("Body only"));
     SendCommand(m_page, 2319);
     EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1023, 14, "Hello~~See you"}, {1023, 9, "Body only"}}));
     EXPECT_TRUE(subject->text().isEmpty());
-    EXPECT_TRUE(body->text().isEmpty());
+    EXPECT_TRUE(body->toPlainText().isEmpty());
 }
 
 TEST_F(TvPageTest, FieldsGoThroughTheSendBuffer) {

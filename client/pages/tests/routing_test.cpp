@@ -258,8 +258,12 @@ TEST_F(RoutingTest, MessageReaderReplacesTheMailList) {
     EXPECT_EQ(Slots().hwndMail, nullptr);
     ASSERT_NE(Slots().hwndMessage, nullptr);
     EXPECT_EQ(page->Row(), 3153);
-    Route(3083); // open already: the reader's buttons come back
-    EXPECT_EQ(PaneOf(Slots().hwndMessage)->commands, (std::vector<int>{2215}));
+    // Open already: the reader is told to show its reading state again (its reply fields hide).
+    QWidget* reply = FindControl(Slots().hwndMessage, 2162);
+    ASSERT_NE(reply, nullptr);
+    reply->show();
+    Route(3083);
+    EXPECT_FALSE(reply->isVisibleTo(Slots().hwndMessage));
     Route(3081);
     EXPECT_EQ(Slots().hwndMessage, nullptr);
 }
