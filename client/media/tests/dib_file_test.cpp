@@ -23,7 +23,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 
 // A picture file: optional "BM" header, an information (40) or core (12) header, a colour table
 // of `colours` (blue, green, red order in the file) and `pixels` as stored.
-struct DibSpec {
+struct DibLayout {
     bool fileHeader = true;
     bool core = false;
     int width = 2, height = 2, bitCount = 8;
@@ -32,7 +32,7 @@ struct DibSpec {
     Bytes pixels;
 };
 
-Bytes Make(const DibSpec& s) {
+Bytes Make(const DibLayout& s) {
     Bytes dib;
     if (s.core) {
         Put32(dib, 12);
@@ -94,7 +94,7 @@ std::vector<std::uint32_t> Pixels(const Bytes& file, DibInfo* infoOut = nullptr)
 
 struct PixelCase {
     const char* name;
-    DibSpec spec;
+    DibLayout layout;
     std::vector<std::uint32_t> expected; // 2 x 2, top row first
 };
 
@@ -116,7 +116,7 @@ TEST(DibFile, DecodesEveryDepthBottomUp) {
     };
     for (const PixelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Pixels(Make(c.spec)), c.expected);
+        EXPECT_EQ(Pixels(Make(c.layout)), c.expected);
     }
 }
 
