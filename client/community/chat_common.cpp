@@ -25,6 +25,8 @@ QImage EmptySeatImage() {
     return image.isNull() ? FallbackImage() : image;
 }
 
+} // namespace
+
 bool IsBlockingEvent(QEvent::Type type) {
     switch (type) {
     case QEvent::KeyPress:
@@ -41,7 +43,6 @@ bool IsBlockingEvent(QEvent::Type type) {
     default: return false;
     }
 }
-} // namespace
 
 // --- Seats ---------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QString>
@@ -52,6 +53,9 @@ int EmptySeatWidth();
 
 // A face picture made by the face library from a vector; null when the library cannot make one.
 QImage FacePicture(const char* vector);
+
+// Whether an event is one a read-only message area swallows (keys, clicks, drags, context menu).
+bool IsBlockingEvent(QEvent::Type type);
 
 // "ROEDIT" as the chat panes use it: a multi-line read-only text area with a vertical scroll bar
 // that takes no keys, mouse buttons or clipboard requests.

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "community/chat_panes.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
@@ -26,7 +27,6 @@ namespace zlvo::community {
 
 namespace {
 constexpr int kFaceWidth = 67;
-constexpr int kEmptySeatBitmap = 1504;
 
 void BufferFull() { SendCommandText(MainFrame(), 3079, kBufferFullNotice); }
 
@@ -37,23 +37,6 @@ void EditColours(QWidget* field) {
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     field->setPalette(pal);
-}
-
-bool IsBlockingEvent(QEvent::Type type) {
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: return true;
-    default: return false;
-    }
 }
 
 // Draws a list line with its tabs expanded to fixed stops, as the list boxes of the panes do.

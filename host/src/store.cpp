@@ -67,6 +67,16 @@ std::string HashPassword(const std::string& password, const std::string& salt, i
     return out;
 }
 
+namespace {
+// A new salt and the password's hash with it; false when either cannot be made.
+bool SaltAndHash(const std::string& password, int iterations, std::string& salt, std::string& hash) {
+    salt = NewSalt();
+    if (salt.empty()) return false;
+    hash = HashPassword(password, salt, iterations);
+    return !hash.empty();
+}
+} // namespace
+
 Store::~Store() {
     if (m_db) sqlite3_close(m_db);
 }
@@ -133,11 +143,9 @@ bool Store::HasMember(const std::string& screenName) {
 }
 
 bool Store::CreateMember(const std::string& screenName, const std::string& password) {
-    const std::string salt = NewSalt();
-    if (salt.empty()) return false;
+    std::string salt, hash;
     const int iterations = m_iterations;
-    const std::string hash = HashPassword(password, salt, iterations);
-    if (hash.empty()) return false;
+    if (!SaltAndHash(password, iterations, salt, hash)) return false;
     std::lock_guard lock(m_mutex);
     if (!m_db) return false;
     Statement st(m_db, "INSERT INTO member (name_key, screen_name, salt, hash, iterations, created) "
@@ -376,11 +384,9 @@ std::int64_t Store::AddPost(std::int64_t forum, const std::string& author, const
 }
 
 bool Store::SetCarrierAccount(const std::string& network, const std::string& account, const std::string& password) {
-    const std::string salt = NewSalt();
-    if (salt.empty()) return false;
+    std::string salt, hash;
     const int iterations = m_iterations;
-    const std::string hash = HashPassword(password, salt, iterations);
-    if (hash.empty()) return false;
+    if (!SaltAndHash(password, iterations, salt, hash)) return false;
     std::lock_guard lock(m_mutex);
     if (!m_db) return false;
     Statement st(m_db, "INSERT OR REPLACE INTO carrier_account (network_key, account, salt, hash, iterations) "
