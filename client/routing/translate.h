@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/command_ids.h"
+
 namespace zlvo::routing {
 
 // What one callback event does, in order.
@@ -29,7 +31,7 @@ struct FrameAction {
         Index,       // the callback's index as the value
         Fixed,       // `value`
         Handle,      // the menu block handle as the value
-        IndexText,   // value = index, text = the callback's text (frame message 1025)
+        IndexText,   // value = index, text = the callback's text (frame message GridEntry)
         PointerValue // the 32-bit value that travels in the text pointer (data ids 1058, 1061)
     };
     Kind kind = Kind::Send;
@@ -47,7 +49,7 @@ FrameActions TranslateDialog(std::uint16_t dialogId);
 FrameActions TranslateStatus(std::uint16_t code);
 FrameActions TranslateData(std::uint16_t dataId, std::uint16_t index);
 
-// The frame message of data id 1055 (the grid's entries, WM_USER + 1).
-constexpr std::uint16_t kGridEntryMessage = 1025;
+// The frame message of data id DataGridEntry (the grid's entries, WM_USER + 1).
+constexpr std::uint16_t kGridEntryMessage = cmd::GridEntry;
 
 } // namespace zlvo::routing

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo::routing {
 
@@ -44,11 +45,16 @@ struct WindowSlots {
     QPointer<QWidget> hwndMessage;
 };
 
+// Side-panel widths of the pages: listings and search pages, community pages, the grid page.
+constexpr int kSearchSidePanel = 280;
+constexpr int kCommunitySidePanel = 120;
+constexpr int kGridSidePanel = 60;
+
 // The frame's routing state besides the slots.
 struct RoutingState {
     WindowSlots windows;
-    int nSidePanelWidth = 280;  // side panel of the next page: 280 listings/search, 120 community, 60 grid
-    int nPageCode = 0;          // 1471, 1474, 1475, 1476 for the departments; selects the blank page variant
+    int nSidePanelWidth = kSearchSidePanel; // side panel of the next page
+    int nPageCode = 0;          // code::ListingsArea ... code::FunAndGamesArea; selects the blank page variant
     bool fHitListTitle = false;   // the page title follows the hit list
     bool fSearchWithHits = false; // a search pane accompanies a hit list (or a primetime search is shown)
     bool fCoverMark = false;      // the cover page gets 3168 when it is created

@@ -14,6 +14,7 @@
 #include "session/connection_logic.h"
 #include "ui/dib_util.h"
 #include "ui/text_util.h"
+#include "vidparse.h"
 #include "zlv/atomic_file.h"
 #include "zlv/profile.h"
 
@@ -168,87 +169,232 @@ FrameAction S(std::uint16_t c, FrameAction::Param p = FrameAction::Param::Zero, 
 FrameAction Po(std::uint16_t c, FrameAction::Param p = FrameAction::Param::Zero) {
     return {FrameAction::Kind::Post, c, p, 0};
 }
-FrameAction L(FrameAction::Kind k) { return {k, 0, FrameAction::Param::Zero, 0}; }
+FrameAction L(FrameAction::Kind k) {
+    return {k, 0, FrameAction::Param::Zero, 0};
+}
 using P = FrameAction::Param;
 using K = FrameAction::Kind;
 } // namespace
 
 TEST(TranslationTables, MenuPagesAndDialogs) {
-    EXPECT_EQ(routing::TranslateMenuPage(1002), FrameActions{L(K::Beep)});
-    EXPECT_EQ(routing::TranslateMenuPage(1003), FrameActions{Po(2128, P::Handle)});
-    EXPECT_EQ(routing::TranslateMenuPage(1004), FrameActions{Po(2127, P::Handle)});
-    EXPECT_TRUE(routing::TranslateMenuPage(1000).empty());
+    EXPECT_EQ(routing::TranslateMenuPage(MenuBeep), FrameActions{L(K::Beep)});
+    EXPECT_EQ(routing::TranslateMenuPage(MenuFrames), FrameActions{Po(cmd::Welcome, P::Handle)});
+    EXPECT_EQ(routing::TranslateMenuPage(MenuSubmenu), FrameActions{Po(cmd::DepartmentPage, P::Handle)});
+    EXPECT_TRUE(routing::TranslateMenuPage(MenuTest).empty());
     const std::pair<std::uint16_t, FrameActions> dialogs[] = {
-        {1000, {L(K::Beep)}}, {1001, {Po(3103)}}, {1002, {Po(3104)}}, {1003, {Po(3105)}}, {1004, {Po(3106)}},
-        {1005, {Po(3107)}}, {1006, {Po(3108)}}, {1007, {Po(2300)}}, {1008, {}}, {999, {}}};
-    for (const auto& [id, expected] : dialogs) EXPECT_EQ(routing::TranslateDialog(id), expected) << id;
+        {DialogTest, {L(K::Beep)}},
+        {DialogNewUser, {Po(cmd::PromptNewUser)}},
+        {DialogConfirmPassword, {Po(cmd::PromptConfirmPassword)}},
+        {DialogPasswordMismatch, {Po(cmd::PromptPasswordMismatch)}},
+        {DialogAlreadyOnline, {Po(cmd::PromptAlreadyOnline)}},
+        {DialogScreenName, {Po(cmd::PromptScreenName)}},
+        {DialogPassword, {Po(cmd::PromptPassword)}},
+        {DialogUnderConstruction, {Po(cmd::UnderConstruction)}},
+        {1008, {}},
+        {999, {}}};
+    for (const auto& [id, expected] : dialogs)
+        EXPECT_EQ(routing::TranslateDialog(id), expected) << id;
 }
 
 TEST(TranslationTables, Pages) {
-    const std::pair<std::uint16_t, std::uint16_t> single[] = {
-        {1001, 2258}, {1002, 3043}, {1003, 2256}, {1004, 2255}, {1005, 3057}, {1008, 3088}, {1009, 3033},
-        {1010, 3000}, {1011, 3004}, {1012, 3048}, {1013, 3052}, {1014, 2220}, {1015, 3053}, {1016, 2219},
-        {1018, 3066}, {1019, 3067}, {1020, 3068}, {1021, 3069}, {1022, 3070}, {1023, 3083}, {1025, 3094},
-        {1026, 3095}, {1027, 2257}, {1028, 2271}, {1030, 2259}, {1031, 3119}, {1032, 2283}, {1033, 2282},
-        {1034, 2287}, {1035, 3128}, {1037, 2345}};
-    for (const auto& [page, cmd] : single) EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd)}) << page;
-    EXPECT_EQ(routing::TranslatePage(1000), FrameActions{L(K::Beep)});
-    EXPECT_EQ(routing::TranslatePage(1024), (FrameActions{S(3169), S(3084)}));
-    for (std::uint16_t page = 1038; page <= 1041; ++page)
-        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(2346, P::Fixed, page)}) << page;
-    for (std::uint16_t page : {1006, 1007, 1017, 1029, 1036, 1042, 999})
+    const std::pair<std::uint16_t, std::uint16_t> single[] = {{PageListingsSearch, cmd::OpenListingsSearch},
+                                                              {PageHitList, cmd::OpenHitList},
+                                                              {PageListSearch, cmd::OpenListSearch},
+                                                              {PageHoroscope, cmd::OpenHoroscope},
+                                                              {PageSearch1, cmd::OpenSearch},
+                                                              {PageGuide, cmd::OpenGuide},
+                                                              {PagePrivateChat, cmd::OpenChatEdit},
+                                                              {PageChatRooms, cmd::OpenChatRooms},
+                                                              {PageGroupChat, cmd::OpenGroupChat},
+                                                              {PageMail, cmd::OpenMail},
+                                                              {PageMailWrite, cmd::OpenMailWrite},
+                                                              {PageUserList, cmd::UserList},
+                                                              {PageMailProfile, cmd::OpenMailProfile},
+                                                              {PageUserListEnd, cmd::UserListEnd},
+                                                              {PageSearch2, cmd::OpenSearch2},
+                                                              {PageSearch3, cmd::OpenSearch3},
+                                                              {PageSearch4, cmd::OpenSearch4},
+                                                              {PageSearch5, cmd::OpenSearch5},
+                                                              {PageSearch6, cmd::OpenSearch6},
+                                                              {PageMessage, cmd::OpenMessage},
+                                                              {PageChatGuide, cmd::OpenChatGuide},
+                                                              {PageMailGuide, cmd::OpenMailGuide},
+                                                              {PageComboSearch, cmd::OpenComboSearch},
+                                                              {PageDownload, cmd::OpenDownload},
+                                                              {PageCalendar, cmd::OpenCalSearch},
+                                                              {PageListingsHits, cmd::OpenListingsHitList},
+                                                              {PageGridHits, cmd::GridHits},
+                                                              {PageGrid, cmd::OpenGrid},
+                                                              {PagePersonalGuideSearch, cmd::OpenGuideSearch},
+                                                              {PageTalkShow, cmd::OpenTalkShow},
+                                                              {PageMailList, cmd::OpenMailHitList}};
+    for (const auto& [page, cmd] : single)
+        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd)}) << page;
+    EXPECT_EQ(routing::TranslatePage(PageTest), FrameActions{L(K::Beep)});
+    EXPECT_EQ(routing::TranslatePage(PageSecondMessage),
+              (FrameActions{S(cmd::MailSeen), S(cmd::OpenSecondMessage)}));
+    for (std::uint16_t page = PageMultiList2; page <= PageMultiList5; ++page)
+        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd::OpenMultiCombo, P::Fixed, page)}) << page;
+    for (std::uint16_t page :
+         std::initializer_list<std::uint16_t>{1006, 1007, PageBlank, 1029, PageFormBlock, 1042, 999})
         EXPECT_TRUE(routing::TranslatePage(page).empty()) << page;
 }
 
 TEST(TranslationTables, Statuses) {
     const std::pair<std::uint16_t, std::uint16_t> single[] = {
-        {1001, 3168}, {1003, 3013}, {1004, 3023}, {1005, 3074}, {1055, 3074}, {1006, 3075}, {1054, 3075},
-        {1009, 3174}, {1010, 3102}, {1012, 1109}, {1015, 3076}, {1019, 2275}, {1021, 3026}, {1022, 3027},
-        {1024, 3025}, {1025, 3077}, {1026, 3006}, {1027, 3002}, {1028, 3005}, {1030, 3036}, {1031, 3042},
-        {1032, 3040}, {1033, 3080}, {1035, 3085}, {1036, 3086}, {1037, 3087}, {1039, 3022}, {1041, 3029},
-        {1042, 3039}, {1043, 3050}, {1044, 3051}, {1045, 3091}, {1046, 3093}, {1047, 3092}, {1048, 3115},
-        {1050, 2262}, {1051, 2263}, {1052, 3118}, {1053, 2277}, {1056, 2285}, {1058, 2284}, {1059, 3048},
-        {1060, 3142}, {1061, 3132}, {1062, 3133}, {1063, 3143}, {1064, 3130}, {1065, 3131}, {1066, 2350},
-        {1070, 3176}, {1073, 3182}};
-    for (const auto& [code, cmd] : single) EXPECT_EQ(routing::TranslateStatus(code), FrameActions{S(cmd)}) << code;
-    EXPECT_EQ(routing::TranslateStatus(1000), FrameActions{L(K::Beep)});
-    EXPECT_EQ(routing::TranslateStatus(1007), FrameActions{L(K::Busy)});
-    EXPECT_EQ(routing::TranslateStatus(1008), FrameActions{L(K::Ready)});
-    EXPECT_EQ(routing::TranslateStatus(1016), FrameActions{Po(3109)});
-    EXPECT_EQ(routing::TranslateStatus(1023), (FrameActions{S(2292), S(3024)}));
-    EXPECT_EQ(routing::TranslateStatus(1029), (FrameActions{S(2295), S(3081)}));
-    EXPECT_EQ(routing::TranslateStatus(1040), (FrameActions{S(2292), S(3035)}));
-    EXPECT_EQ(routing::TranslateStatus(1067), (FrameActions{L(K::SurveySent), S(3175)}));
-    EXPECT_EQ(routing::TranslateStatus(1069), (FrameActions{L(K::FaceFileDone), S(3175)}));
-    EXPECT_EQ(routing::TranslateStatus(1071), (FrameActions{L(K::OutboxEmptied), S(3177)}));
-    for (std::uint16_t code : {1002, 1011, 1013, 1014, 1017, 1018, 1020, 1034, 1038, 1049, 1057, 1068, 1072, 1074, 999})
+        {StatusMailWaiting, cmd::MailWaiting},
+        {StatusClosePanes, cmd::ClosePanes},
+        {StatusCoverPage, cmd::CoverPage},
+        {StatusHitListStart, cmd::HitListShown},
+        {StatusListingsStart, cmd::HitListShown},
+        {StatusHitListEnd, cmd::HitListDone},
+        {StatusListingsEnd, cmd::HitListDone},
+        {StatusSurveySending, cmd::OpenSurveyNotice},
+        {StatusRecordOpen, cmd::OpenHostViewer},
+        {StatusRecordComplete, cmd::ViewerRecordComplete},
+        {StatusServicePage, cmd::CloseHitList},
+        {StatusDownloadStart, cmd::StartDownload},
+        {StatusPeerOffline, cmd::ChatPageReceived},
+        {StatusPeerOnline, cmd::ChatConversation},
+        {StatusPageDone, cmd::ChatCompose},
+        {StatusHitListClear, cmd::HitListClear},
+        {StatusChatRooms, cmd::CloseGroupChat},
+        {StatusChatRoomsEnd, cmd::ChatRoomsEnd},
+        {StatusChatPage, cmd::CloseChatRooms},
+        {StatusForums, cmd::OpenForums},
+        {StatusForumMessages, cmd::ForumMessages},
+        {StatusForumMessagesEnd, cmd::ForumMessagesEnd},
+        {StatusMailListPage, cmd::CloseForums},
+        {StatusPaneButtons, cmd::PaneButtons},
+        {StatusPaneButtons1036, cmd::MailListButtons1},
+        {StatusPaneButtons1037, cmd::MailListButtons2},
+        {StatusSessionUp, cmd::SessionUp},
+        {StatusProfilePage, cmd::ChatMessageOnly},
+        {StatusForumTopicsEnd, cmd::ForumTopicsEnd},
+        {StatusUserListFirst, cmd::UserListFirst},
+        {StatusUserListClear, cmd::UserListClear},
+        {StatusGuidePage, cmd::GuidePage},
+        {StatusGuidePage1046, cmd::CloseChatEdit},
+        {StatusServiceWindow, cmd::CloseGuide},
+        {StatusGroupChatEntry, cmd::GroupChatEntry},
+        {StatusListSearchReady, cmd::ListSearchReady},
+        {StatusComboSearchReady, cmd::ComboSearchReady},
+        {StatusSearchReady, cmd::SearchReady},
+        {StatusCalendarReady, cmd::CalSearchReady},
+        {StatusGridListEnd, cmd::GridListEnd},
+        {StatusGridPage, cmd::GridPage},
+        {StatusMailRead, cmd::OpenMail},
+        {StatusChatRoomsPage, cmd::CloseTalkShow},
+        {StatusTalkShow1, cmd::TalkShow1},
+        {StatusTalkShow2, cmd::TalkShow2},
+        {StatusTalkShow3, cmd::TalkShow3},
+        {StatusTalkShow4, cmd::TalkShowMaySpeak},
+        {StatusTalkShow5, cmd::TalkShowMayNotSpeak},
+        {StatusMultiListReady, cmd::MultiComboReady},
+        {StatusOutboxStart, cmd::OpenOutboxNotice},
+        {StatusPagesWaiting, cmd::PagesWaiting}};
+    for (const auto& [code, cmd] : single)
+        EXPECT_EQ(routing::TranslateStatus(code), FrameActions{S(cmd)}) << code;
+    EXPECT_EQ(routing::TranslateStatus(StatusTest), FrameActions{L(K::Beep)});
+    EXPECT_EQ(routing::TranslateStatus(StatusBusy), FrameActions{L(K::Busy)});
+    EXPECT_EQ(routing::TranslateStatus(StatusReady), FrameActions{L(K::Ready)});
+    EXPECT_EQ(routing::TranslateStatus(StatusNoMatch), FrameActions{Po(cmd::NoMatch)});
+    EXPECT_EQ(routing::TranslateStatus(StatusChatUserListEnd),
+              (FrameActions{S(cmd::PartnerGone), S(cmd::ChatPager)}));
+    EXPECT_EQ(routing::TranslateStatus(StatusListPage),
+              (FrameActions{S(cmd::MessageListPage), S(cmd::CloseMessage)}));
+    EXPECT_EQ(routing::TranslateStatus(StatusChatUserListPage),
+              (FrameActions{S(cmd::PartnerGone), S(cmd::ChatUserListClear)}));
+    EXPECT_EQ(routing::TranslateStatus(StatusSurveySent),
+              (FrameActions{L(K::SurveySent), S(cmd::CloseSurveyNotice)}));
+    EXPECT_EQ(routing::TranslateStatus(StatusAnswerSent),
+              (FrameActions{L(K::FaceFileDone), S(cmd::CloseSurveyNotice)}));
+    EXPECT_EQ(routing::TranslateStatus(StatusOutboxDone),
+              (FrameActions{L(K::OutboxEmptied), S(cmd::CloseOutboxNotice)}));
+    for (std::uint16_t code : std::initializer_list<std::uint16_t>{
+             StatusIdentSent, StatusHold, 1013, StatusResetBegin, 1017, StatusMailList, StatusListingsSearch,
+             1034, 1038, StatusStarIndex, StatusGridListStart, StatusAnswerUpload, StatusFaceNumber, 1074,
+             999})
         EXPECT_TRUE(routing::TranslateStatus(code).empty()) << code;
 }
 
 TEST(TranslationTables, DataTexts) {
     const std::pair<std::uint16_t, std::uint16_t> text[] = {
-        {1001, 3079}, {1003, 3073}, {1004, 3120}, {1005, 1108}, {1007, 3072}, {1011, 3072}, {1008, 3071},
-        {1009, 3046}, {1010, 2272}, {1012, 3090}, {1013, 3089}, {1014, 3030}, {1015, 3031}, {1016, 3032},
-        {1017, 3003}, {1021, 3041}, {1022, 3054}, {1023, 3056}, {1027, 3014}, {1028, 3034}, {1029, 3038},
-        {1030, 3047}, {1031, 3045}, {1032, 3049}, {1033, 3055}, {1034, 3058}, {1036, 3064}, {1037, 3078},
-        {1054, 3078}, {1039, 3111}, {1040, 3113}, {1041, 2291}, {1042, 3114}, {1043, 2298}, {1044, 2264},
-        {1045, 2265}, {1046, 2266}, {1047, 2267}, {1048, 2268}, {1049, 2269}, {1050, 2273}, {1052, 2278},
-        {1053, 2279}, {1056, 2286}, {1062, 2294}, {1063, 2293}, {1064, 2299}, {1066, 2299}, {1065, 2297},
-        {1067, 2296}, {1069, 3136}, {1071, 2304}, {1072, 3144}, {1075, 2334}, {1076, 2342}, {1077, 2348},
-        {1078, 2349}, {1083, 2358}};
-    for (const auto& [id, cmd] : text) EXPECT_EQ(routing::TranslateData(id, 0), FrameActions{S(cmd, P::Text)}) << id;
-    EXPECT_EQ(routing::TranslateData(1058, 0), FrameActions{S(3123, P::PointerValue)});
-    EXPECT_EQ(routing::TranslateData(1061, 0), FrameActions{S(2289, P::PointerValue)});
-    EXPECT_EQ(routing::TranslateData(1073, 0), FrameActions{Po(2340, P::Text)});
-    EXPECT_EQ(routing::TranslateData(1055, 3), FrameActions{S(1025, P::IndexText)});
-    EXPECT_EQ(routing::TranslateData(1059, 12), FrameActions{S(3125, P::Index)});
-    EXPECT_EQ(routing::TranslateData(1060, 2), (FrameActions{S(2356, P::Index), S(2288, P::Text)}));
-    EXPECT_EQ(routing::TranslateData(1082, 1), FrameActions{S(3181, P::Index)});
-    EXPECT_EQ(routing::TranslateData(1000, 0), FrameActions{L(K::DebugTitle)});
-    EXPECT_EQ(routing::TranslateData(1026, 0), FrameActions{L(K::DebugData)});
-    EXPECT_EQ(routing::TranslateData(1038, 0), FrameActions{L(K::Beep)});
-    EXPECT_EQ(routing::TranslateData(1051, 40), FrameActions{L(K::DownloadBlocks)});
-    for (std::uint16_t id : {1002, 1006, 1018, 1019, 1024, 1025, 1057, 1074, 1081, 999})
+        {DataCommandText, cmd::SystemMessage},
+        {DataHitEntry, cmd::HitEntry},
+        {DataListingEntry, cmd::ListingEntry},
+        {DataRecordText, cmd::ViewerRecordText},
+        {DataHitTitle, cmd::HitListPageTitle},
+        {DataListingsTitle, cmd::HitListPageTitle},
+        {DataColumnHeading, cmd::HitColumnHeading},
+        {DataMessageText, cmd::MessageText},
+        {DataDownloadRecord, cmd::DownloadRecord},
+        {DataGuideText, cmd::GuideText},
+        {DataGuideTitle, cmd::GuideTitle},
+        {DataPrivateHeader, cmd::PrivateHeader},
+        {DataPrivateMessage, cmd::PrivateMessage},
+        {DataPrivatePrompt, cmd::PrivatePrompt},
+        {DataRoomLine, cmd::RoomLine},
+        {DataForumMessage, cmd::ForumMessage},
+        {DataMailWriteText, cmd::MailWriteText},
+        {DataMailProfile, cmd::MailProfileText},
+        {DataRoomName, cmd::PageTitle},
+        {DataChatUser, cmd::ChatUser},
+        {DataForumTopic, cmd::ForumTopic},
+        {DataMessageTitle, cmd::MessageTitle},
+        {DataSenderLine, cmd::SenderLine},
+        {DataUserListEntry, cmd::UserListEntry},
+        {DataMailTo, cmd::MailTo},
+        {DataSearchTitle, cmd::SearchTitle},
+        {DataSearchDescription, cmd::SearchDescription},
+        {DataHitDescription, cmd::HitDescription},
+        {DataListingsDescription, cmd::HitDescription},
+        {DataForumTitle, cmd::ForumTitle},
+        {DataProfileTitle, cmd::ProfileTitle},
+        {DataProfileText, cmd::ProfileText},
+        {DataProfileHeader, cmd::ProfileHeader},
+        {DataMailProfileExtra, cmd::MailProfileExtra},
+        {DataListSearchTitle, cmd::ListSearchTitle},
+        {DataComboSearchTitle, cmd::ComboSearchTitle},
+        {DataListSearchDescription, cmd::ListSearchDescription},
+        {DataComboSearchDescription, cmd::ComboSearchDescription},
+        {DataListSearchItem, cmd::ListSearchItem},
+        {DataComboSearchItem, cmd::ComboSearchItem},
+        {DataDownloadTitle, cmd::DownloadTitle},
+        {DataCalendarTitle, cmd::CalSearchTitle},
+        {DataCalendarDescription, cmd::CalSearchDescription},
+        {DataGridText, cmd::GridTitle},
+        {DataMessageName, cmd::MessageName},
+        {DataMessageFooter, cmd::MessageFooter},
+        {DataWriteName, cmd::WriteName},
+        {DataSecondMessageName, cmd::WriteName},
+        {DataWriteText, cmd::WriteText},
+        {DataSecondMessageFooter, cmd::SecondMessageFooter},
+        {DataTalkShowTitle, cmd::TalkShowTitle},
+        {DataCaption, cmd::SystemMessageCaption},
+        {DataChatRoomsTitle, cmd::ChatRoomsTitle},
+        {DataProfileName, cmd::ProfileName},
+        {DataRoomDescription, cmd::RoomDescription},
+        {DataMultiListTitle, cmd::MultiComboTitle},
+        {DataMultiListDescription, cmd::MultiComboDescription},
+        {DataForumDescription, cmd::ForumDescription}};
+    for (const auto& [id, cmd] : text)
+        EXPECT_EQ(routing::TranslateData(id, 0), FrameActions{S(cmd, P::Text)}) << id;
+    EXPECT_EQ(routing::TranslateData(DataGridValue, 0), FrameActions{S(cmd::GridValue, P::PointerValue)});
+    EXPECT_EQ(routing::TranslateData(DataClearPanel, 0), FrameActions{S(cmd::ClearPanel, P::PointerValue)});
+    EXPECT_EQ(routing::TranslateData(DataInvalidAccount, 0), FrameActions{Po(cmd::InvalidAccount, P::Text)});
+    EXPECT_EQ(routing::TranslateData(DataGridEntry, 3), FrameActions{S(cmd::GridEntry, P::IndexText)});
+    EXPECT_EQ(routing::TranslateData(DataHitCount, 12), FrameActions{S(cmd::HitCount, P::Index)});
+    EXPECT_EQ(routing::TranslateData(DataChatHeader, 2),
+              (FrameActions{S(cmd::ChatHeaderPanel, P::Index), S(cmd::ChatHeaderText, P::Text)}));
+    EXPECT_EQ(routing::TranslateData(DataLocalFeature, 1), FrameActions{S(cmd::LocalFeature, P::Index)});
+    EXPECT_EQ(routing::TranslateData(DataTest, 0), FrameActions{L(K::DebugTitle)});
+    EXPECT_EQ(routing::TranslateData(DataDebugValue, 0), FrameActions{L(K::DebugData)});
+    EXPECT_EQ(routing::TranslateData(DataBeep, 0), FrameActions{L(K::Beep)});
+    EXPECT_EQ(routing::TranslateData(DataDownloadFile, 40), FrameActions{L(K::DownloadBlocks)});
+    for (std::uint16_t id :
+         std::initializer_list<std::uint16_t>{1002, 1006, 1018, 1019, 1024, 1025, DataGridDescription,
+                                              DataFormBlock, DataFaceNumberReply, 999})
         EXPECT_TRUE(routing::TranslateData(id, 0).empty()) << id;
 }
 
@@ -258,12 +404,27 @@ TEST(TranslationTables, DataByIndex) {
         int command; // 0: nothing
     };
     const Row rows[] = {
-        {1020, 0, 3007}, {1020, 5, 3012}, {1020, 6, 0},
-        {1035, 0, 0}, {1035, 1, 3059}, {1035, 5, 3063}, {1035, 6, 3065}, {1035, 7, 0},
-        {1068, 0, 0}, {1068, 1, 3134}, {1068, 2, 3135}, {1068, 3, 0},
-        {1070, 0, 3137}, {1070, 4, 3141}, {1070, 5, 0},
-        {1079, 0, 2351}, {1079, 4, 2355}, {1079, 5, 0},
-        {1080, 0, 3162}, {1080, 4, 3166}, {1080, 5, 0},
+        {DataGroupChatLine, 0, cmd::GroupChatLine0},
+        {DataGroupChatLine, 5, cmd::GroupChatLine5},
+        {DataGroupChatLine, 6, 0},
+        {DataSearchLabel, 0, 0},
+        {DataSearchLabel, 1, cmd::SearchLabel1},
+        {DataSearchLabel, 5, cmd::SearchLabel5},
+        {DataSearchLabel, 6, cmd::SearchLabel6},
+        {DataSearchLabel, 7, 0},
+        {DataTalkShowHeading, 0, 0},
+        {DataTalkShowHeading, 1, cmd::TalkShowHeading1},
+        {DataTalkShowHeading, 2, cmd::TalkShowHeading2},
+        {DataTalkShowHeading, 3, 0},
+        {DataTalkShowLine, 0, cmd::TalkShowLine0},
+        {DataTalkShowLine, 4, cmd::TalkShowLine4},
+        {DataTalkShowLine, 5, 0},
+        {DataMultiListItem, 0, cmd::MultiComboItem1},
+        {DataMultiListItem, 4, cmd::MultiComboItem5},
+        {DataMultiListItem, 5, 0},
+        {DataMultiListLabel, 0, cmd::MultiComboLabel1},
+        {DataMultiListLabel, 4, cmd::MultiComboLabel5},
+        {DataMultiListLabel, 5, 0},
     };
     for (const Row& row : rows) {
         const FrameActions actions = routing::TranslateData(row.id, row.index);

@@ -243,6 +243,7 @@ enum VidStatus {
     StatusPeerOnline = 1022,
     StatusChatUserListEnd = 1023,
     StatusPageDone = 1024,
+    StatusHitListClear = 1025,      /* not sent by this library: the hit list is emptied */
     StatusChatRooms = 1026,
     StatusChatRoomsEnd = 1027,
     StatusChatPage = 1028,
@@ -315,6 +316,7 @@ enum VidDataId {
     DataForumMessage = 1021,
     DataMailWriteText = 1022,
     DataMailProfile = 1023,
+    DataDebugValue = 1026,          /* text and index for the debugging channel */
     DataRoomName = 1027,
     DataChatUser = 1028,
     DataForumTopic = 1029,
@@ -400,6 +402,7 @@ enum VidDialogId {
 /* Menu ids (SHOWMENUPAGE). */
 enum VidMenuId {
     MenuTest = 1000,      /* FORCECALLTO test menu; freed when the call returns */
+    MenuBeep = 1002,      /* not sent by this library: a beep */
     MenuFrames = 1003,    /* the frames block: from now on the client's, it frees it */
     MenuSubmenu = 1004    /* a submenu block: stays the library's; read it during the session only */
 };

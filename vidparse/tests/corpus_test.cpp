@@ -15,6 +15,11 @@
 
 namespace {
 
+// The corpus lies beside the checkout (../shared/corpus); a checkout elsewhere skips these cases.
+#define SKIP_WITHOUT_CORPUS()                                                                          \
+    if (!std::filesystem::is_directory(ZELVO_CORPUS_DIR))                                              \
+    GTEST_SKIP() << "no page corpus at " << ZELVO_CORPUS_DIR
+
 std::vector<std::string> CorpusFiles() {
     std::vector<std::string> files;
     std::error_code ec;
@@ -47,6 +52,7 @@ void Feed(const std::string& bytes) {
 }
 
 TEST(Corpus, EveryPageWithEachCollectorArmed) {
+    SKIP_WITHOUT_CORPUS();
     const auto files = CorpusFiles();
     ASSERT_FALSE(files.empty()) << ZELVO_CORPUS_DIR;
     const std::vector<std::function<void()>> arms = {
@@ -83,6 +89,7 @@ TEST(Corpus, EveryPageWithEachCollectorArmed) {
 }
 
 TEST(Corpus, WholeCorpusAsOneSession) {
+    SKIP_WITHOUT_CORPUS();
     std::string all;
     for (const auto& path : CorpusFiles()) {
         std::string page;

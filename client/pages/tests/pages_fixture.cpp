@@ -138,6 +138,7 @@ StandInPane::StandInPane(const QString& name, QWidget* parent) : QWidget(parent)
 
 std::intptr_t StandInPane::OnCommand(int id, const CmdArg&) {
     commands.push_back(id);
+    if (alsoLog) alsoLog->push_back(id);
     return 0;
 }
 

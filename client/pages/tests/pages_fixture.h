@@ -50,6 +50,7 @@ public:
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     QString className;
     std::vector<int> commands;
+    std::vector<int>* alsoLog = nullptr; // a log that outlives the pane, when set
 };
 // Registers stand-ins for every pane class the routing names and no area has registered.
 void RegisterStandInPanes();
