@@ -15,6 +15,7 @@
 #include "ui/dib_util.h"
 #include "ui/text_util.h"
 #include "vidparse.h"
+#include "vidparse_names.h"
 #include "zlv/atomic_file.h"
 #include "zlv/profile.h"
 
@@ -162,6 +163,20 @@ TEST(ModemScanner, Lines) {
 
 // --- Translation tables --------------------------------------------------------------------------
 
+namespace zlvo::routing {
+// A frame action as people read it: "Send OpenHoroscope (2255) Zero 0".
+void PrintTo(const FrameAction& a, std::ostream* os) {
+    static const char* const kKinds[] = {"Send",       "Post",         "Beep",          "Busy",
+                                         "Ready",      "DebugTitle",   "DebugData",     "DownloadBlocks",
+                                         "SurveySent", "FaceFileDone", "OutboxEmptied", "OutboxMailSent"};
+    static const char* const kParams[] = {"Zero",   "Text",      "Index",       "Fixed",
+                                          "Handle", "IndexText", "PointerValue"};
+    *os << kKinds[static_cast<int>(a.kind)];
+    if (a.kind == FrameAction::Kind::Send || a.kind == FrameAction::Kind::Post)
+        *os << " " << CommandLabel(a.command) << " " << kParams[static_cast<int>(a.param)] << " " << a.value;
+}
+} // namespace zlvo::routing
+
 namespace {
 FrameAction S(std::uint16_t c, FrameAction::Param p = FrameAction::Param::Zero, std::intptr_t v = 0) {
     return {FrameAction::Kind::Send, c, p, v};
@@ -193,7 +208,7 @@ TEST(TranslationTables, MenuPagesAndDialogs) {
         {1008, {}},
         {999, {}}};
     for (const auto& [id, expected] : dialogs)
-        EXPECT_EQ(routing::TranslateDialog(id), expected) << id;
+        EXPECT_EQ(routing::TranslateDialog(id), expected) << vid::DialogLabel(id);
 }
 
 TEST(TranslationTables, Pages) {
@@ -229,15 +244,15 @@ TEST(TranslationTables, Pages) {
                                                               {PageTalkShow, cmd::OpenTalkShow},
                                                               {PageMailList, cmd::OpenMailHitList}};
     for (const auto& [page, cmd] : single)
-        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd)}) << page;
+        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd)}) << vid::PageLabel(page);
     EXPECT_EQ(routing::TranslatePage(PageTest), FrameActions{L(K::Beep)});
     EXPECT_EQ(routing::TranslatePage(PageSecondMessage),
               (FrameActions{S(cmd::MailSeen), S(cmd::OpenSecondMessage)}));
     for (std::uint16_t page = PageMultiList2; page <= PageMultiList5; ++page)
-        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd::OpenMultiCombo, P::Fixed, page)}) << page;
+        EXPECT_EQ(routing::TranslatePage(page), FrameActions{S(cmd::OpenMultiCombo, P::Fixed, page)}) << vid::PageLabel(page);
     for (std::uint16_t page :
          std::initializer_list<std::uint16_t>{1006, 1007, PageBlank, 1029, PageFormBlock, 1042, 999})
-        EXPECT_TRUE(routing::TranslatePage(page).empty()) << page;
+        EXPECT_TRUE(routing::TranslatePage(page).empty()) << vid::PageLabel(page);
 }
 
 TEST(TranslationTables, Statuses) {
@@ -294,7 +309,7 @@ TEST(TranslationTables, Statuses) {
         {StatusOutboxStart, cmd::OpenOutboxNotice},
         {StatusPagesWaiting, cmd::PagesWaiting}};
     for (const auto& [code, cmd] : single)
-        EXPECT_EQ(routing::TranslateStatus(code), FrameActions{S(cmd)}) << code;
+        EXPECT_EQ(routing::TranslateStatus(code), FrameActions{S(cmd)}) << vid::StatusLabel(code);
     EXPECT_EQ(routing::TranslateStatus(StatusTest), FrameActions{L(K::Beep)});
     EXPECT_EQ(routing::TranslateStatus(StatusBusy), FrameActions{L(K::Busy)});
     EXPECT_EQ(routing::TranslateStatus(StatusReady), FrameActions{L(K::Ready)});
@@ -315,7 +330,7 @@ TEST(TranslationTables, Statuses) {
              StatusIdentSent, StatusHold, 1013, StatusResetBegin, 1017, StatusMailList, StatusListingsSearch,
              1034, 1038, StatusStarIndex, StatusGridListStart, StatusAnswerUpload, StatusFaceNumber, 1074,
              999})
-        EXPECT_TRUE(routing::TranslateStatus(code).empty()) << code;
+        EXPECT_TRUE(routing::TranslateStatus(code).empty()) << vid::StatusLabel(code);
 }
 
 TEST(TranslationTables, DataTexts) {
@@ -379,7 +394,7 @@ TEST(TranslationTables, DataTexts) {
         {DataMultiListDescription, cmd::MultiComboDescription},
         {DataForumDescription, cmd::ForumDescription}};
     for (const auto& [id, cmd] : text)
-        EXPECT_EQ(routing::TranslateData(id, 0), FrameActions{S(cmd, P::Text)}) << id;
+        EXPECT_EQ(routing::TranslateData(id, 0), FrameActions{S(cmd, P::Text)}) << vid::DataLabel(id);
     EXPECT_EQ(routing::TranslateData(DataGridValue, 0), FrameActions{S(cmd::GridValue, P::PointerValue)});
     EXPECT_EQ(routing::TranslateData(DataClearPanel, 0), FrameActions{S(cmd::ClearPanel, P::PointerValue)});
     EXPECT_EQ(routing::TranslateData(DataInvalidAccount, 0), FrameActions{Po(cmd::InvalidAccount, P::Text)});
@@ -395,7 +410,7 @@ TEST(TranslationTables, DataTexts) {
     for (std::uint16_t id :
          std::initializer_list<std::uint16_t>{1002, 1006, 1018, 1019, 1024, 1025, DataGridDescription,
                                               DataFormBlock, DataFaceNumberReply, 999})
-        EXPECT_TRUE(routing::TranslateData(id, 0).empty()) << id;
+        EXPECT_TRUE(routing::TranslateData(id, 0).empty()) << vid::DataLabel(id);
 }
 
 TEST(TranslationTables, DataByIndex) {
@@ -429,10 +444,10 @@ TEST(TranslationTables, DataByIndex) {
     for (const Row& row : rows) {
         const FrameActions actions = routing::TranslateData(row.id, row.index);
         if (row.command == 0) {
-            EXPECT_TRUE(actions.empty()) << row.id << "/" << row.index;
+            EXPECT_TRUE(actions.empty()) << vid::DataLabel(row.id) << "/" << row.index;
         } else {
             EXPECT_EQ(actions, FrameActions{S(static_cast<std::uint16_t>(row.command), P::Text)})
-                << row.id << "/" << row.index;
+                << vid::DataLabel(row.id) << "/" << row.index;
         }
     }
 }

@@ -16,7 +16,7 @@ Action History(int n) {
 }
 
 std::string Cmd(const std::string& text) { return std::string("\x1f@A\x18\x07") + text + "\r"; }
-std::string Delivered(const std::string& text) { return "data 1001 0 \"" + text + "\""; }
+std::string Delivered(const std::string& text) { return "data CommandText (1001) 0 \"" + text + "\""; }
 
 class FramerCase : public ::testing::TestWithParam<Case> {};
 TEST_P(FramerCase, Transcript) { ExpectTranscript(GetParam()); }
@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BrokenAfterTwo", {R("\x1f@z"), History(3)}, {"history z@<US>"}},
         Case{"SecondUsOpensCommand", {R("\x1f\x1f@A\x18\x07hi"), History(1), R("\r")},
              {"history <US>", Delivered("hi")}},
-        Case{"SendBecomesRead", {R(Cmd("abcSEND"))}, {"status 1073", Delivered("abcRead")}},
+        Case{"SendBecomesRead", {R(Cmd("abcSEND"))}, {"status PagesWaiting (1073)", Delivered("abcRead")}},
         Case{"SeventyIsNotACode", {R(Cmd("xyz70"))}, {Delivered("xyz70")}},
         Case{"TwoDigitsOnly", {R(Cmd("05"))}, {"ready", Delivered("")}},
         Case{"NoDigitsDeliverWhole", {R(Cmd("hello"))}, {Delivered("hello")}},
@@ -44,16 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Code48Nothing", {R(Cmd("x 48"))}, {}},
         Case{"Code16StarIndex", {R(Cmd("t 16"))}, {"ready", "send *", "key Index", Delivered("t")}},
         Case{"Code22Repeat", {R(Cmd("t 22"))}, {Delivered("t"), "key Repeat"}},
-        Case{"Code38AlreadyOnline", {R(Cmd("t 38"))}, {"ready", "dialog 1004"}},
+        Case{"Code38AlreadyOnline", {R(Cmd("t 38"))}, {"ready", "dialog AlreadyOnline (1004)"}},
         Case{"Code40DeliverThenReady", {R(Cmd("t 40"))}, {Delivered("t"), "ready"}},
         Case{"Code42", {R(Cmd("t 42"))}, {"ready", Delivered("t"), "key Repeat"}},
         Case{"Code47ReadyOnly", {R(Cmd("t 47"))}, {"ready"}},
         Case{"Code50Send", {R(Cmd("t 50"))}, {Delivered("t"), "key Send"}},
-        Case{"Code55Caption", {R(Cmd("Title 55"))}, {"data 1071 0 \"Title\""}},
-        Case{"Code56TalkShow", {R(Cmd("t 56"))}, {"status 1061", Delivered("t")}},
-        Case{"Code60TalkShow", {R(Cmd("t 60"))}, {"status 1065", Delivered("t")}},
-        Case{"Code61PagesWaiting", {R(Cmd("t 61"))}, {"status 1073", Delivered("t")}},
-        Case{"Code62Mail", {R(Cmd("t 62"))}, {"status 1001", Delivered("t")}},
+        Case{"Code55Caption", {R(Cmd("Title 55"))}, {"data Caption (1071) 0 \"Title\""}},
+        Case{"Code56TalkShow", {R(Cmd("t 56"))}, {"status TalkShow1 (1061)", Delivered("t")}},
+        Case{"Code60TalkShow", {R(Cmd("t 60"))}, {"status TalkShow5 (1065)", Delivered("t")}},
+        Case{"Code61PagesWaiting", {R(Cmd("t 61"))}, {"status PagesWaiting (1073)", Delivered("t")}},
+        Case{"Code62Mail", {R(Cmd("t 62"))}, {"status MailWaiting (1001)", Delivered("t")}},
         Case{"ReadyCodes", {R(Cmd("a 15") + Cmd("b 54"))}, {"ready", Delivered("a"), "ready", Delivered("b")}},
         // The watchdog: 20 ticks count up, the 21st asks for the index page.
         Case{"WatchdogTwentyTicksNothing", {Q(ReqSendNumber, 4), T(20)}, {"send 5", "key Send", "busy"}},
@@ -71,11 +71,11 @@ TEST(Framer, ExportsFixedTestData) {
     };
     const Row rows[] = {
         {ApiSendString, {"send Send String test"}},
-        {ApiShowMenuPage, {"menu 1000"}},
-        {ApiShowPage, {"page 1000"}},
-        {ApiShowDialog, {"ready", "dialog 1000"}},
-        {ApiSetData, {"data 1000 1000 \"This is a SetData Test\""}},
-        {ApiSetStatus, {"status 1000"}},
+        {ApiShowMenuPage, {"menu Test (1000)"}},
+        {ApiShowPage, {"page Test (1000)"}},
+        {ApiShowDialog, {"ready", "dialog Test (1000)"}},
+        {ApiSetData, {"data Test (1000) 1000 \"This is a SetData Test\""}},
+        {ApiSetStatus, {"status Test (1000)"}},
         {1001, {}},
     };
     for (const auto& row : rows) {
@@ -124,7 +124,7 @@ TEST(Framer, InitReturnsEveryFieldToLoadTime) {
     EXPECT_EQ(vp::g.fileAnswer, nullptr) << "closing the library closes the upload file";
     vp::g.fileAnswer = std::tmpfile();
     vpt::Run run = Execute({Q(ReqResetParser)});
-    EXPECT_EQ(run.log, (Log{"status 1014", "status 1003", "ready"}));
+    EXPECT_EQ(run.log, (Log{"status ResetBegin (1014)", "status ClosePanes (1003)", "ready"}));
     EXPECT_EQ(vp::g.fileAnswer, nullptr);
     EXPECT_EQ(vp::g.nKeyMode, 1);
     EXPECT_EQ(vp::g.nHomeCount, 0);

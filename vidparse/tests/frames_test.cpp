@@ -50,7 +50,7 @@ zlv::GlobalHandle HandedOver(const vpt::Run& run, std::uint16_t id) {
 
 TEST(Frames, ExampleRecordFieldByField) {
     vpt::Run run = Execute({R(FramesPage(kExample) + "x" + Marker('_', '_'))});
-    EXPECT_EQ(run.log, (Log{"busy", "ready", "dialog 1006", "status 1004", "menu 1003", "ready"}));
+    EXPECT_EQ(run.log, (Log{"busy", "ready", "dialog Password (1006)", "status CoverPage (1004)", "menu Frames (1003)", "ready"}));
     zlv::GlobalHandle h = HandedOver(run, MenuFrames);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(vp::g.hFrames, 0u) << "the parser forgets the block it handed over";
@@ -91,14 +91,14 @@ TEST(Frames, ExampleRecordFieldByField) {
 
 TEST(Frames, AutoKeywordAndNewUser) {
     vpt::Run run = Execute({Q(ReqSetAutoKeyword, 0, "secret"), R(FramesPage(kExample))});
-    EXPECT_EQ(run.log, (Log{"busy", "status 1039", "send secret", "key Send"}));
+    EXPECT_EQ(run.log, (Log{"busy", "status SessionUp (1039)", "send secret", "key Send"}));
     run = Execute({R(FramesPage(kExample, '\''))});
-    EXPECT_EQ(run.log, (Log{"busy", "ready", "dialog 1001"}));
+    EXPECT_EQ(run.log, (Log{"busy", "ready", "dialog NewUser (1001)"}));
 }
 
 TEST(Frames, SplitAtEveryPosition) {
     ExpectTranscript(Case{"Frames", {R(FramesPage(kExample) + "x" + Marker('_', '_'))},
-                          {"busy", "ready", "dialog 1006", "status 1004", "menu 1003", "ready"}});
+                          {"busy", "ready", "dialog Password (1006)", "status CoverPage (1004)", "menu Frames (1003)", "ready"}});
 }
 
 TEST(Frames, SecondRecordFreesFirstSubmenusAndUnclaimedBlock) {
@@ -124,10 +124,10 @@ TEST(Frames, SubmenuCommand) {
                             Q(ReqGotoService, KeywordServiceCommand, "submenu03-1"),
                             Q(ReqGotoService, KeywordServiceCommand, "submenu01-5"),
                             Q(ReqGotoService, KeywordServiceCommand, "submenu1-1")});
-    const Log reset = {"status 1014", "status 1003", "ready"};
-    Log want = {"busy", "ready", "dialog 1006"};
+    const Log reset = {"status ResetBegin (1014)", "status ClosePanes (1003)", "ready"};
+    Log want = {"busy", "ready", "dialog Password (1006)"};
     want.insert(want.end(), reset.begin(), reset.end());
-    want.insert(want.end(), {"busy", "menu 1004", "ready"});
+    want.insert(want.end(), {"busy", "menu Submenu (1004)", "ready"});
     for (int i = 0; i < 3; ++i)
         want.insert(want.end(), reset.begin(), reset.end()); // the others are ignored
     EXPECT_EQ(run.log, want);
@@ -199,7 +199,7 @@ TEST(Frames, FormBlockHandedOverAndFreed) {
         vp::ReadFormBlock("OTHER|1|", 9);
         after = zlv::GlobalLiveBlocks();
     })});
-    EXPECT_EQ(run.log, (Log{"data 1074 0 block"}));
+    EXPECT_EQ(run.log, (Log{"data FormBlock (1074) 0 block"}));
     ASSERT_EQ(run.formBlocks.size(), 1u);
     EXPECT_EQ(run.formBlocks[0], "1|Heading|Second text|4,9,Label,Desc,find");
     EXPECT_EQ(after, before);

@@ -40,7 +40,7 @@ const std::string kText500 = [] {
     return s;
 }();
 const std::string kAck = "\x7f\x7f\x7f";
-const Log kResetLog = {"status 1014", "status 1003", "ready"};
+const Log kResetLog = {"status ResetBegin (1014)", "status ClosePanes (1003)", "ready"};
 
 class RequestCase : public ::testing::TestWithParam<Case> {};
 TEST_P(RequestCase, Transcript) { ExpectTranscript(GetParam()); }
@@ -58,11 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
     Gate, RequestCase,
     ::testing::Values(
         Case{"HoldRefusesAndBeeps", {Q(ReqGuideHold), Q(ReqStarIndex), Q(ReqDisconnect), Q(ReqIndex)},
-             {"key Guide", "status 1011", "data 1038 0 null"}},
+             {"key Guide", "status Hold (1011)", "data Beep (1038) 0 null"}},
         Case{"HoldLiftedThenRequestsPass",
              {Q(ReqGuideHold1065), Q(ReqDisconnect), Idle(), Q(ReqStarIndex)},
-             {"key Guide", "status 1011", "send *", "key Index", "busy", "status 1049"}},
-        Case{"TickPassesDuringHold", {Q(ReqGuideHold), T(21)}, {"key Guide", "status 1011", "send *", "key Index", "ready"}},
+             {"key Guide", "status Hold (1011)", "send *", "key Index", "busy", "status StarIndex (1049)"}},
+        Case{"TickPassesDuringHold", {Q(ReqGuideHold), T(21)}, {"key Guide", "status Hold (1011)", "send *", "key Index", "ready"}},
         Case{"AwaitedReplyDropsSilently", {Q(ReqSendNumber, 4), Q(ReqResetParser), Q(ReqSendKey)},
              {"send 5", "key Send", "busy"}},
         Case{"UnknownTypesDoNothing", {Q(999), Q(1084), Q(ReqNone)}, {}}),
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
              {"key Index", "busy", "away 0"}},
         Case{"Next", {Q(ReqNext1033)}, {"key Next", "busy"}},
         Case{"StarGuideLeavesListing", {P([] { vp::g.nListingState = 5; }), Q(ReqStarGuide)},
-             {"key Index", "status 1015", "send *", "key Guide", "busy"}},
+             {"key Index", "status ServicePage (1015)", "send *", "key Guide", "busy"}},
         Case{"StarGuide", {Q(ReqStarGuide)}, {"send *", "key Guide", "busy"}},
         Case{"SelectNumberTitled", {Q(ReqSelectNumberTitled, 2, "Movies"), Title()},
              {"send 3", "key Send", "busy", "title Movies"}},
@@ -91,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EnterChat", {Q(ReqEnterChat)}, {"send chat", "key Send", "busy"}},
         Case{"ClearAutoIndex", {Q(ReqSetAutoReply, 0, "bob"), Q(ReqClearAutoIndex1052), Idle(),
                                 R(Marker('?', '\''))},
-             {"key Index", "busy", "ready", "dialog 1005"}},
+             {"key Index", "busy", "ready", "dialog ScreenName (1005)"}},
         Case{"SendString", {Q(ReqSendString1058, 0, "hello world")}, {"send hello world", "key Send", "busy"}},
-        Case{"AbortToIndexGrid", {P([] { vp::g.nGridState = 1; }), Q(ReqAbortToIndex)}, {"status 1058", "key Index"}},
-        Case{"AbortToIndex", {Q(ReqAbortToIndex)}, {"status 1015", "key Index"}},
+        Case{"AbortToIndexGrid", {P([] { vp::g.nGridState = 1; }), Q(ReqAbortToIndex)}, {"status GridPage (1058)", "key Index"}},
+        Case{"AbortToIndex", {Q(ReqAbortToIndex)}, {"status ServicePage (1015)", "key Index"}},
         Case{"SmallKeyRequests",
              {Q(ReqStarRepeat), Q(ReqRepeatReset), Q(ReqNextKey), Q(ReqRepeatKey), Q(ReqBangBack), Q(ReqStarBack),
               Q(ReqBack1072), Q(ReqSendMarked), Q(ReqCancel)},
@@ -127,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CommandAwayGoesToIndexFirst",
              {P([] { vp::g.bAwayFromIndex = 1; }), Q(ReqGotoService, KeywordServiceCommand, "news")},
              {"send *", "key Index", "busy", "send news", "key Send", "busy"}},
-        Case{"UnderConstruction", {Q(ReqGotoService, KeywordServiceCommand, "undercon ")}, kResetLog + Log{"dialog 1007"}},
-        Case{"DoLocal", {Q(ReqGotoService, KeywordServiceCommand, "dolocal 3")}, kResetLog + Log{"data 1082 3 null"}},
+        Case{"UnderConstruction", {Q(ReqGotoService, KeywordServiceCommand, "undercon ")}, kResetLog + Log{"dialog UnderConstruction (1007)"}},
+        Case{"DoLocal", {Q(ReqGotoService, KeywordServiceCommand, "dolocal 3")}, kResetLog + Log{"data LocalFeature (1082) 3 null"}},
         Case{"SubmenuNotHeldIgnored", {Q(ReqGotoService, KeywordServiceCommand, "submenu00-1")}, kResetLog}),
     [](const auto& info) { return info.param.name; });
 
@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
              Log{"key Repeat", "busy"} + Repeat("busy", 5) + Log{"send alpha", "key Next"} + Repeat("busy", 10)},
         Case{"SubmitFromListing",
              {P([] { vp::g.nListingState = 1; vp::g.nGridState = 1; }), Q(ReqSubmitForm)},
-             {"key Index", "status 1058", "busy"}},
+             {"key Index", "status GridPage (1058)", "busy"}},
         Case{"SubmitTextFromListing", {P([] { vp::g.nListingState = 1; vp::g.nGridState = 1; }), Q(ReqSubmitText, 0, "x")},
-             {"key Index", "status 1015", "busy"}}),
+             {"key Index", "status ServicePage (1015)", "busy"}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(

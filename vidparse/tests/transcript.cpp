@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "state.h"
+#include "vidparse_names.h"
 
 namespace vpt {
 
@@ -45,13 +46,13 @@ int OnSend(const char* bytes, std::uint16_t count) {
 }
 
 void OnMenu(std::uint16_t id, std::uint32_t handle) {
-    Add("menu " + std::to_string(id));
+    Add("menu " + vid::MenuLabel(id));
     if (g_run)
         g_run->menus.emplace_back(id, handle);
 }
 
-void OnPage(std::uint16_t id) { Add("page " + std::to_string(id)); }
-void OnDialog(std::uint16_t id) { Add("dialog " + std::to_string(id)); }
+void OnPage(std::uint16_t id) { Add("page " + vid::PageLabel(id)); }
+void OnDialog(std::uint16_t id) { Add("dialog " + vid::DialogLabel(id)); }
 
 int OnStatus(std::uint16_t code) {
     if (code == StatusBusy)
@@ -59,7 +60,7 @@ int OnStatus(std::uint16_t code) {
     else if (code == StatusReady)
         Add("ready");
     else
-        Add("status " + std::to_string(code));
+        Add("status " + vid::StatusLabel(code));
     return 0;
 }
 
@@ -77,7 +78,7 @@ std::string RenderFormBlock(zlv::GlobalHandle h) {
 }
 
 int OnData(std::uint16_t id, std::uint16_t index, const char* text) {
-    std::string line = "data " + std::to_string(id) + " " + std::to_string(index) + " ";
+    std::string line = "data " + vid::DataLabel(id) + " " + std::to_string(index) + " ";
     auto value = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text));
     if (id == DataGridValue || id == DataClearPanel) {
         char buf[16];

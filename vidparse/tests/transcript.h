@@ -1,5 +1,6 @@
 // Transcript harness for parser tests: a case is a list of actions (bytes received, requests,
-// ticks) and the expected log of everything the library did, with control bytes by name. Every
+// ticks) and the expected log of everything the library did, with control bytes and the parser's
+// ids by name ("status NoMatch (1016)", "data Beep (1038) 0 null"). Every
 // case runs once with each receive in one call and again split at every position.
 #pragma once
 

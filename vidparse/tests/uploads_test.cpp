@@ -39,13 +39,13 @@ protected:
 };
 
 const std::string kHome = Marker('_', '_') + "x";
-const Log kFirstHome = {"status 1004", "ready"};
+const Log kFirstHome = {"status CoverPage (1004)", "ready"};
 const std::string kMore = "A\x1bG\x11";
 
 TEST_F(Uploads, FaceTextAlone) {
     ExpectTranscript(Case{"FaceText",
                           {Q(ReqQueueFaceText, 0, "3 1 4 1"), R(kHome), R(Marker('w', '_') + "x"), R(kHome)},
-                          kFirstHome + Log{"send facedit ", "send 3 1 4 1", "key Send", "status 1014", "status 1003",
+                          kFirstHome + Log{"send facedit ", "send 3 1 4 1", "key Send", "status ResetBegin (1014)", "status ClosePanes (1003)",
                                            "ready"}});
 }
 
@@ -58,33 +58,33 @@ TEST_F(Uploads, SurveyAnswerFileInPieces) {
         "Survey",
         {Q(ReqSetUploadFile, 0, "answers.ans"), Q(ReqQueueSurveyUpload, 0, "survey1"), R(kHome),
          R(Marker('#', '#') + "x"), R(Marker('#', '!') + "x"), R(kMore), R(kMore), R(kMore), R(kMore), R(kHome)},
-        kFirstHome + Log{"send write", "key Send", "send survey1", "key Send", "status 1009", "busy",
+        kFirstHome + Log{"send write", "key Send", "send survey1", "key Send", "status SurveySending (1009)", "busy",
                          "send " + answers.substr(0, 230), "key Send", "send " + answers.substr(230, 230), "key Send",
-                         "send " + answers.substr(460), "key Send", "ready", "key Index", "status 1067"}});
+                         "send " + answers.substr(460), "key Send", "ready", "key Index", "status SurveySent (1067)"}});
     EXPECT_EQ(vp::g.fileAnswer, nullptr);
     EXPECT_EQ(vp::g.nSurveyState, 0);
 }
 
 TEST_F(Uploads, MissingAnswerFileSendsNothingButTheKey) {
     vpt::Run run = Execute({Q(ReqSetUploadFile, 0, "none.ans"), Q(ReqQueueSurveyUpload, 0, "s"), R(kHome), R(kMore), R(kMore)});
-    EXPECT_EQ(run.log, (kFirstHome + Log{"send write", "key Send", "key Send", "ready", "key Index", "status 1067"}));
+    EXPECT_EQ(run.log, (kFirstHome + Log{"send write", "key Send", "key Send", "ready", "key Index", "status SurveySent (1067)"}));
 }
 
 TEST_F(Uploads, AnswerTextOnePiece) {
     ExpectTranscript(Case{"Answer",
                           {Q(ReqQueueAnswer, 0, "line1\r\nline2"), R(kHome), R(kHome), R(Marker('!', '_') + "x"), R(kHome)},
-                          kFirstHome + Log{"status 1068", "send answ", "key Send", "busy", "key Next",
-                                           "send line1~~line2", "key Send", "ready", "status 1069"}});
+                          kFirstHome + Log{"status AnswerUpload (1068)", "send answ", "key Send", "busy", "key Next",
+                                           "send line1~~line2", "key Send", "ready", "status AnswerSent (1069)"}});
 }
 
 TEST_F(Uploads, AnswerTextInPieces) {
     std::string text(300, 'w');
     vpt::Run run = Execute({Q(ReqQueueAnswer, 0, text), R(kHome), R(Marker('!', '_') + "x"), R("\x7f\x7f\x7f"),
                             R("\x7f\x7f\x7f")});
-    EXPECT_EQ(run.log, (kFirstHome + Log{"status 1068", "send answ", "key Send", "busy", "key Next",
+    EXPECT_EQ(run.log, (kFirstHome + Log{"status AnswerUpload (1068)", "send answ", "key Send", "busy", "key Next",
                                         "send " + text.substr(0, 230), "key Correction", "busy",
                                         "send " + text.substr(230), "key Correction", "key Send", "ready", "ready",
-                                        "status 1069"}));
+                                        "status AnswerSent (1069)"}));
 }
 
 // Bodies keep their TABs and '|'; every message sent is reported with its record's position.
@@ -94,9 +94,9 @@ TEST_F(Uploads, OutboxOfTwoMessages) {
         "Outbox",
         {Q(ReqQueueOutbox, 0, "outbox.msg"), R(kHome), R(Marker('#', '!') + "x"), R(kHome),
          R(Marker('#', '!') + "x"), R(kHome)},
-        kFirstHome + Log{"status 1070", "busy", "send write ", "send alice", "key Send", "send Hello Alice", "key Send",
-                         "data 1084 0 \"alice\"", "key Index", "send write ", "send bobby", "key Send",
-                         "send Hi|Bob<HT>with tab", "key Send", "data 1084 1 \"bobby\"", "key Index", "status 1071",
+        kFirstHome + Log{"status OutboxStart (1070)", "busy", "send write ", "send alice", "key Send", "send Hello Alice", "key Send",
+                         "data OutboxSent (1084) 0 \"alice\"", "key Index", "send write ", "send bobby", "key Send",
+                         "send Hi|Bob<HT>with tab", "key Send", "data OutboxSent (1084) 1 \"bobby\"", "key Index", "status OutboxDone (1071)",
                          "ready"}});
 }
 
@@ -106,9 +106,9 @@ TEST_F(Uploads, RefusedMessageIsSkipped) {
         "Refused",
         {Q(ReqQueueOutbox, 0, "outbox.msg"), R(kHome), R(Marker('#', '#') + "x"), R(kHome), R(Marker('#', '!') + "x"),
          R(kHome)},
-        kFirstHome + Log{"status 1070", "busy", "send write ", "send nobody", "key Send", "key Index", "send write ",
-                         "send bobby", "key Send", "send second", "key Send", "data 1084 1 \"bobby\"", "key Index",
-                         "status 1071", "ready"}});
+        kFirstHome + Log{"status OutboxStart (1070)", "busy", "send write ", "send nobody", "key Send", "key Index", "send write ",
+                         "send bobby", "key Send", "send second", "key Send", "data OutboxSent (1084) 1 \"bobby\"", "key Index",
+                         "status OutboxDone (1071)", "ready"}});
 }
 
 TEST_F(Uploads, LongOutboxMessageInPieces) {
@@ -116,10 +116,10 @@ TEST_F(Uploads, LongOutboxMessageInPieces) {
     Write("outbox.msg", "alice\t" + body + "\r\n");
     vpt::Run run = Execute({Q(ReqQueueOutbox, 0, "outbox.msg"), R(kHome), R(Marker('#', '!') + "x"),
                             R("\x7f\x7f\x7f"), R("\x7f\x7f\x7f"), R(kHome)});
-    EXPECT_EQ(run.log, (kFirstHome + Log{"status 1070", "busy", "send write ", "send alice", "key Send",
+    EXPECT_EQ(run.log, (kFirstHome + Log{"status OutboxStart (1070)", "busy", "send write ", "send alice", "key Send",
                                         "send " + body.substr(0, 230), "key Correction", "busy",
                                         "send " + body.substr(230), "key Correction", "key Send", "ready",
-                                        "data 1084 0 \"alice\"", "key Index", "status 1071", "ready"}));
+                                        "data OutboxSent (1084) 0 \"alice\"", "key Index", "status OutboxDone (1071)", "ready"}));
 }
 
 TEST_F(Uploads, QueueOrderAndLocalCommand) {
@@ -127,10 +127,10 @@ TEST_F(Uploads, QueueOrderAndLocalCommand) {
                             R("\x1f@A*\x1b" "7     ok\x1fz"), R(kHome)});
     // The face number goes first (level 4); its reply continues nothing, so the local command
     // (level 5) waits: the next home marker resets the decoder.
-    EXPECT_EQ(run.log, (kFirstHome + Log{"send face 7", "key Send", "data 1081 7 \"ok\"", "status 1072", "status 1014",
-                                        "status 1003", "ready"}));
+    EXPECT_EQ(run.log, (kFirstHome + Log{"send face 7", "key Send", "data FaceNumberReply (1081) 7 \"ok\"", "status FaceNumber (1072)", "status ResetBegin (1014)",
+                                        "status ClosePanes (1003)", "ready"}));
     run = Execute({Q(ReqQueueLocalCommand, 0, "news"), R(kHome)});
-    EXPECT_EQ(run.log, (kFirstHome + Log{"status 1014", "status 1003", "ready", "send news", "key Send", "busy"}));
+    EXPECT_EQ(run.log, (kFirstHome + Log{"status ResetBegin (1014)", "status ClosePanes (1003)", "ready", "send news", "key Send", "busy"}));
 }
 
 TEST_F(Uploads, FirstHomeWaitsForAnUnfinishedSurvey) {
