@@ -11,6 +11,7 @@
 #include "ui/bitmaps.h"
 #include "ui/resources.h"
 #include "ui/sound.h"
+#include "zlv/atomic_file.h"
 #include "zlv/comm.h"
 #include "zlv/dirs.h"
 #if defined(ZLVO_HAS_DEMO_HOST)
@@ -47,6 +48,9 @@ bool EnterWorkingDirectory(const QString& dataDir, QString* error) {
         return false;
     }
     QDir().mkpath(QStringLiteral("clips"));
+    // Temporary files of writes that a crash interrupted: the files they were replacing are whole.
+    for (const std::string& folder : {std::string("."), std::string("clips"), zlv::ConfigDir()})
+        zlv::RemoveStaleTemporaries(folder);
     return true;
 }
 

@@ -1,7 +1,6 @@
 // Local follow-ups of finished uploads.
 #include "routing/local_actions.h"
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +12,7 @@
 namespace zlvo::routing {
 
 void MarkSurveySent() {
-    if (std::FILE* f = std::fopen("zlvoqest.ans", "wb")) std::fclose(f);
+    zlv::WriteFileAtomic("zlvoqest.ans", "");
     zlv::profile::WriteString("./quest.ini", "quest", "SurveyPoint", "0");
 }
 
@@ -29,7 +28,7 @@ void MarkFaceTextSent(const std::string& userId) {
 }
 
 void EmptyOutbox() {
-    if (std::FILE* f = std::fopen("outbox.msg", "wb")) std::fclose(f);
+    zlv::WriteFileAtomic("outbox.msg", "");
 }
 
 namespace {

@@ -22,7 +22,9 @@
 // bits).
 //
 // Writing: OPENPUZZLE with type 1, SETFILEHEADER once, SETCELL for every cell in grid order, SETCLUE
-// for every clue, CLOSEPUZZLE. Reading: OPENPUZZLE with type 0, GETFILEHEADER, walk the image, then
+// for every clue, CLOSEPUZZLE. The writes go to a temporary file beside the puzzle ("NAME.tmp" and six
+// characters) that CLOSEPUZZLE renames over it, so a writer that dies leaves the old file whole; a
+// write that failed (full disk) keeps the old file. Reading: OPENPUZZLE with type 0, GETFILEHEADER, walk the image, then
 // CLOSEPUZZLE. Single-threaded; the slot table belongs to the calling process.
 #pragma once
 
@@ -94,8 +96,8 @@ typedef struct _coreclue {
 // or all eight slots are busy (the file is then not opened at all, so a create does not empty it).
 ZLVT_API int16_t OPENPUZZLE(const char* lpszFilePath, int16_t nOpenType);
 
-// Closes the slot's file and frees its loaded image. Slot numbers outside 0..7 and free slots are
-// ignored.
+// Closes the slot's file and frees its loaded image; a created file then replaces the old one (see
+// above). Slot numbers outside 0..7 and free slots are ignored.
 ZLVT_API void CLOSEPUZZLE(int16_t nIndex);
 
 // The slot's whole file loaded into memory (read from the file's start on the first call, the same

@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
+#include "zlv/atomic_file.h"
 #include "zlv/global_memory.h"
 
 namespace {
@@ -25,6 +27,12 @@ struct MCPDATA {
     zlv::GlobalHandle m_hBuffer = 0;  // the block holding the loaded image, or 0
     void* m_lpFileBuffer = nullptr;   // the locked image, or null
     int m_nOpenType = 0;              // the open type given to OpenPuzzle
+    // A create writes into a locked temporary file beside the puzzle and renames it over the puzzle
+    // at close, so an interrupted write leaves the old file whole.
+    int m_hTarget = -1;          // the existing puzzle, locked exclusively while it is replaced, or -1
+    std::string m_szTarget;      // the puzzle's path (creates only)
+    std::string m_szTemp;        // the temporary file being written (creates only)
+    bool m_bWriteFailed = false; // a write to the temporary file failed: close keeps the old puzzle
 };
 
 MCPDATA rgData[kSlots];
@@ -47,8 +55,8 @@ void Put32(unsigned char* p, std::uint32_t v) {
 }
 unsigned Get16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
-// Writes all of `bytes`, retrying after interruptions. Errors are not reported to the caller.
-void WriteAll(int fd, const void* bytes, std::size_t count) {
+// Writes all of `bytes`, retrying after interruptions. Returns false when the file took less.
+bool WriteAll(int fd, const void* bytes, std::size_t count) {
     const auto* p = static_cast<const unsigned char*>(bytes);
     while (count > 0) {
         const ssize_t n = ::write(fd, p, count);
@@ -56,10 +64,18 @@ void WriteAll(int fd, const void* bytes, std::size_t count) {
             continue;
         }
         if (n <= 0) {
-            return;
+            return false;
         }
         p += n;
         count -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes to the slot's file, remembering a failure so that close does not install a short file.
+void SlotWrite(MCPDATA& slot, const void* bytes, std::size_t count) {
+    if (!WriteAll(slot.m_hFile, bytes, count)) {
+        slot.m_bWriteFailed = true;
     }
 }
 
@@ -75,23 +91,9 @@ void PatchOffset(int fd, off_t at) {
     }
 }
 
-// Opens or creates the file and takes the sharing lock: readers and read-write opens of an existing
-// file deny writers (shared lock), a created file is exclusive while it is being written.
+// Opens a file for reading or writing in place and takes the sharing lock: readers and read-write
+// opens deny writers (shared lock).
 int OpenFile(const char* lpszFilePath, int nOpenType) {
-    if (lpszFilePath == nullptr || *lpszFilePath == '\0') {
-        return -1;
-    }
-    if (nOpenType == ZLVT_OPEN_CREATE) {
-        const int fd = ::open(lpszFilePath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            return -1;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(fd, 0) != 0) {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
     int flags = 0;
     switch (nOpenType & 3) {
     case 0: flags = O_RDONLY; break;
@@ -110,6 +112,41 @@ int OpenFile(const char* lpszFilePath, int nOpenType) {
     return fd;
 }
 
+// Starts a create: an existing puzzle is locked exclusively (refused while it is open elsewhere, and
+// unreadable by new opens until the create ends), and the new contents go to a temporary file.
+bool BeginCreate(MCPDATA& slot, const char* lpszFilePath) {
+    const int target = ::open(lpszFilePath, O_RDONLY | O_CLOEXEC);
+    if (target >= 0 && ::flock(target, LOCK_EX | LOCK_NB) != 0) {
+        ::close(target);
+        return false;
+    }
+    std::string temp;
+    const int fd = zlv::CreateTemporaryBeside(lpszFilePath, temp);
+    if (fd < 0) {
+        if (target >= 0) {
+            ::close(target);
+        }
+        return false;
+    }
+    slot.m_hFile = fd;
+    slot.m_hTarget = target;
+    slot.m_szTarget = lpszFilePath;
+    slot.m_szTemp = std::move(temp);
+    return true;
+}
+
+// Ends a create: the temporary file replaces the puzzle when every write reached it, else it is
+// removed and the old puzzle stays.
+void EndCreate(MCPDATA& slot) {
+    const bool whole = !slot.m_bWriteFailed && ::fsync(slot.m_hFile) == 0;
+    if (!whole || ::rename(slot.m_szTemp.c_str(), slot.m_szTarget.c_str()) != 0) {
+        ::unlink(slot.m_szTemp.c_str());
+    }
+    if (slot.m_hTarget >= 0) {
+        ::close(slot.m_hTarget);
+    }
+}
+
 int OpenPuzzle(const char* lpszFilePath, int nOpenType) {
     // The free slot is found before the file is touched, so that a create refused for a full table
     // does not empty an existing file.
@@ -122,13 +159,22 @@ int OpenPuzzle(const char* lpszFilePath, int nOpenType) {
     if (free < 0) {
         return -1;
     }
-    const int fd = OpenFile(lpszFilePath, nOpenType);
-    if (fd < 0) {
+    if (lpszFilePath == nullptr || *lpszFilePath == '\0') {
         return -1;
     }
-    rgData[free] = MCPDATA{};
-    rgData[free].m_hFile = fd;
-    rgData[free].m_nOpenType = nOpenType;
+    MCPDATA slot;
+    if (nOpenType == ZLVT_OPEN_CREATE) {
+        if (!BeginCreate(slot, lpszFilePath)) {
+            return -1;
+        }
+    } else {
+        slot.m_hFile = OpenFile(lpszFilePath, nOpenType);
+        if (slot.m_hFile < 0) {
+            return -1;
+        }
+    }
+    slot.m_nOpenType = nOpenType;
+    rgData[free] = std::move(slot);
     return free;
 }
 
@@ -214,8 +260,8 @@ int SetFileHeader(int index, const _coreheader* lpHeader) {
     const char* path = lpHeader->m_lpszMediaPath != nullptr ? lpHeader->m_lpszMediaPath : "";
     const std::size_t pathBytes = ::strnlen(path, kMaxMediaPathBytes);
     Put16(head + ZLVT_HEADER_BYTES, static_cast<unsigned>(pathBytes));
-    WriteAll(slot->m_hFile, head, sizeof head);
-    WriteAll(slot->m_hFile, path, pathBytes);
+    SlotWrite(*slot, head, sizeof head);
+    SlotWrite(*slot, path, pathBytes);
     PatchOffset(slot->m_hFile, kCellOffsetAt);
     return 1;
 }
@@ -228,7 +274,7 @@ void SetCell(int nIndex, _corecell* lpcell) {
     if (lpcell->m_chActual == ZLVT_BLACK_SQUARE) {
         lpcell->m_chActual = 0;
         const unsigned char black = 0;
-        WriteAll(slot->m_hFile, &black, 1);
+        SlotWrite(*slot, &black, 1);
     } else {
         unsigned char record[ZLVT_CELL_BYTES];
         record[0] = static_cast<unsigned char>(lpcell->m_chActual);
@@ -236,7 +282,7 @@ void SetCell(int nIndex, _corecell* lpcell) {
         record[2] = static_cast<unsigned char>(lpcell->m_chFlags);
         record[3] = static_cast<unsigned char>(lpcell->m_chPad);
         Put16(record + 4, lpcell->m_wIndex);
-        WriteAll(slot->m_hFile, record, sizeof record);
+        SlotWrite(*slot, record, sizeof record);
     }
     PatchOffset(slot->m_hFile, kClueOffsetAt);
 }
@@ -252,9 +298,9 @@ void SetClue(int nIndex, const _coreclue* lpclue) {
     Put16(record + 0, lpclue->m_wXYRoot);
     Put16(record + 2, lpclue->m_wXYTail);
     Put16(record + 4, static_cast<unsigned>(textBytes));
-    WriteAll(slot->m_hFile, record, sizeof record);
+    SlotWrite(*slot, record, sizeof record);
     if (textBytes > 0) {
-        WriteAll(slot->m_hFile, text, textBytes);
+        SlotWrite(*slot, text, textBytes);
     }
 }
 
@@ -262,6 +308,9 @@ void ClosePuzzle(int nIndex) {
     MCPDATA* slot = BusySlot(nIndex);
     if (slot == nullptr) {
         return;
+    }
+    if (slot->m_nOpenType == ZLVT_OPEN_CREATE) {
+        EndCreate(*slot);
     }
     ::close(slot->m_hFile); // also drops the sharing lock
     FreeImage(*slot);

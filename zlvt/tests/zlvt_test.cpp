@@ -283,13 +283,19 @@ TEST_F(PuzzleFile, OpenTypesAndSharing) {
     }
     const int16_t writer = OPENPUZZLE(path.c_str(), ZLVT_OPEN_CREATE);
     ASSERT_GE(writer, 0);
-    EXPECT_EQ(fs::file_size(path), 0u) << "create replaces the file";
+    EXPECT_EQ(fs::file_size(path), 40u) << "the old file stays whole until the create closes";
     EXPECT_EQ(OPENPUZZLE(path.c_str(), ZLVT_OPEN_READ), -1) << "a file being written is not read";
     COREHEADER h = Header("x");
     SETFILEHEADER(writer, &h);
     const auto* image = static_cast<const unsigned char*>(GETFILEHEADER(writer, nullptr));
     ASSERT_NE(image, nullptr) << "the writer can load what it wrote so far";
     EXPECT_EQ(image[30], 'x');
+    CLOSEPUZZLE(writer);
+    EXPECT_EQ(fs::file_size(path), 31u) << "close puts the new file in place";
+    std::size_t others = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        others += entry.path().filename() != "p.zxw";
+    EXPECT_EQ(others, 0u) << "no temporary file is left";
 }
 
 TEST_F(PuzzleFile, BadSlotNumbersTouchNothing) {

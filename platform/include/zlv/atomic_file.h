@@ -14,6 +14,21 @@ namespace zlv {
 ZLV_PLATFORM_API bool WriteFileAtomic(const std::string& path, std::string_view contents,
                                       std::string* error = nullptr);
 
+// The temporary file a write to `path` goes through: `path` + ".tmp" + six characters (mkstemp's).
+// The writer holds an exclusive lock on it until it is renamed or removed.
+ZLV_PLATFORM_API std::string TemporaryPattern(const std::string& path);
+
+// True when `name` (a file name without folder) has the form of such a temporary file.
+ZLV_PLATFORM_API bool IsTemporaryName(std::string_view name);
+
+// Creates the temporary file for a write to `path` with the permissions of the file it will replace
+// (0644 when there is none) and takes its lock. Returns the descriptor, or -1 with `temp` undefined.
+ZLV_PLATFORM_API int CreateTemporaryBeside(const std::string& path, std::string& temp);
+
+// Removes the temporary files an interrupted write left in `folder` (not below it): those no live
+// writer holds locked. Returns how many were removed.
+ZLV_PLATFORM_API int RemoveStaleTemporaries(const std::string& folder);
+
 // Reads a whole file as bytes. Returns false when it cannot be opened or read.
 ZLV_PLATFORM_API bool ReadWholeFile(const std::string& path, std::string& contents);
 
