@@ -27,6 +27,7 @@ const SecretSchema* Schema() {
 struct State {
     std::optional<bool> available;
     bool told = false;
+    bool toldPlainKept = false;
     std::map<std::string, std::string> memory; // reference -> password, this run only
     std::function<void(const std::string&)> handler;
 };
@@ -141,6 +142,20 @@ void Forget(const std::string& stored) {
 void SetUnavailableHandler(std::function<void(const std::string& text)> handler) { Global().handler = std::move(handler); }
 bool HasUnavailableHandler() { return static_cast<bool>(Global().handler); }
 
+void TellPlainKept(const std::string& file) {
+    State& s = Global();
+    if (s.toldPlainKept) return;
+    s.toldPlainKept = true;
+    const std::string text = "Your password is still written in plain text in " + file +
+                             ", because no password store is running on this desktop to keep it "
+                             "safely. Start one (for example GNOME Keyring) and Zelvo Online moves "
+                             "the password into it the next time it reads it.";
+    if (s.handler)
+        s.handler(text);
+    else
+        std::fprintf(stderr, "zlvo: %s\n", text.c_str());
+}
+
 bool IsMemoryOnly(const std::string& stored) { return Global().memory.count(stored) > 0; }
 
 void ForceUnavailableForTesting() { Global().available = false; }
@@ -149,6 +164,7 @@ void ResetForTesting() {
     State& s = Global();
     s.available.reset();
     s.told = false;
+    s.toldPlainKept = false;
     s.memory.clear();
 }
 

@@ -36,6 +36,10 @@ void SetUnavailableHandler(std::function<void(const std::string& text)> handler)
 bool HasUnavailableHandler();
 extern const char* const kStoreMissingText;
 
+// Tells the user, once per process, that a plain password found in `file` stays there because no
+// store runs (through the same handler as the missing-store notice).
+void TellPlainKept(const std::string& file);
+
 // True for a reference this run keeps in memory only (it will not resolve in the next run).
 bool IsMemoryOnly(const std::string& stored);
 

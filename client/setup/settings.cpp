@@ -71,6 +71,27 @@ std::string ProtectedFieldOf(ProfileDatabase& db, int index, bool account) {
     return ref;
 }
 
+bool HasPlainPasswords(const ProfileDatabase& db) {
+    for (int i = 0; i < db.nSetups(); ++i) {
+        const SetupRecord r = db.Record(i);
+        for (const std::string* v : {&r.szPassword, &r.szAccountPassword})
+            if (!v->empty() && !credentials::IsReference(*v)) return true;
+    }
+    return false;
+}
+
+// A plain password of an older settings file moves into the store at its first read, where one
+// runs; elsewhere the user learns once why it stays in the file.
+void MovePlainSettingIntoStore(const char* key, const std::string& plain) {
+    if (!credentials::StoreAvailable()) {
+        credentials::TellPlainKept(zlv::profile::UserProfilePath());
+        return;
+    }
+    const std::string ref = ProtectPassword(plain, std::string("password (") + key + ")");
+    if (!ref.empty() && !credentials::IsMemoryOnly(ref))
+        WriteProtectedSetting(key, ref, nullptr, kProfileFileName);
+}
+
 } // namespace
 
 std::string PlainPassword(const std::string& stored) { return credentials::Unprotect(stored); }
@@ -99,6 +120,14 @@ LoadedProfile LoadProfileFile(const std::string& path) {
         return out;
     }
     out.db.SetModified(0);
+    // Plain passwords of an older file move into the store now (SaveProfileFile protects them).
+    if (HasPlainPasswords(out.db)) {
+        if (credentials::StoreAvailable())
+            SaveProfileFile(path, out.db);
+        else
+            credentials::TellPlainKept(path);
+        out.db.SetModified(0);
+    }
     return out;
 }
 
@@ -186,7 +215,7 @@ void SyncScreenNameBackAt(const std::string& path) {
         if (!credentials::IsReference(stored)) stored = ProtectPassword(Fit(password, kPasswordWidth), "password of " + r.szLocation);
         if (!credentials::IsMemoryOnly(stored)) r.szPassword = stored;
     }
-    if (r == before) return;
+    if (r == before && !(HasPlainPasswords(db) && credentials::StoreAvailable())) return;
     db.PutRecord(active, r);
     db.SetModified(1);
     SaveProfileFile(path, db);
@@ -212,6 +241,7 @@ std::string ReadPassword(const char* key, const std::string& def) {
     const std::string none = "\x01missing";
     const std::string stored = zlv::profile::GetUserString(kSettingsSection, key, none);
     if (stored == none) return def;
+    if (!stored.empty() && !credentials::IsReference(stored)) MovePlainSettingIntoStore(key, stored);
     return PlainPassword(stored);
 }
 

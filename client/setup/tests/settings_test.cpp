@@ -132,6 +132,42 @@ TEST_F(Settings, LegacyPlainValuesAreReadAndReplacedAtTheNextWrite) {
     EXPECT_EQ(PlainPassword(again.db.Record(0).szAccountPassword), "acct4567");
 }
 
+TEST_F(Settings, PlainPasswordsMoveIntoTheStoreAtTheirFirstRead) {
+    SETUP_NEED_STORE();
+    ProfileDatabase db;
+    db.Append(Record("oldpw123", "acct4567"));
+    db.SetActive(0);
+    { std::ofstream(kProfileFileName, std::ios::binary) << db.Bytes(); }
+    WriteSetting("UserPSW", "plainpw");
+    WriteSetting("PhoneNumber", "555-0151");
+
+    EXPECT_EQ(ReadPassword("UserPSW"), "plainpw");
+    EXPECT_EQ(AllFileBytes().find("plainpw"), std::string::npos) << "moved out of the settings file";
+    EXPECT_EQ(ReadSetting("PhoneNumber"), "555-0151") << "other settings untouched";
+    EXPECT_EQ(ReadPassword("UserPSW"), "plainpw") << "read back through the store";
+
+    const LoadedProfile loaded = LoadProfileFile(kProfileFileName);
+    ASSERT_EQ(loaded.status, LoadStatus::Loaded);
+    const std::string all = AllFileBytes();
+    for (const char* secret : {"oldpw123", "acct4567"}) EXPECT_EQ(all.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(PlainPassword(LoadProfileFile(kProfileFileName).db.Record(0).szAccountPassword), "acct4567");
+    EXPECT_EQ(LoadProfileFile(kProfileFileName).db.Record(0).szLocation, "Home");
+    EXPECT_TRUE(m_storeNotices.empty());
+}
+
+TEST_F(Settings, WithoutAStorePlainPasswordsStayAndTheUserIsToldOnce) {
+    credentials::ForceUnavailableForTesting();
+    WriteSetting("UserPSW", "plainpw");
+    EXPECT_EQ(ReadPassword("UserPSW"), "plainpw");
+    EXPECT_EQ(ReadPassword("UserPSW"), "plainpw");
+    ProfileDatabase db;
+    db.Append(Record("oldpw123", ""));
+    { std::ofstream(kProfileFileName, std::ios::binary) << db.Bytes(); }
+    EXPECT_EQ(LoadProfileFile(kProfileFileName).db.Record(0).szPassword, "oldpw123");
+    ASSERT_EQ(m_storeNotices.size(), 1u);
+    EXPECT_NE(m_storeNotices[0].find("plain text"), std::string::npos) << m_storeNotices[0];
+}
+
 TEST_F(Settings, ReplacedPasswordsLeaveTheStoreUnlessStillUsed) {
     SETUP_NEED_STORE();
     ASSERT_TRUE(WritePassword("UserPSW", "first111"));

@@ -1,0 +1,16 @@
+// Fuzz target: any modem output through the dialling phase's response scanner; a line it reports is
+// never longer than its buffer.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "session/connection_logic.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    zlvo::conn::ModemScanner scanner;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto result = scanner.Feed(data[i]);
+        if (result.line.size() > 63) std::abort();
+    }
+    return 0;
+}
