@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "community/chat_panes.h"
-#include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/frame_access.h"
+#include "ui/pane_placement.h"
 #include "ui/resources.h"
 #include "ui/text_util.h"
 #include "ui/window_registry.h"
@@ -186,8 +186,8 @@ void ChatInput::Enforce() {
 ChatPane::ChatPane(QWidget* parent) : QWidget(parent) {}
 
 void ChatPane::PlaceAsChatPane() {
-    const int side = routing::Routing().nSidePanelWidth;
     const QWidget* page = parentWidget();
+    const int side = PanePlacementOf(page).sidePanelWidth;
     const int w = page ? page->width() : 638;
     const int h = page ? page->height() : 480;
     // The rule leaves a page of this size short of the panes' lowest fields (the talk-show input

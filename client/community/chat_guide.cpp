@@ -3,9 +3,10 @@
 #include <QPainter>
 
 #include "community/chat_panes.h"
-#include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
+#include "ui/pane_placement.h"
 #include "ui/picture_button.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -13,15 +14,18 @@
 namespace zlvo::community {
 
 namespace {
-// The section's banner: the current department's, Chat & Mail when no department is chosen.
-int SectionBanner() {
-    const int code = routing::Routing().nPageCode;
-    return (code == 1471 || code == 1474 || code == 1475 || code == 1476) ? code : 1475;
+// The section's banner: the page's department's, Chat & Mail when no department is chosen.
+int SectionBanner(int code) {
+    return (code == code::ListingsArea || code == code::DepartmentsArea || code == code::ChatAndMailArea ||
+            code == code::FunAndGamesArea)
+               ? code
+               : code::ChatAndMailArea;
 }
 } // namespace
 
-GuidePane::GuidePane(int closeRequest, QWidget* parent) : ChatPane(parent), m_nCloseRequest(closeRequest) {
-    const int side = routing::Routing().nSidePanelWidth;
+GuidePane::GuidePane(int closeRequest, QWidget* parent)
+    : ChatPane(parent), m_nCloseRequest(closeRequest), m_nBanner(SectionBanner(PanePlacementOf(parent).pageCode)) {
+    const int side = PanePlacementOf(parent).sidePanelWidth;
     const int pw = parent ? parent->width() : 638;
     const int ph = parent ? parent->height() : 480;
     setGeometry(side + 30, 8, std::max(0, pw - side - 86), std::max(0, ph - 8));
@@ -44,7 +48,7 @@ std::intptr_t GuidePane::OnCommand(int id, const CmdArg&) {
 
 void GuidePane::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage banner = LibraryImage(SectionBanner());
+    const QImage banner = LibraryImage(m_nBanner);
     painter.drawImage((width() - banner.width()) / 2, 48, banner);
     DrawLibraryBitmap(painter, 1330, (width() - LibraryBitmapWidth(1330)) / 2, 100);
 }

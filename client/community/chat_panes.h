@@ -195,6 +195,7 @@ protected:
 
 private:
     int m_nCloseRequest;
+    int m_nBanner; // the bitmap of the page's department
 };
 
 // Registers the seven chat window classes. False when one cannot be registered.

@@ -18,6 +18,7 @@
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
 #include "ui/frame_access.h"
+#include "ui/pane_placement.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/text_util.h"
@@ -177,7 +178,7 @@ int MailPane::ParentHeight() const { return parentWidget() ? parentWidget()->hei
 int MailPane::ParentWidth() const { return parentWidget() ? parentWidget()->width() : 638; }
 
 void MailPane::PlaceAsChatPane() {
-    const int side = routing::Routing().nSidePanelWidth;
+    const int side = PanePlacementOf(parentWidget()).sidePanelWidth;
     setGeometry(side, 50, ParentWidth() - side - 104, ParentHeight() - 154);
 }
 
@@ -221,7 +222,7 @@ void MailPane::SetPageCaption(const QString& caption) {
 // --- Mail options --------------------------------------------------------------------------------
 
 MailOptionsPane::MailOptionsPane(QWidget* parent) : MailPane(parent) {
-    PlaceAt(routing::Routing().nSidePanelWidth - 8, 50, 130);
+    PlaceAt(PanePlacementOf(parent).sidePanelWidth - 8, 50, 130);
     SetPageCaption(QStringLiteral("Mail"));
     MakeLabel(0, QRect(0, 4, 130, 20), QStringLiteral("Mail Options:"), Qt::AlignHCenter, true);
     QListWidget* options = MakeList(2129, QRect(0, 30, 130, 80), true);
@@ -283,7 +284,7 @@ void MailOptionsPane::paintEvent(QPaintEvent* event) {
 // --- Mail writer ---------------------------------------------------------------------------------
 
 MailWritePane::MailWritePane(QWidget* parent) : MailPane(parent) {
-    PlaceAt(routing::Routing().nSidePanelWidth + 122, 50, 300);
+    PlaceAt(PanePlacementOf(parent).sidePanelWidth + 122, 50, 300);
     MakeLabel(0, QRect(0, 0, 300, 20), QStringLiteral("Outgoing Mail"), Qt::AlignHCenter, true);
     MakeLabel(2130, QRect(0, 50, 300, 40), QString(), Qt::AlignLeft, true);
     MakeLabel(0, QRect(0, 90, 58, 16), QStringLiteral("Subject:"), Qt::AlignLeft, true);

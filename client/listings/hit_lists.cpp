@@ -8,9 +8,9 @@
 
 #include "listings/listings_rules.h"
 #include "listings/search_forms.h"
-#include "routing/window_routing.h"
 #include "ui/colours.h"
 #include "ui/focus_ring.h"
+#include "ui/pane_placement.h"
 #include "ui/picture_button.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -40,7 +40,7 @@ void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option) {
 // --- The pane ------------------------------------------------------------------------------------
 
 HitList::HitList(bool listingsKind, QWidget* parent) : QFrame(parent) {
-    setGeometry(routing::Routing().nSidePanelWidth + 54, 8, 270, PaneHeight(parent));
+    setGeometry(PanePlacementOf(parent).sidePanelWidth + 54, 8, 270, PaneHeight(parent));
     const int w = width(), h = height();
     MakeText(this, 1705, QRect(0, 0, w, 40), QString(), Qt::AlignCenter)->setWordWrap(true);
     m_list = new QListWidget(this);

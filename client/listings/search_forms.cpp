@@ -13,6 +13,7 @@
 #include "ui/colours.h"
 #include "ui/dib_util.h"
 #include "ui/focus_ring.h"
+#include "ui/pane_placement.h"
 #include "ui/picture_button.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -89,7 +90,7 @@ std::time_t Now() { return g_clock ? g_clock() : std::time(nullptr); }
 SearchPane::SearchPane(QWidget* parent) : QFrame(parent) { PlaceInPanel(); }
 
 void SearchPane::PlaceInPanel() {
-    setGeometry(28, 8, routing::Routing().nSidePanelWidth - 10, PaneHeight(parentWidget()));
+    setGeometry(28, 8, PanePlacementOf(parentWidget()).sidePanelWidth - 10, PaneHeight(parentWidget()));
 }
 
 void SearchPane::paintEvent(QPaintEvent* event) {

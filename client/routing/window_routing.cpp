@@ -17,6 +17,7 @@
 #include "routing/route_steps.h"
 #include "ui/command_ids.h"
 #include "ui/frame_access.h"
+#include "ui/pane_placement.h"
 #include "ui/window_registry.h"
 
 namespace zlvo::routing {
@@ -442,6 +443,7 @@ QWidget* CreatePane(QWidget* page, int kind) {
             }
         }
     }
+    SetPanePlacement(page, {Routing().nSidePanelWidth, Routing().nPageCode});
     QWidget* pane = CreateWindowOfClass(name, page, CmdArg{kind == pane::PrimetimeSearch ? 1 : 0, nullptr});
     if (!pane) {
         Debug("CreatePane: window class " + name.toStdString() + " is not registered");

@@ -13,6 +13,7 @@
 #include "routing/route_table.h"
 #include "routing/window_routing.h"
 #include "ui/frame_access.h"
+#include "ui/pane_placement.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
 #include "vidparse.h"
@@ -83,6 +84,17 @@ TEST_F(RoutingTest, ExclusivePaneHidesTheFirstInOrder) {
     EXPECT_FALSE(hits->isVisibleTo(page)); // the listings hit list comes before the one-on-one chat in the order
     EXPECT_TRUE(chat->isVisibleTo(page));
     EXPECT_TRUE(search->isVisibleTo(page));
+}
+
+// A pane places itself by the side panel of the page it is made for, as the routing gave it.
+TEST_F(RoutingTest, PaneTakesItsPlacementAtCreation) {
+    QWidget* page = routing::CreatePage(page::Tv, {});
+    for (const int side : {routing::kCommunitySidePanel, routing::kSearchSidePanel}) {
+        routing::Routing().nSidePanelWidth = side;
+        QWidget* writer = routing::CreatePane(page, pane::MailWrite); // placed 122 right of the panel
+        ASSERT_NE(writer, nullptr);
+        EXPECT_EQ(writer->x(), side + 122);
+    }
 }
 
 TEST_F(RoutingTest, MissingClassGoesToTheDebugOutputOnly) {
