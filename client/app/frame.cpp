@@ -297,6 +297,7 @@ void FrameWindow::TimerTick() {
     case TimerAction::PostLogon: PostCommand(this, 1003); break;
     case TimerAction::PostDialTimeout: PostCommand(this, 1019); break;
     }
+    if (m_services.Phase() == kDialling && m_scanner.DialTick()) SendCommand(this, 3100);
 }
 
 void FrameWindow::ModemBytes(const std::uint8_t* data, int length) {
@@ -305,6 +306,8 @@ void FrameWindow::ModemBytes(const std::uint8_t* data, int length) {
         if (!r.lineEnded) continue;
         SendCommandText(this, 3099, r.line.c_str());
         if (r.connect) SendCommand(this, 3100);
+        // A final result that ends the attempt: said at once rather than after the watchdog.
+        if (r.failure != ModemResult::None) PostCommand(this, 1019, static_cast<std::intptr_t>(r.failure));
     }
 }
 
@@ -384,10 +387,16 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     case 1043: Dial(true); return 0;
     case 1004: Logoff(true); return 0;
     case 2301: Logoff(false); return 0;
-    case 1019:
-        Message(QStringLiteral("Cannot Connect to Network. \nPlease Check Number or Try Again Later."), kIconError);
+    case 1019: {
+        // The watchdog (value 0) or the modem's final answer to the dial command.
+        const char* failure = DialFailureMessage(static_cast<ModemResult>(arg.value));
+        if (arg.value != 0 && (!failure || m_services.Phase() != kDialling)) return 0;
+        Message(failure ? QString::fromLatin1(failure)
+                        : QStringLiteral("Cannot Connect to Network. \nPlease Check Number or Try Again Later."),
+                kIconError);
         PostCommand(m_dialBox, 2125);
         return 0;
+    }
     case 2338: m_services.CloseLink(); return 0;
     case 2339: SetDialStatus(m_dialString.toLatin1().constData()); return 0;
     case 3099:
@@ -415,7 +424,11 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
             CancelCall(); // the box is gone already: end the call all the same
         return 0;
     }
-    case 3020: LostConnection(); return 0;
+    case 3020:
+        // A quiet modem's carrier while dialling stands for its CONNECT (ports with modem lines).
+        if (m_services.Phase() == kDialling && m_services.CarrierLine() == 1) m_scanner.CarrierRose();
+        LostConnection();
+        return 0;
     case 2275:
         if (!NextPhase(m_services.Phase(), Event::DownloadStart, 0).accepted) return 0;
         m_services.FlushQueues();
@@ -540,7 +553,8 @@ void FrameWindow::Dial(bool guideUpdate) {
         return;
     }
     m_bGuideUpdate = guideUpdate;
-    m_scanner.Reset();
+    const std::string& init = dial.modemInit;
+    m_scanner.Reset(init.size() >= 2 && (init[0] == 'A' || init[0] == 'a') && (init[1] == 'T' || init[1] == 't'));
     m_dialBox = new DialingBox([this]() { CancelCall(); }, this);
     SendCommand(m_dialBox, 3015);
     MenusOnline();
@@ -638,6 +652,8 @@ void FrameWindow::Logoff(bool ask) {
                            MsgButtons::OkCancel) != kIdOk)
         return;
     const std::int16_t phase = m_services.Phase();
+    // The service hears the sign-off before the modem is escaped and hung up.
+    if (phase > kScript) m_services.SendData(1013, 0, nullptr);
     m_services.HangUpModem();
     if (ask) PlaySound(QStringLiteral("goodbye.wav"));
     EndOfCallWindows();
@@ -649,7 +665,6 @@ void FrameWindow::Logoff(bool ask) {
     SetBusyCursor(false);
     if (Shell().forgetCoverMark) Shell().forgetCoverMark();
     if (phase > kScript) {
-        m_services.SendData(1013, 0, nullptr);
         m_services.CloseParser();
     } else if (phase == kScript) {
         m_services.CloseScript();

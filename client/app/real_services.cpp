@@ -9,6 +9,7 @@
 #include "link/link_notifier.h"
 #include "network.h"
 #include "routing/callbacks.h"
+#include "session/connection_logic.h"
 #include "setup/setup.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
@@ -68,13 +69,16 @@ public:
         SetLinkReceiver(2, [](const std::uint8_t* data, int length) {
             return static_cast<int>(NETWORKPARSE(reinterpret_cast<const char*>(data), static_cast<std::int16_t>(length)));
         });
-        const LinkReceiver parser = [](const std::uint8_t* data, int length) {
+        // Without modem lines the far end's hang-up shows only as the modem's "NO CARRIER" line.
+        const LinkReceiver parser = [this](const std::uint8_t* data, int length) {
+            WatchCarrierLine(data, length);
             ParserFeed(data, length);
             return 0;
         };
         SetLinkReceiver(3, parser);
         SetLinkReceiver(4, parser);
-        SetLinkReceiver(5, [](const std::uint8_t* data, int length) {
+        SetLinkReceiver(5, [this](const std::uint8_t* data, int length) {
+            WatchCarrierLine(data, length);
             if (Shell().downloadBytes) Shell().downloadBytes(data, length);
             return 0;
         });
@@ -92,13 +96,18 @@ public:
     std::int16_t Phase() const override { return ConnectPhase(); }
     void SetPhase(std::int16_t phase) override { SetConnectPhase(phase); }
 
-    bool OpenLink() override { return zlvo::OpenLink(); }
+    bool OpenLink() override {
+        const bool ok = zlvo::OpenLink();
+        m_carrierWatch.Reset(ok && LinkCarrierLine() < 0);
+        return ok;
+    }
     void CloseLink() override { zlvo::CloseLink(); }
     bool WriteLink(const void* data, std::size_t length) override { return zlvo::WriteLink(data, length); }
     bool WritePaced(const void* data, std::size_t length) override { return zlvo::WritePaced(data, length); }
     void HangUpModem() override { zlvo::HangUpModem(); }
     void WaitOneSecond() override { zlvo::WaitOneSecond(); }
     void FlushQueues() override { FlushLinkQueues(); }
+    int CarrierLine() override { return LinkCarrierLine(); }
 
     void InitScript() override {
         INITNETWORKSCRIPT();
@@ -147,7 +156,12 @@ public:
     void SyncScreenNameBack() override { setup::SyncScreenNameBack(); }
 
 private:
+    void WatchCarrierLine(const std::uint8_t* data, int length) {
+        if (m_carrierWatch.Feed(data, length)) PostCommand(m_frame.data(), kCmdLostConnection);
+    }
+
     QPointer<QWidget> m_frame;
+    conn::CarrierLineWatch m_carrierWatch;
     QPointer<LinkNotifier> m_notifier;
     bool m_bParserOpen = false;
 };

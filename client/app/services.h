@@ -44,6 +44,8 @@ public:
     virtual void HangUpModem() = 0;
     virtual void WaitOneSecond() = 0;
     virtual void FlushQueues() = 0;
+    // The port's carrier: -1 without modem lines, else 1 up, 0 down.
+    virtual int CarrierLine() { return -1; }
 
     // Login-script library.
     virtual void InitScript() = 0;          // INITNETWORKSCRIPT and the five callbacks

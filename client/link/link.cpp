@@ -305,6 +305,14 @@ void HangUpModem() {
     Capture(true);
     Busy(true);
     std::int16_t id = g_link.idComDev;
+    // What the caller wrote last (the sign-off request) reaches the line before the flush.
+    for (int tries = 0; tries < 200; ++tries) {
+        zlv::comm::Status status;
+        g_pendingErrors |= zlv::comm::GetError(id, &status);
+        if (status.cbOutQue == 0)
+            break;
+        WaitAtLeast(kRetry_ms);
+    }
     zlv::comm::SetEventMask(id, 0);
     zlv::comm::Flush(id, zlv::comm::Queue::Transmit);
     zlv::comm::Flush(id, zlv::comm::Queue::Receive);
@@ -328,6 +336,12 @@ void FlushLinkQueues() {
         return;
     zlv::comm::Flush(g_link.idComDev, zlv::comm::Queue::Transmit);
     zlv::comm::Flush(g_link.idComDev, zlv::comm::Queue::Receive);
+}
+
+int LinkCarrierLine() {
+    if (g_link.idComDev == 0 || !zlv::comm::HasModemLines(g_link.idComDev))
+        return -1;
+    return zlv::comm::CarrierDetect(g_link.idComDev) ? 1 : 0;
 }
 
 std::int16_t LinkPortId() { return g_link.idComDev; }

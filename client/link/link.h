@@ -91,7 +91,8 @@ std::int16_t ReadLink(std::uint8_t* buf, std::int16_t max);
 // Handles one receive notification: posts 3020 on a carrier change, then reads 128-byte blocks until
 // the queue is empty and routes each by the phase current at that moment. True.
 bool PumpLink();
-// Event mask off, both queues flushed, DTR dropped, "+++" and "ath\r" with the one-second pauses;
+// Waits (at most 2 s) for what was written to leave the port, then: event mask off, both queues
+// flushed, DTR dropped, "+++" and "ath\r" with the one-second pauses;
 // hourglass and mouse capture around it. The port stays open.
 void HangUpModem();
 // Blocking waits of 1000 ms and 200 ms (32-bit tick arithmetic; no messages processed).
@@ -100,6 +101,10 @@ void WaitPace();
 
 // Discards both port queues (download start).
 void FlushLinkQueues();
+
+// The carrier on the open port: -1 when the port has no modem lines (or none is open), else 1 while
+// carrier detect is up and 0 while it is down.
+int LinkCarrierLine();
 
 // The open port's id (idComDev), 0 when closed.
 std::int16_t LinkPortId();

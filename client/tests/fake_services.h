@@ -24,6 +24,7 @@ public:
     void HangUpModem() override { Log("HangUpModem"); }
     void WaitOneSecond() override { Log("Wait"); }
     void FlushQueues() override { Log("Flush"); }
+    int CarrierLine() override { return carrierLine; }
     void InitScript() override { Log("InitScript"); }
     void SetNetworkAccount(const std::string& id, const std::string& password) override;
     void StartScriptFile(const std::string& fileName) override { Log("StartScript " + fileName); }
@@ -47,6 +48,7 @@ public:
 
     DialTimeSettings dial;
     bool openSucceeds = true;
+    int carrierLine = -1; // -1: the port has no modem lines
     int setupResult = 0;
     int syncs = 0;
     bool logTicks = false; // log the parser's 1039 tick requests too

@@ -79,6 +79,7 @@ protected:
         Set("PhoneNumber", "(212)555-0100");
         Set("NetworkScript", "0");
         Set("FirstTimeMessage", "0");
+        Set("ModemInit", "ATZV1E1&C1&D2");
         SetMessageHook([this](const ShownMessage& m) {
             m_messages.push_back(m.text.toStdString());
             return static_cast<int>(kIdOk);
@@ -226,6 +227,7 @@ TEST_F(CallTest, ClosingTheFrameWhileConnectedAsksFirst) {
 
 TEST_F(CallTest, DialTimeout) {
     Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
+    Set("ModemInit", "ATQ1");             // and, quiet, does not say so
     SendCommand(m_frame->SignOn(), 4006);
     Pump(100);
     ASSERT_NE(m_frame->DialBox(), nullptr);
@@ -238,6 +240,7 @@ TEST_F(CallTest, DialTimeout) {
 
 TEST_F(CallTest, CancelWhileDialling) {
     Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
+    Set("ModemInit", "ATQ1");             // and, quiet, does not say so
     SendCommand(m_frame->SignOn(), 4006);
     Pump(100);
     ASSERT_NE(m_frame->DialBox(), nullptr);

@@ -161,6 +161,114 @@ TEST(ModemScanner, Lines) {
     }
 }
 
+// What the modem's answers mean for one dialling attempt: the initialisation string's answer comes
+// first when it was a command, then the dial command's.
+TEST(ModemScanner, DialAnswers) {
+    struct Row {
+        const char* name;
+        bool initAnswers;
+        std::string transcript;
+        bool connects;
+        ModemResult failure;
+    };
+    const Row rows[] = {
+        {"verbal with echo, connect", true, "ATZV1E1&C1&D2\r\r\nOK\r\nATDT5551234\r\r\nCONNECT 2400/ARQ/V42BIS\r\n", true,
+         ModemResult::None},
+        {"verbal with echo, busy", true, "ATZV1E1&C1&D2\r\r\nOK\r\nATDT5551234\r\r\nBUSY\r\n", false, ModemResult::Busy},
+        {"no echo, no dial tone", true, "\r\nOK\r\n\r\nNO DIALTONE\r\n", false, ModemResult::NoDialtone},
+        {"no echo, no answer", true, "\r\nOK\r\n\r\nNO ANSWER\r\n", false, ModemResult::NoAnswer},
+        {"no echo, no carrier", true, "\r\nOK\r\n\r\nNO CARRIER\r\n", false, ModemResult::NoCarrier},
+        {"dial command refused", true, "\r\nOK\r\n\r\nERROR\r\n", false, ModemResult::Error},
+        // A modem that does not know part of the initialisation still dials.
+        {"initialisation refused, then connect", true, "\r\nERROR\r\n\r\nCONNECT\r\n", true, ModemResult::None},
+        {"initialisation refused, then busy", true, "\r\nERROR\r\n\r\nBUSY\r\n", false, ModemResult::Busy},
+        // The dial command's echo ends the initialisation's answer even when it gave none.
+        {"echo of the dial command", true, "ATDT5551234\r\r\nBUSY\r\n", false, ModemResult::Busy},
+        {"no initialisation command", false, "\r\nBUSY\r\n", false, ModemResult::Busy},
+        {"V0: OK then CONNECT 2400", true, "0\r10\r", true, ModemResult::None},
+        {"V0: OK then CONNECT", true, "0\r1\r", true, ModemResult::None},
+        {"V0: OK then CONNECT 1200", true, "0\r5\r", true, ModemResult::None},
+        {"V0: OK then busy", true, "0\r7\r", false, ModemResult::Busy},
+        {"V0: OK then no carrier", true, "0\r3\r", false, ModemResult::NoCarrier},
+        {"V0: OK then no dial tone", true, "0\r6\r", false, ModemResult::NoDialtone},
+        {"V0: OK then no answer", true, "0\r8\r", false, ModemResult::NoAnswer},
+        {"V0 with echo", true, "ATZV0\r0\rATDT5551234\r12\r", true, ModemResult::None},
+        {"ring is no answer to the dial", true, "0\r2\r", false, ModemResult::None},
+        {"only the first failure counts", true, "0\r7\r3\r", false, ModemResult::Busy},
+        {"lower case is no result", true, "0\rbusy\r", false, ModemResult::None},
+        {"a word inside a line is no result", true, "0\rLINE BUSY NOW\r", false, ModemResult::None},
+        {"a long number is no result", true, "0\r5551234\r", false, ModemResult::None},
+    };
+    for (const Row& row : rows) {
+        ModemScanner scanner;
+        scanner.Reset(row.initAnswers);
+        bool connected = false;
+        std::vector<ModemResult> failures;
+        for (unsigned char c : row.transcript) {
+            const ModemScanner::Result r = scanner.Feed(c);
+            connected = connected || r.connect;
+            if (r.failure != ModemResult::None) failures.push_back(r.failure);
+        }
+        EXPECT_EQ(connected, row.connects) << row.name;
+        EXPECT_EQ(failures.size(), row.failure == ModemResult::None ? 0u : 1u) << row.name;
+        if (!failures.empty()) EXPECT_EQ(failures.front(), row.failure) << row.name;
+    }
+    // Every result that ends an attempt names what happened.
+    for (ModemResult r : {ModemResult::Busy, ModemResult::NoCarrier, ModemResult::NoDialtone, ModemResult::NoAnswer,
+                          ModemResult::Error})
+        ASSERT_NE(DialFailureMessage(r), nullptr);
+    EXPECT_EQ(std::string(DialFailureMessage(ModemResult::Busy)).rfind("The line is busy", 0), 0u);
+    EXPECT_EQ(DialFailureMessage(ModemResult::Ok), nullptr);
+}
+
+// A quiet modem: the carrier rising while dialling connects on the second tick after, unless the
+// modem spoke meanwhile.
+TEST(ModemScanner, QuietModemConnectsOnCarrier) {
+    ModemScanner scanner;
+    scanner.Reset(true);
+    EXPECT_FALSE(scanner.DialTick());
+    scanner.CarrierRose();
+    EXPECT_FALSE(scanner.DialTick());
+    EXPECT_TRUE(scanner.DialTick());
+    EXPECT_FALSE(scanner.DialTick());
+
+    scanner.Reset(true);
+    scanner.CarrierRose();
+    for (unsigned char c : std::string("\r\nCONNECT 9600\r\n")) scanner.Feed(c);
+    EXPECT_FALSE(scanner.DialTick());
+    EXPECT_FALSE(scanner.DialTick());
+}
+
+// The far end's hang-up on a port without modem lines: a whole "NO CARRIER" line, and nothing else.
+TEST(CarrierLineWatch, WholeLinesOnly) {
+    struct Row {
+        const char* name;
+        bool active;
+        std::vector<std::string> blocks;
+        bool lost;
+    };
+    const Row rows[] = {
+        {"modem's line", true, {"page bytes\r\nNO CARRIER\r\n"}, true},
+        {"first bytes of the connection", true, {"NO CARRIER\r"}, true},
+        {"split across blocks", true, {"\x0c\x1f\x41\x41text\r\nNO CAR", "RIER", "\r\n"}, true},
+        {"after a bare line feed", true, {"x\nNO CARRIER\n"}, true},
+        {"not yet ended", true, {"\r\nNO CARRIER"}, false},
+        {"inside a line", true, {"\r\nsaid NO CARRIER\r\n"}, false},
+        {"longer word", true, {"\r\nNO CARRIERS\r\n"}, false},
+        {"lower case", true, {"\r\nno carrier\r\n"}, false},
+        {"followed by text", true, {"\r\nNO CARRIER here\r\n"}, false},
+        {"port with modem lines", false, {"\r\nNO CARRIER\r\n"}, false},
+    };
+    for (const Row& row : rows) {
+        CarrierLineWatch watch;
+        watch.Reset(row.active);
+        bool lost = false;
+        for (const std::string& b : row.blocks)
+            lost = watch.Feed(reinterpret_cast<const std::uint8_t*>(b.data()), static_cast<int>(b.size())) || lost;
+        EXPECT_EQ(lost, row.lost) << row.name;
+    }
+}
+
 // --- Translation tables --------------------------------------------------------------------------
 
 namespace zlvo::routing {

@@ -358,6 +358,37 @@ TEST_F(ShellTest, DialTimeout) {
     EXPECT_NE(m_frame->SignOn(), nullptr);
 }
 
+// The modem's final answer to the dial command ends the attempt at once, naming what happened; the
+// answer to the initialisation string does not.
+TEST_F(ShellTest, ModemFailureEndsTheAttemptAtOnce) {
+    DialUp();
+    m_services.ModemSays("\r\nERROR\r\n"); // the initialisation's answer
+    Pump();
+    EXPECT_TRUE(m_messages.empty());
+    ASSERT_NE(m_frame->DialBox(), nullptr);
+    m_services.ModemSays("\r\nBUSY\r\n");
+    Pump();
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("The line is busy", 0), 0u) << m_messages[0];
+    EXPECT_EQ(m_frame->DialBox(), nullptr);
+    EXPECT_TRUE(m_services.Logged("HangUpModem"));
+    EXPECT_TRUE(m_services.Logged("CloseLink"));
+    EXPECT_EQ(m_services.Phase(), 0);
+    EXPECT_NE(m_frame->SignOn(), nullptr);
+}
+
+// A quiet modem says nothing: its carrier detect, where the port has modem lines, connects.
+TEST_F(ShellTest, QuietModemConnectsOnCarrierDetect) {
+    m_services.carrierLine = 1;
+    DialUp();
+    SendCommand(m_frame, 3020);
+    m_frame->TimerTick();
+    EXPECT_EQ(m_services.Phase(), 1);
+    m_frame->TimerTick();
+    EXPECT_EQ(m_services.Phase(), 3);
+    EXPECT_TRUE(m_services.Logged("InitParser"));
+}
+
 TEST_F(ShellTest, PortThatWillNotOpen) {
     m_services.openSucceeds = false;
     DialUp();
@@ -430,7 +461,8 @@ TEST_F(SessionUp, LogoffConfirmed) {
     SendCommand(m_frame, 1004);
     Pump();
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
-    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "Send 1013 0 (null)", "CloseParser", "CloseLink"}));
+    // The sign-off request reaches the service before the modem is escaped and hung up.
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1013 0 (null)", "HangUpModem", "CloseParser", "CloseLink"}));
     EXPECT_EQ(m_services.Phase(), 0);
     EXPECT_NE(m_frame->SignOn(), nullptr);
     EXPECT_EQ(LastSoundRequested(), QStringLiteral("goodbye.wav"));
@@ -449,7 +481,7 @@ TEST_F(SessionUp, SilentDropKeepsThePortOpen) {
     SendCommand(m_frame, 2301);
     Pump();
     EXPECT_TRUE(m_messages.empty());
-    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "Send 1013 0 (null)", "CloseParser"}));
+    EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1013 0 (null)", "HangUpModem", "CloseParser"}));
     EXPECT_EQ(m_services.Phase(), 0);
 }
 

@@ -203,7 +203,21 @@ bool Host::Open(const HostOptions& options, std::string& error) {
 
 // --- Connection -----------------------------------------------------------------------------------
 
-Connection::Connection(Host& host) : m_host(host), m_modem(host.Modem()) { ++m_host.ActiveConnections(); }
+Connection::Connection(Host& host) : m_host(host), m_modem(host.Modem()) {
+    ++m_host.ActiveConnections();
+    if (m_host.Options().noModem) StartSession(); // the first page follows the start delay
+}
+
+void Connection::StartSession() {
+    ++m_host.ActiveSessions();
+    m_session = std::make_unique<Session>(m_host.SharedServices());
+}
+
+void Connection::HangUp(Output& out) {
+    if (!m_host.Options().noModem) out.bytes += m_modem.RemoteHangUp().toClient;
+    out.close = true;
+    m_closed = true;
+}
 
 Connection::~Connection() {
     EndCall();
@@ -224,7 +238,8 @@ void Connection::Eof() {
 }
 
 int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
-    int best = m_modem.NextDeadline_ms(now_ms);
+    if (m_host.Options().noModem && m_session && !m_sessionStarted && !m_startAt_ms) return 0; // schedule the first page
+    int best = m_host.Options().noModem ? -1 : m_modem.NextDeadline_ms(now_ms);
     if (m_startAt_ms) {
         const int d = zlv::TickReached(now_ms, *m_startAt_ms) ? 0 : static_cast<int>(*m_startAt_ms - now_ms);
         best = best < 0 ? d : std::min(best, d);
@@ -243,6 +258,13 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
     if (m_closed) return out;
     m_lastInput_ms = now_ms;
     m_seenInput = true;
+    if (m_host.Options().noModem) {
+        ToService(bytes, now_ms, out);
+        Output t = Tick(now_ms);
+        out.bytes += t.bytes;
+        out.close = out.close || t.close;
+        return out;
+    }
     m_modem.SetServiceFull(m_host.ActiveSessions() >= m_host.Options().maxSessions);
     ModemOutput mo = m_modem.Feed(bytes, now_ms);
     out.bytes += mo.toClient;
@@ -252,8 +274,7 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
             const AccessNumber* number = mo.numberIndex >= 0 && mo.numberIndex < static_cast<int>(m_host.Modem().numbers.size())
                                              ? &m_host.Modem().numbers[static_cast<std::size_t>(mo.numberIndex)]
                                              : nullptr;
-            ++m_host.ActiveSessions();
-            m_session = std::make_unique<Session>(m_host.SharedServices());
+            StartSession();
             if (number && number->needsLogin) {
                 Store* store = &m_host.AccountStore();
                 m_carrier = std::make_unique<CarrierLogin>(
@@ -279,9 +300,7 @@ void Connection::ToService(std::string_view bytes, std::uint32_t now_ms, Output&
         out.bytes += co.toClient;
         if (co.refused) {
             EndCall();
-            out.bytes += m_modem.RemoteHangUp().toClient;
-            out.close = true;
-            m_closed = true;
+            HangUp(out);
         } else if (co.connected) {
             m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
         }
@@ -292,9 +311,7 @@ void Connection::ToService(std::string_view bytes, std::uint32_t now_ms, Output&
     out.bytes += so.bytes;
     if (so.hangUp) {
         EndCall();
-        out.bytes += m_modem.RemoteHangUp().toClient;
-        out.close = true;
-        m_closed = true;
+        HangUp(out);
     }
 }
 
@@ -309,15 +326,18 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
     if (now_ms - m_lastInput_ms >= m_host.Options().idleTimeout_ms) {
         if (m_session && m_sessionStarted) out.bytes += m_session->IdleLogoff().bytes;
         EndCall();
-        out.bytes += m_modem.RemoteHangUp().toClient;
-        out.close = true;
-        m_closed = true;
+        HangUp(out);
         return out;
     }
-    ModemOutput mo = m_modem.Tick(now_ms);
-    out.bytes += mo.toClient;
-    if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
-    if (m_startAt_ms && zlv::TickReached(now_ms, *m_startAt_ms) && m_session && m_modem.CurrentMode() == zlvhost::Modem::Mode::Online) {
+    const bool noModem = m_host.Options().noModem;
+    if (noModem && m_session && !m_sessionStarted && !m_startAt_ms) m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
+    if (!noModem) {
+        ModemOutput mo = m_modem.Tick(now_ms);
+        out.bytes += mo.toClient;
+        if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
+    }
+    if (m_startAt_ms && zlv::TickReached(now_ms, *m_startAt_ms) && m_session &&
+        (noModem || m_modem.CurrentMode() == zlvhost::Modem::Mode::Online)) {
         m_startAt_ms.reset();
         m_sessionStarted = true;
         out.bytes += m_session->Start().bytes;

@@ -29,6 +29,8 @@ void Usage() {
         "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
         "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
         "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
+        "  --no-modem                no virtual modem: serve each caller from its first byte (behind\n"
+        "                            a modem emulator, a telnet front end or a modem that has answered)\n"
         "  --idle-minutes N          sign off a caller silent this long (default 30)\n"
         "  --iterations N            password hash iterations for new accounts (default 100000)\n"
         "  --add-carrier-account NETWORK ACCOUNT\n"
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
         else if (a == "--max-sessions") options.maxSessions = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
         else if (a == "--start-delay") options.startDelay_ms = static_cast<std::uint32_t>(std::max(0, std::atoi(value("milliseconds"))));
         else if (a == "--idle-minutes") options.idleTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("minutes")))) * 60000u;
+        else if (a == "--no-modem") options.noModem = true;
         else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
         else if (a == "--write-sample-week") sampleFile = value("a file");
         else if (a == "--week-start") {

@@ -709,6 +709,10 @@ bool Flush(int id, Queue queue) {
     Port* p = Find(id);
     if (!p)
         return false;
+    // A pseudo-terminal (no modem lines) hands written bytes straight to the far side's queue:
+    // flushing "output" there would discard what the far side has not read yet.
+    if (!IsSocket(*p) && queue == Queue::Transmit && !p->modemLines)
+        return true;
     if (!IsSocket(*p))
         return ::tcflush(p->fd, queue == Queue::Receive ? TCIFLUSH : TCOFLUSH) == 0;
     if (queue == Queue::Receive) {
@@ -734,6 +738,11 @@ bool DropDtr(int id) {
         return ::ioctl(p->fd, TIOCMBIC, &dtr) == 0;
     }
     return true;
+}
+
+bool HasModemLines(int id) {
+    Port* p = Find(id);
+    return p && p->modemLines;
 }
 
 bool CarrierDetect(int id) {

@@ -34,6 +34,9 @@ struct HostOptions {
     std::uint32_t idleTimeout_ms = 30 * 60 * 1000; // a caller silent this long is signed off
     int passwordIterations = 100000;
     std::string serviceHost = "ZELVO";      // host name the carrier login asks for
+    // No virtual modem: every caller is served from its first byte (behind a modem emulator, a
+    // telnet front end or a real modem that has already answered).
+    bool noModem = false;
 };
 
 // Reads a phone book ("N", N network names, "M", M lines "ST/City>number/key"); network 0 is direct,
@@ -95,7 +98,10 @@ public:
 
 private:
     void EndCall();
+    void StartSession();
     void ToService(std::string_view bytes, std::uint32_t now_ms, Output& out);
+    // The line is dropped: the virtual modem's "NO CARRIER" where there is one.
+    void HangUp(Output& out);
 
     Host& m_host;
     zlvhost::Modem m_modem;

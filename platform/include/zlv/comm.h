@@ -163,12 +163,15 @@ ZLV_PLATFORM_API int Write(int id, const void* data, std::size_t length, std::ui
 // Offers one byte without waiting. True when the port accepted it.
 ZLV_PLATFORM_API bool WriteChar(int id, std::uint8_t byte);
 
-// Discards the waiting bytes of one queue (on TCP and demo ports the transmit queue has already left
-// the process: nothing to discard).
+// Discards the waiting bytes of one queue (on TCP and demo ports and pseudo-terminals the transmit
+// queue has already left the process: nothing to discard).
 ZLV_PLATFORM_API bool Flush(int id, Queue queue);
 // Lowers DTR (serial devices; a no-op elsewhere). The next SetState raises it again.
 ZLV_PLATFORM_API bool DropDtr(int id);
 
+// True when the port has modem lines (a serial device whose driver reports carrier detect); false
+// for pseudo-terminals, TCP and demo ports, where carrier means "the far side is still open".
+ZLV_PLATFORM_API bool HasModemLines(int id);
 // True while the carrier-detect line is up (as last seen).
 ZLV_PLATFORM_API bool CarrierDetect(int id);
 // The target the port was opened on ("demo", "tcp:...", a device path); empty for an unknown id.
