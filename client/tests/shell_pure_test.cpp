@@ -211,7 +211,9 @@ TEST(ModemScanner, DialAnswers) {
         }
         EXPECT_EQ(connected, row.connects) << row.name;
         EXPECT_EQ(failures.size(), row.failure == ModemResult::None ? 0u : 1u) << row.name;
-        if (!failures.empty()) EXPECT_EQ(failures.front(), row.failure) << row.name;
+        if (!failures.empty()) {
+            EXPECT_EQ(failures.front(), row.failure) << row.name;
+        }
     }
     // Every result that ends an attempt names what happened.
     for (ModemResult r : {ModemResult::Busy, ModemResult::NoCarrier, ModemResult::NoDialtone, ModemResult::NoAnswer,
