@@ -27,23 +27,6 @@ QImage EmptySeatImage() {
 
 } // namespace
 
-bool IsBlockingEvent(QEvent::Type type) {
-    switch (type) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop: return true;
-    default: return false;
-    }
-}
-
 // --- Seats ---------------------------------------------------------------------------------------
 
 int EmptySeatWidth() { return EmptySeatImage().width(); }
@@ -112,73 +95,6 @@ void SeatTable::Paint(QPainter& painter) const {
     if (!fFacesShown) return;
     const QImage empty = EmptySeatImage();
     for (int i = 0; i < nSeats; ++i) painter.drawImage(aPosition[i], aFace[i].isNull() ? empty : aFace[i]);
-}
-
-// --- Read-only area and input field --------------------------------------------------------------
-
-ChatArea::ChatArea(int id, const QRect& geometry, bool bordered, QWidget* parent) : QPlainTextEdit(parent) {
-    SetControlId(this, id);
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setFocusPolicy(Qt::NoFocus);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(bordered ? QFrame::Box : QFrame::NoFrame);
-    viewport()->setCursor(Qt::ArrowCursor);
-    viewport()->installEventFilter(this);
-    setGeometry(geometry);
-}
-
-bool ChatArea::event(QEvent* event) {
-    if (IsBlockingEvent(event->type())) {
-        event->accept();
-        return true;
-    }
-    return QPlainTextEdit::event(event);
-}
-
-bool ChatArea::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewport() && IsBlockingEvent(event->type())) {
-        event->accept();
-        return true;
-    }
-    return QPlainTextEdit::eventFilter(watched, event);
-}
-
-ChatInput::ChatInput(int id, const QRect& geometry, int limit, QWidget* parent)
-    : QPlainTextEdit(parent), m_nLimit(limit) {
-    SetControlId(this, id);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(true);
-    setGeometry(geometry);
-    connect(this, &QPlainTextEdit::textChanged, this, &ChatInput::Enforce);
-}
-
-void ChatInput::Enforce() {
-    if (m_bEnforcing) return;
-    const QString text = toPlainText();
-    if (text.size() <= m_nLimit) return;
-    m_bEnforcing = true;
-    // The characters just typed or pasted are the ones before the cursor: drop the excess there.
-    QTextCursor cursor = textCursor();
-    const int excess = static_cast<int>(text.size()) - m_nLimit;
-    const int end = cursor.position();
-    const int start = std::max(0, end - excess);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    if (toPlainText().size() > m_nLimit) { // the cursor sat before the excess: cut the tail instead
-        QTextCursor tail(document());
-        tail.setPosition(m_nLimit);
-        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        tail.removeSelectedText();
-    }
-    setTextCursor(cursor);
-    m_bEnforcing = false;
-    SendCommandText(MainFrame(), 3079, "Edit buffer full. Hit send.");
 }
 
 // --- Pane base -----------------------------------------------------------------------------------

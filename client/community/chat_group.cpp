@@ -65,7 +65,7 @@ void ApplyChatFonts(QWidget* pane) {
 ChatRoomsPane::ChatRoomsPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
     MakeLabel(1705, QRect(0, 0, width(), 24), QString(), Qt::AlignHCenter | Qt::AlignTop, false);
-    new ChatArea(2178, QRect(22, 30, 361, 156), false, this);
+    new ReadOnlyArea(2178, QRect(22, 30, 361, 156), false, this);
     m_list = new QListWidget(this);
     SetControlId(m_list, 2129);
     m_list->setGeometry(22, 202, 361, 100);
@@ -85,8 +85,8 @@ std::intptr_t ChatRoomsPane::OnCommand(int, const CmdArg&) { return 0; }
 
 GroupChatPane::GroupChatPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
-    for (int i = 0; i < 5; ++i) new ChatArea(2178 + i, QRect(138, i * 54, 266, 50), true, this);
-    new ChatInput(2162, QRect(138, 270, 266, 50), 1012, this);
+    for (int i = 0; i < 5; ++i) new ReadOnlyArea(2178 + i, QRect(138, i * 54, 266, 50), true, this);
+    new BoundedInput(2162, QRect(138, 270, 266, 50), 1012, this);
     // Centred across; from the top, so that both lines show above the button row.
     MakeLabel(2335, QRect(0, 292, 136, 54), QStringLiteral("Enter your message and click Send"), Qt::AlignHCenter | Qt::AlignTop,
               true);
@@ -132,13 +132,13 @@ TalkShowPane::TalkShowPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     MakeLabel(2131, QRect(72, 0, 320, 20), QString(), left, true);
-    new ChatArea(2178, QRect(72, 20, 320, 61), true, this);
+    new ReadOnlyArea(2178, QRect(72, 20, 320, 61), true, this);
     MakeLabel(2132, QRect(72, 84, 320, 20), QString(), left, true);
-    new ChatArea(2179, QRect(72, 104, 320, 61), true, this);
+    new ReadOnlyArea(2179, QRect(72, 104, 320, 61), true, this);
     MakeLabel(2134, QRect(72, 168, 320, 20), QStringLiteral("A message from one of our viewers"), left, false);
-    (new ChatArea(2181, QRect(72, 188, 320, 61), true, this))->hide();
+    (new ReadOnlyArea(2181, QRect(72, 188, 320, 61), true, this))->hide();
     MakeLabel(2130, QRect(72, 252, 320, 20), QStringLiteral("Enter your message here ...."), left, false);
-    (new ChatInput(2162, QRect(72, 272, 320, 61), 1012, this))->hide();
+    (new BoundedInput(2162, QRect(72, 272, 320, 61), 1012, this))->hide();
     DarkColours(this);
     UseSystemColoursForEdits();
     ApplyChatFonts(this);

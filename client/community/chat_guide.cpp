@@ -31,7 +31,7 @@ GuidePane::GuidePane(int closeRequest, QWidget* parent)
     setGeometry(side + 30, 8, std::max(0, pw - side - 86), std::max(0, ph - 8));
     const int w = width(), h = height();
     MakeLabel(1705, QRect(0, 0, std::max(0, w - 20), 40), QString(), Qt::AlignCenter, true);
-    new ChatArea(2162, QRect(0, 120, w, std::max(0, h - 190)), true, this);
+    new ReadOnlyArea(2162, QRect(0, 120, w, std::max(0, h - 190)), true, this);
     auto* close = new PictureButton(1500, 1449, 1450, QStringLiteral("&Close"), this);
     close->SetCaptionDrawn(true);
     close->setGeometry(6, h - 40, 73, 40);

@@ -25,12 +25,12 @@ ChatEditPane::ChatEditPane(QWidget* parent) : ChatPane(parent), m_composePrompt(
     MakeLabel(2132, QRect(80, 2, 320, 20), QString(), left, false);
     MakeLabel(2130, QRect(80, 106, 320, 20), QString(), left, false);
     MakeLabel(2131, QRect(80, 210, 320, 20), QString(), left, false);
-    (new ChatArea(2179, QRect(80, 128, 320, 80), true, this))->hide();
-    (new ChatArea(2180, QRect(80, 232, 320, 80), true, this))->hide();
+    (new ReadOnlyArea(2179, QRect(80, 128, 320, 80), true, this))->hide();
+    (new ReadOnlyArea(2180, QRect(80, 232, 320, 80), true, this))->hide();
     m_list = new QListWidget(this);
     SetControlId(m_list, 2129);
     m_list->setGeometry(80, 24, 320, 180);
-    (new ChatInput(2162, QRect(80, 210, 320, 80), 1022, this))->hide();
+    (new BoundedInput(2162, QRect(80, 210, 320, 80), 1022, this))->hide();
     DarkColours(this);
     UseSystemColoursForEdits();
     const SharedResources& r = Shared();

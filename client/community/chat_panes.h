@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "ui/command.h"
+#include "ui/text_fields.h"
 
 class QLabel;
 class QListWidget;
@@ -53,37 +54,6 @@ int EmptySeatWidth();
 
 // A face picture made by the face library from a vector; null when the library cannot make one.
 QImage FacePicture(const char* vector);
-
-// Whether an event is one a read-only message area swallows (keys, clicks, drags, context menu).
-bool IsBlockingEvent(QEvent::Type type);
-
-// "ROEDIT" as the chat panes use it: a multi-line read-only text area with a vertical scroll bar
-// that takes no keys, mouse buttons or clipboard requests.
-class ChatArea final : public QPlainTextEdit {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ChatArea)
-public:
-    ChatArea(int id, const QRect& geometry, bool bordered, QWidget* parent);
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
-
-// A multi-line input field that accepts at most `limit` characters. Typing or pasting past the limit
-// keeps the text up to the limit and shows "Edit buffer full. Hit send." in the system-message bar.
-class ChatInput final : public QPlainTextEdit {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ChatInput)
-public:
-    ChatInput(int id, const QRect& geometry, int limit, QWidget* parent);
-    int Limit() const { return m_nLimit; }
-
-private:
-    void Enforce();
-    int m_nLimit;
-    bool m_bEnforcing = false;
-};
 
 // The common base: a child of the TV page that takes commands and places itself by the pane rule.
 class ChatPane : public QWidget, public CommandTarget {

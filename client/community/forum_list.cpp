@@ -14,7 +14,7 @@ ForumListPane::ForumListPane(QWidget* parent) : MailPane(parent) {
     const int w = width();
     const int listHeight = ParentHeight() - 294;
     MakeLabel(1705, QRect(2, 0, w - 6, 20), QString(), Qt::AlignHCenter, true);
-    new MailArea(2178, QRect(0, 30, w - 6, 64), false, this);
+    MailText(new ReadOnlyArea(2178, QRect(0, 30, w - 6, 64), false, this));
     MakeLabel(2130, QRect(0, 100, w - 6, 20), QString(), Qt::AlignLeft, false);
     QListWidget* forums = MakeList(2129, QRect(0, 120, w - 6, listHeight), true);
     QListWidget* topics = MakeList(2204, QRect(10, 140, w - 11, listHeight), false);

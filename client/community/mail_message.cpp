@@ -22,10 +22,10 @@ MessagePane::MessagePane(QWidget* parent) : MailPane(parent) {
     QLabel* title = MakeLabel(1705, QRect(0, 0, w - 4, 40), QString(), Qt::AlignHCenter, true);
     title->setFont(Shared().hfSans16Bold);
     MakeLabel(2130, QRect(76, 62, w - 80, 34), QString(), Qt::AlignLeft, true);
-    new MailArea(2178, QRect(76, 100, w - 80, 106), true, this);
+    MailText(new ReadOnlyArea(2178, QRect(76, 100, w - 80, 106), true, this));
     MakeLabel(2131, QRect(76, 212, 58, 18), QStringLiteral("Subject:"), Qt::AlignLeft, false);
     auto* subject = new MailLine(2163, QRect(136, 212, w - 140, 18), 48, false, this);
-    auto* reply = new MailInput(2162, QRect(76, 232, w - 80, 86), 1994, this);
+    auto* reply = MailText(new BoundedInput(2162, QRect(76, 232, w - 80, 86), 1994, this));
     subject->hide();
     reply->hide();
     QLabel* name = MakeLabel(3127, QRect(4, 76, 72, 20), QString(), Qt::AlignHCenter, false);

@@ -17,6 +17,7 @@
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/pane_placement.h"
 #include "ui/resources.h"
@@ -29,7 +30,7 @@ namespace zlvo::community {
 namespace {
 constexpr int kFaceWidth = 67;
 
-void BufferFull() { SendCommandText(MainFrame(), 3079, kBufferFullNotice); }
+void BufferFull() { SendCommandText(MainFrame(), cmd::SystemMessage, kBufferFullNotice); }
 
 // Input fields keep the standard edit colours (black on white) inside the dark panes, so that the
 // user sees where to type.
@@ -81,28 +82,15 @@ private:
 
 // --- Fields --------------------------------------------------------------------------------------
 
-MailInput::MailInput(int id, const QRect& geometry, int limit, QWidget* parent)
-    : QPlainTextEdit(parent), m_nLimit(limit) {
-    SetControlId(this, id);
-    setGeometry(geometry);
-    setFont(Shared().hfSerif14);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(true);
-    EditColours(this);
-    connect(this, &QPlainTextEdit::textChanged, this, &MailInput::Enforce);
+ReadOnlyArea* MailText(ReadOnlyArea* area) {
+    area->setFont(Shared().hfSerif14);
+    return area;
 }
 
-void MailInput::Enforce() {
-    if (m_bEnforcing) return;
-    const QString text = toPlainText();
-    if (text.size() <= m_nLimit) return;
-    m_bEnforcing = true;
-    setPlainText(text.left(m_nLimit));
-    moveCursor(QTextCursor::End);
-    m_bEnforcing = false;
-    BufferFull();
+BoundedInput* MailText(BoundedInput* input) {
+    input->setFont(Shared().hfSerif14);
+    EditColours(input);
+    return input;
 }
 
 MailLine::MailLine(int id, const QRect& geometry, int limit, bool bordered, QWidget* parent) : QLineEdit(parent) {
@@ -120,31 +108,6 @@ void MailLine::keyPressEvent(QKeyEvent* event) {
     const bool full = text().size() >= maxLength() && !hasSelectedText();
     QLineEdit::keyPressEvent(event);
     if (inserts && full) BufferFull();
-}
-
-MailArea::MailArea(int id, const QRect& geometry, bool bordered, QWidget* parent) : QPlainTextEdit(parent) {
-    SetControlId(this, id);
-    setGeometry(geometry);
-    setFont(Shared().hfSerif14);
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    setFocusPolicy(Qt::NoFocus);
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    if (!bordered) setFrameShape(QFrame::NoFrame);
-    viewport()->installEventFilter(this);
-}
-
-bool MailArea::event(QEvent* e) {
-    if (IsBlockingEvent(e->type())) return true;
-    return QPlainTextEdit::event(e);
-}
-
-bool MailArea::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == viewport() && IsBlockingEvent(e->type())) return true;
-    return QPlainTextEdit::eventFilter(watched, e);
 }
 
 void SetListTabStops(QListWidget* list, std::initializer_list<int> stops_du) {
@@ -289,9 +252,9 @@ MailWritePane::MailWritePane(QWidget* parent) : MailPane(parent) {
     MakeLabel(2130, QRect(0, 50, 300, 40), QString(), Qt::AlignLeft, true);
     MakeLabel(0, QRect(0, 90, 58, 16), QStringLiteral("Subject:"), Qt::AlignLeft, true);
     auto* subject = new MailLine(2163, QRect(60, 90, 100, 18), 48, false, this);
-    new MailInput(2162, QRect(0, 110, 300, 86), 1994, this);
+    MailText(new BoundedInput(2162, QRect(0, 110, 300, 86), 1994, this));
     MakeLabel(2131, QRect(0, 200, 300, 20), QStringLiteral("A Brief User Profile..."), Qt::AlignLeft, false);
-    new MailArea(2178, QRect(0, 220, 300, 106), true, this);
+    MailText(new ReadOnlyArea(2178, QRect(0, 220, 300, 106), true, this));
     FindControl(this, 2178)->hide();
     DarkColours(this);
     subject->setFocus();

@@ -10,30 +10,13 @@
 #include <cstdint>
 
 #include "ui/command.h"
+#include "ui/text_fields.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 
 namespace zlvo::community {
-
-// The notice shown in the system-message bar when an input field is full.
-inline constexpr char kBufferFullNotice[] = "Edit buffer full. Hit send.";
-
-// A multi-line input field of at most `limit` characters; typing or pasting past the limit keeps
-// the text up to the limit and shows the buffer-full notice.
-class MailInput final : public QPlainTextEdit {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MailInput)
-public:
-    MailInput(int id, const QRect& geometry, int limit, QWidget* parent);
-    int Limit() const { return m_nLimit; }
-
-private:
-    void Enforce();
-    int m_nLimit;
-    bool m_bEnforcing = false;
-};
 
 // A one-line input field of at most `limit` characters; a key that would go past the limit shows
 // the buffer-full notice.
@@ -47,17 +30,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A read-only message area: multi-line, vertical scroll bar, takes no keys, clicks or clipboard.
-class MailArea final : public QPlainTextEdit {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MailArea)
-public:
-    MailArea(int id, const QRect& geometry, bool bordered, QWidget* parent);
-
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
+// The mail panes' multi-line fields (the shared read-only area and bounded input) in the serif font;
+// inputs keep the standard edit colours.
+ReadOnlyArea* MailText(ReadOnlyArea* area);
+BoundedInput* MailText(BoundedInput* input);
 
 // Where a list's tab stops are, in dialog units; an empty list means a stop every 32 units.
 void SetListTabStops(QListWidget* list, std::initializer_list<int> stops_du);

@@ -28,6 +28,7 @@
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
+#include "ui/text_fields.h"
 #include "ui/window_registry.h"
 #include "zlv/atomic_file.h"
 #include "zlv/global_memory.h"
@@ -849,16 +850,69 @@ TEST_F(ShellTest, ReadOnlyEditSwallowsKeysAndClicks) {
     delete edit;
 }
 
-// --- Focus ring ----------------------------------------------------------------------------------
-
 class Pane final : public QWidget, public CommandTarget {
 public:
     std::intptr_t OnCommand(int id, const CmdArg& arg) override {
         commands.emplace_back(id, arg.value);
+        if (arg.text) texts.emplace_back(arg.text);
         return 0;
     }
     std::vector<std::pair<int, std::intptr_t>> commands;
+    std::vector<std::string> texts;
 };
+
+TEST_F(ShellTest, ReadOnlyAreaTakesNoInput) {
+    ReadOnlyArea area(2178, QRect(0, 0, 200, 80), true, nullptr);
+    area.setPlainText(QStringLiteral("host text"));
+    area.show();
+    QTest::keyClicks(&area, "abc");
+    QTest::mouseDClick(area.viewport(), Qt::LeftButton);
+    EXPECT_EQ(area.toPlainText(), QStringLiteral("host text"));
+    EXPECT_FALSE(area.textCursor().hasSelection());
+    EXPECT_EQ(ControlId(&area), 2178);
+}
+
+// One rule for every bounded input (chat, mail, profile): the excess of what came in goes, at the
+// cursor; text set whole keeps its head; each cut tells the system-message bar once.
+TEST_F(ShellTest, BoundedInputCutsWhatCameInAndSaysWhy) {
+    Pane frame;
+    QWidget* const realFrame = MainFrame();
+    QMdiArea* const realArea = DocumentArea();
+    SetMainFrame(&frame, nullptr);
+    const struct {
+        const char* name;
+        const char* before; // the field's text, the cursor at '|'
+        const char* typed;  // inserted at the cursor; null: `before` is set whole instead
+        const char* after;
+        int notices;
+    } rows[] = {
+        {"fits exactly", "abc|", "de", "abcde", 0},
+        {"typed at the end", "abcd|", "xyz", "abcdx", 1},
+        {"pasted in the middle", "ab|cd", "XYZ", "abXcd", 1},
+        {"pasted at the start", "|abcd", "XY", "Xabcd", 1},
+        {"set whole", "abcdefg", nullptr, "abcde", 1},
+    };
+    for (const auto& r : rows) {
+        BoundedInput input(2162, QRect(0, 0, 200, 80), 5, nullptr);
+        const QString before = QString::fromLatin1(r.before);
+        const int cursorAt = static_cast<int>(before.indexOf(QLatin1Char('|')));
+        frame.texts.clear();
+        input.setPlainText(QString(before).remove(QLatin1Char('|')));
+        if (r.typed) {
+            frame.texts.clear();
+            QTextCursor cursor = input.textCursor();
+            cursor.setPosition(cursorAt);
+            input.setTextCursor(cursor);
+            input.insertPlainText(QString::fromLatin1(r.typed));
+        }
+        EXPECT_EQ(input.toPlainText().toStdString(), r.after) << r.name;
+        EXPECT_EQ(static_cast<int>(frame.texts.size()), r.notices) << r.name;
+        if (!frame.texts.empty()) EXPECT_EQ(frame.texts[0], kBufferFullNotice) << r.name;
+    }
+    SetMainFrame(realFrame, realArea);
+}
+
+// --- Focus ring ----------------------------------------------------------------------------------
 
 TEST_F(ShellTest, FocusRing) {
     Pane pane;

@@ -3,6 +3,7 @@
 
 #include <QEvent>
 
+#include "ui/text_fields.h"
 #include "ui/window_registry.h"
 
 namespace zlvo {
@@ -14,18 +15,11 @@ ReadOnlyEdit::ReadOnlyEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 bool ReadOnlyEdit::event(QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
+    if (IsUserInputEvent(event->type())) {
         event->accept();
         return true;
-    default: return QLineEdit::event(event);
     }
+    return QLineEdit::event(event);
 }
 
 bool RegisterReadOnlyEditClass() {
