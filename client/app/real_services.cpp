@@ -79,8 +79,7 @@ public:
         SetLinkReceiver(4, parser);
         SetLinkReceiver(5, [this](const std::uint8_t* data, int length) {
             WatchCarrierLine(data, length);
-            if (Shell().downloadBytes) Shell().downloadBytes(data, length);
-            return 0;
+            return Shell().downloadBytes ? Shell().downloadBytes(data, length) : 0;
         });
         m_notifier = new LinkNotifier(frame);
     }

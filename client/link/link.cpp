@@ -102,9 +102,17 @@ void Route(const std::uint8_t* data, int length) {
     case 1:
     case 3:
     case 4:
-    case 5:
         if (g_receivers[static_cast<std::size_t>(phase)])
             g_receivers[static_cast<std::size_t>(phase)](data, length);
+        break;
+    case 5:
+        if (g_receivers[5]) {
+            int consumed = g_receivers[5](data, length);
+            // The transfer ended inside this block: what follows is the host's page again.
+            const int now = nConnectPhase;
+            if (consumed > 0 && consumed < length && (now == 3 || now == 4) && g_receivers[static_cast<std::size_t>(now)])
+                g_receivers[static_cast<std::size_t>(now)](data + consumed, length - consumed);
+        }
         break;
     case 2:
         if (g_receivers[2]) {

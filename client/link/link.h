@@ -56,8 +56,10 @@ void SetLinkFrameHooks(LinkFrameHooks hooks);
 
 // A receiver gets each block read in its phase. The phase 2 receiver (the login-script library)
 // returns the number of bytes it consumed when the block completed the script (0 otherwise); the
-// rest of that block then goes to the phase 3 receiver (the page-stream parser). Other receivers'
-// results are ignored. Phases without a receiver drop their blocks.
+// rest of that block then goes to the phase 3 receiver (the page-stream parser). The phase 5
+// receiver (the download) returns the count consumed when the transfer ended inside the block; the
+// rest goes to the receiver of the page phase it left the link in. Other receivers' results are
+// ignored. Phases without a receiver drop their blocks.
 using LinkReceiver = std::function<int(const std::uint8_t* data, int length)>;
 // phase 1..5; other values are ignored. An empty function removes the receiver.
 void SetLinkReceiver(int phase, LinkReceiver receiver);

@@ -51,8 +51,9 @@ struct ShellHooks {
     std::function<void()> forgetCoverMark;
     // A download block count announced by the host (data 1051).
     std::function<void(int blocks)> downloadBlocks;
-    // Phase 5 bytes (the download receiver).
-    std::function<void(const std::uint8_t* data, int length)> downloadBytes;
+    // Phase 5 bytes (the download receiver). Returns the count it consumed when the transfer ended
+    // inside these bytes (the rest belongs to the page phase), else 0.
+    std::function<int(const std::uint8_t* data, int length)> downloadBytes;
 };
 ShellHooks& Shell();
 
