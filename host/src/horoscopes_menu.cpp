@@ -182,6 +182,7 @@ pages::FramesMenu ServiceMenu() {
         E(0, 60, "Horoscopes", "Your stars for today", "horo1"),
         E(1, 70, "TV Crossword", "The TV crossword puzzle", "cross_wd"),
         E(2, 71, "Trivia", "Test your TV knowledge", "trivia"),
+        E(3, 73, "Downloads", "Photos, sounds and records to download", "files"),
         E(12, 60, "Horoscopes", "Read your horoscope", "horo1"),
     }};
     m.submenus = {{"listings", listings}, {"departments", departments}, {"chatmail", chatmail}, {"fungames", fun}};

@@ -39,7 +39,7 @@ bool AllDigits(std::string_view s) {
 constexpr std::string_view kKnownKeywords[] = {
     "chat", "soaps", "forum", "zlv_mlst", "tshowup", "grapevi", "party", "mail", "cross_wd", "news",
     "zlv_csrv", "zlv_shop", "tlkshow", "zlv_ptv", "zlv_gtv", "mostar", "write", "read", "answ", "trivia",
-    "undercon", "menu",
+    "undercon", "menu", "files",
 };
 
 // Keywords of the listings search, with the category they restrict to.
@@ -127,6 +127,10 @@ Session::Output Session::Start() {
 Session::Output Session::Feed(std::string_view bytes) {
     Output out;
     if (m_page == Page::Ended) return out;
+    if (m_sender || m_afterTransfer) {
+        FeedTransfer(bytes, out);
+        return out;
+    }
     auto result = m_reader.Feed(bytes);
     out.bytes += result.acknowledgements;
     for (const auto& r : result.requests) {
@@ -399,6 +403,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         return true;
     }
     if (CommunityKeyword(text, out)) return true;
+    if (FilesKeyword(text, out)) return true;
     for (auto k : kKnownKeywords) {
         if (text.rfind(k, 0) == 0) {
             ShowUnderConstruction(out, k);
@@ -411,6 +416,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
 void Session::HandleService(const Request& r, Output& out) {
     std::string text = Trim(r.text);
     int key = r.key;
+    if (HandleFiles(text, key, out)) return;
     // A star before a key addresses the service as a whole.
     if (text == "*" || text == "!") {
         const bool star = text == "*";

@@ -62,11 +62,11 @@ std::string Preview(const std::string& text) {
 
 Session::Output Session::TakeLive() {
     Output out;
-    if (m_outbox && m_page != Page::Ended) out.bytes = m_outbox->Take();
+    if (m_outbox && !m_sender && m_page != Page::Ended) out.bytes = m_outbox->Take();
     return out;
 }
 
-bool Session::LivePending() { return m_outbox && m_outbox->Pending(); }
+bool Session::LivePending() { return m_outbox && !m_sender && m_outbox->Pending(); }
 
 std::string Session::FaceOf(const std::string& name) { return m_svc.store ? m_svc.store->Face(name) : std::string(); }
 

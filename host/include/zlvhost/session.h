@@ -16,6 +16,7 @@
 
 #include "zlvhost/community.h"
 #include "zlvhost/content.h"
+#include "zlvhost/files.h"
 #include "zlvhost/page_writer.h"
 #include "zlvhost/requests.h"
 #include "zlvhost/store.h"
@@ -75,14 +76,16 @@ public:
     // True while other sessions may send to this one.
     bool Live() const { return m_outbox != nullptr; }
     // Readable while bytes from other sessions wait; -1 when there is none to wait on.
-    int LiveFd() const { return m_outbox ? m_outbox->WakeFd() : -1; }
+    // (None while a file transfer holds the line.)
+    int LiveFd() const { return m_outbox && !m_sender ? m_outbox->WakeFd() : -1; }
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
         ListingsForm, HitList, Record, Horoscope, Ended,
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
-        SurveyUpload
+        SurveyUpload,
+        Files, FileDescription, FileTransfer
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -139,6 +142,13 @@ private:
     void ShowGuide(Output& out);
     void SurveyPrompt(Output& out);
 
+    // Files area (session_files.cpp).
+    bool FilesKeyword(const std::string& lowerText, Output& out);
+    bool HandleFiles(const std::string& text, int key, Output& out);
+    void ShowFiles(Output& out);
+    void ShowFileDescription(Output& out, int file);
+    void FeedTransfer(std::string_view bytes, Output& out);
+
     Services& m_svc;
     RequestReader m_reader;
     Page m_page = Page::Identification;
@@ -188,6 +198,11 @@ private:
     bool m_afterGuide = false;    // the last page drawn was a guide text
     bool m_profileUpload = false; // the profile comes from the client's queued uploads
     std::string m_survey;         // questionnaire answers being received
+
+    // Files area.
+    int m_file = -1;                         // the file whose description is shown
+    std::unique_ptr<files::Sender> m_sender; // the transfer holding the line
+    bool m_afterTransfer = false;            // protocol bytes still on their way are dropped
 };
 
 } // namespace zlvhost

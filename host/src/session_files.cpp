@@ -1,0 +1,125 @@
+// The session's files area: the list of files, a file's download description, and the transfer
+// that holds the line until it ends.
+#include "zlvhost/session.h"
+
+#include <algorithm>
+
+namespace zlvhost {
+
+namespace {
+bool Digits(const std::string& s) {
+    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+std::string FileCode(int index) {
+    char code[8];
+    std::snprintf(code, sizeof code, "F%04d", index + 1);
+    return code;
+}
+int FileFromCode(const std::string& text) {
+    if (text.size() != 5 || (text[0] != 'F' && text[0] != 'f') || !Digits(text.substr(1))) return -1;
+    return std::stoi(text.substr(1)) - 1;
+}
+bool IsProtocolByte(char c) { return c == files::kCAN || c == files::kNAK || c == files::kACK; }
+} // namespace
+
+bool Session::FilesKeyword(const std::string& lowerText, Output& out) {
+    if (lowerText != "files" && lowerText != "download" && lowerText != "downloads") return false;
+    ShowFiles(out);
+    return true;
+}
+
+void Session::ShowFiles(Output& out) {
+    m_page = Page::Files;
+    pages::HitListPage p;
+    p.kind = pages::HitListKind::General;
+    p.title = "Downloads";
+    p.description = "Photos with their sounds, sound bites and records. Choose one to read about it.";
+    const auto& offered = files::Offered();
+    p.total = static_cast<int>(offered.size());
+    for (std::size_t i = 0; i < offered.size() && i < static_cast<std::size_t>(pages::kHitsPerPage); ++i)
+        p.entries.push_back({FileCode(static_cast<int>(i)), offered[i].title});
+    vtx::PageWriter w;
+    pages::WriteHitListPage(w, p);
+    out.bytes += w.Take();
+}
+
+void Session::ShowFileDescription(Output& out, int file) {
+    m_page = Page::FileDescription;
+    m_file = file;
+    vtx::PageWriter w;
+    files::WriteDescriptionPage(w, files::Offered()[static_cast<std::size_t>(file)]);
+    out.bytes += w.Take();
+}
+
+bool Session::HandleFiles(const std::string& text, int key, Output& out) {
+    const int count = static_cast<int>(files::Offered().size());
+    // A star before Index or Guide goes home or to the guide, as from any page.
+    if (text == "*" && key != kKeyRepeat) return false;
+    if (m_page == Page::Files) {
+        if (key == kKeySend && !text.empty()) {
+            int file = FileFromCode(text);
+            if (file < 0 && Digits(text)) file = std::stoi(text) - 1;
+            if (file >= 0 && file < count) ShowFileDescription(out, file);
+            else if (!Keyword(text, out)) Message(out, "Choose a file of the list");
+            return true;
+        }
+        if (key == kKeyNext) Message(out, "This is the last page of the list");
+        else if (key == kKeyIndex || key == kKeyBack) ShowHome(out);
+        else ShowFiles(out);
+        return true;
+    }
+    if (m_page == Page::FileDescription) {
+        if (text == "*" && key == kKeyRepeat) {
+            // Receive: the block count, then the blocks once the client asks for the first.
+            const files::File& f = files::Offered()[static_cast<std::size_t>(m_file)];
+            m_page = Page::FileTransfer;
+            vtx::PageWriter w;
+            files::WriteBlockCountLine(w, files::BlockCount(f.bytes.size()), f.name);
+            out.bytes += w.Take();
+            m_sender = std::make_unique<files::Sender>(f.bytes, files::CurrentFaults());
+            return true;
+        }
+        if (key == kKeySend && !text.empty()) {
+            if (!Keyword(text, out)) Message(out, "Choose Receive or Cancel");
+            return true;
+        }
+        // Cancel (the Guide key) and every other key: back to the list.
+        ShowFiles(out);
+        return true;
+    }
+    return false;
+}
+
+void Session::FeedTransfer(std::string_view bytes, Output& out) {
+    if (!m_sender) {
+        // Protocol bytes that were on their way when the transfer ended (the client's second and
+        // third CAN) are not requests.
+        std::size_t skip = 0;
+        while (skip < bytes.size() && IsProtocolByte(bytes[skip])) ++skip;
+        if (skip == bytes.size()) return;
+        m_afterTransfer = false;
+        Output rest = Feed(bytes.substr(skip));
+        out.bytes += rest.bytes;
+        out.hangUp = out.hangUp || rest.hangUp;
+        return;
+    }
+    files::Sender::Output so = m_sender->Feed(bytes);
+    out.bytes += so.bytes;
+    if (so.hangUp) {
+        // The line drops in the middle of a block (an injected fault).
+        m_sender.reset();
+        out.hangUp = true;
+        SignOffCommunity();
+        if (m_signedOn && m_svc.online) m_svc.online->Remove(m_name);
+        m_signedOn = false;
+        m_page = Page::Ended;
+        return;
+    }
+    if (so.over) {
+        m_sender.reset();
+        m_afterTransfer = true;
+        ShowHome(out);
+    }
+}
+
+} // namespace zlvhost
