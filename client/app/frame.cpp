@@ -624,6 +624,7 @@ void FrameWindow::CancelCall() {
 }
 
 void FrameWindow::EndOfCallWindows() {
+    if (Shell().closeDownload) Shell().closeDownload();
     if (Shell().closeServiceWindows) Shell().closeServiceWindows();
     if (m_sysBar) SendCommand(m_sysBar, 2125);
     m_sysBar = nullptr;

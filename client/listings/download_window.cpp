@@ -111,7 +111,7 @@ std::intptr_t DownloadPage::OnCommand(int id, const CmdArg&) {
     switch (id) {
     case kIdPageCancel:
         SendRequest(1065, 0, nullptr);
-        PostCommand(MainFrame(), kCmdCloseDownloadPage);
+        PostCommand(MainFrame(), cmd::CloseDownload);
         break;
     case kIdReceive: Receive(); break;
     default: break;
@@ -335,8 +335,8 @@ void ReceiveDialog::FinishReceived() {
         }
     }
     if (problem.isEmpty() && m_openAfter->isChecked() && OpensAfterDownload(open))
-        SendCommandText(MainFrame(), kCmdPendingClip, open.c_str());
-    SendCommand(MainFrame(), kCmdDownloadEnded);
+        SendCommandText(MainFrame(), cmd::PendingClip, open.c_str());
+    SendCommand(MainFrame(), cmd::EndDownload);
     SendRequest(1068, 0, nullptr);
     if (!problem.isEmpty()) TellLater(problem);
     close();
@@ -346,7 +346,7 @@ void ReceiveDialog::Close() {
     CloseFile();
     m_timer.stop();
     m_bOver = true;
-    SendCommand(MainFrame(), kCmdDownloadEnded);
+    SendCommand(MainFrame(), cmd::EndDownload);
     close();
 }
 
@@ -392,12 +392,12 @@ void RegisterDownloadArea() {
                          [](QWidget* parent, const CmdArg&) -> QWidget* { return new DownloadPage(parent); }});
     // The host starts the transfer (status 1019): the frame has flushed the port and set the
     // download phase. Without a transfer the user asked for, the host is told to stop.
-    RegisterFrameCommand(kCmdDownloadBegins, [](const CmdArg&) -> std::intptr_t {
+    RegisterFrameCommand(cmd::StartDownload, [](const CmdArg&) -> std::intptr_t {
         if (g_dialog) return 0;
         if (!g_pending) {
             WriteLine(std::string(2, static_cast<char>(kCAN)));
             SendRequest(1067, 0, nullptr);
-            SendCommand(MainFrame(), kCmdDownloadEnded);
+            SendCommand(MainFrame(), cmd::EndDownload);
             return 0;
         }
         PendingDownload job = *g_pending;
@@ -413,12 +413,10 @@ void RegisterDownloadArea() {
         return g_dialog ? g_dialog->Feed(data, length) : 0;
     };
     // Every end of call closes the receive dialog and forgets a transfer not yet begun.
-    auto closeServiceWindows = Shell().closeServiceWindows;
-    Shell().closeServiceWindows = [closeServiceWindows] {
+    Shell().closeDownload = [] {
         if (g_dialog) g_dialog->Dismiss();
         g_dialog = nullptr;
         ForgetPending();
-        if (closeServiceWindows) closeServiceWindows();
     };
 }
 

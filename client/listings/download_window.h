@@ -15,6 +15,7 @@
 
 #include "listings/download_receiver.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo::download {
 
@@ -30,10 +31,6 @@ enum : int {
     kIdStatus = 1703,
     kIdOpenAfter = 1713,
     kIdDialogCancel = 2274,
-    kCmdDownloadBegins = 2275,
-    kCmdDownloadEnded = 2276,
-    kCmdCloseDownloadPage = 3116,
-    kCmdPendingClip = 3122,
 };
 
 // The transfer the user accepted on the download page, waiting for the host to start it.

@@ -44,6 +44,7 @@
     X(DownloadRecord, 2272)                                                                            \
     X(DownloadTitle, 2273)                                                                             \
     X(StartDownload, 2275)                                                                             \
+    X(EndDownload, 2276)             /* the download is over: the link back to the page phase */       \
     X(CalSearchReady, 2277)                                                                            \
     X(CalSearchTitle, 2278)                                                                            \
     X(CalSearchDescription, 2279)                                                                      \

@@ -49,6 +49,8 @@ struct ShellHooks {
     std::function<void()> wentOffline;
     // Forget a pending cover-page mark (logoff).
     std::function<void()> forgetCoverMark;
+    // The call ended: the download's receive dialog closes without a word to the host.
+    std::function<void()> closeDownload;
     // A download block count announced by the host (data 1051).
     std::function<void(int blocks)> downloadBlocks;
     // Phase 5 bytes (the download receiver). Returns the count it consumed when the transfer ended

@@ -103,7 +103,8 @@ TEST_F(Unzipping, Archives) {
         }
         for (const auto& f : c.files) {
             for (const Entry& e : c.entries) {
-                if (e.name == f) EXPECT_EQ(Read(m_root / "clips" / f), e.content) << c.name << " " << f;
+                if (e.name != f) continue;
+                EXPECT_EQ(Read(m_root / "clips" / f), e.content) << c.name << " " << f;
             }
         }
         EXPECT_FALSE(fs::exists(m_root / "evil.bmp")) << c.name;
