@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "zlvhost/files.h"
 #include "zlvhost/host.h"
 
 namespace {
@@ -36,6 +37,9 @@ void Usage() {
         "  --add-carrier-account NETWORK ACCOUNT\n"
         "                            store a carrier account; its password is read from standard input\n"
         "  --write-sample-week FILE  write the generated sample week (XMLTV) and exit\n"
+        "  --write-files DIR         write the files area's files (and their parts) into DIR and exit\n"
+        "  --download-fault KIND:N   inject a fault into every download: checksum:N, ack:N, cancel:N or\n"
+        "                            drop:N (a bad checksum, an unheard ACK, CAN, a dropped line at block N)\n"
         "  --week-start YYYY-MM-DD   first day of the sample week (default today)");
 }
 
@@ -52,7 +56,7 @@ int main(int argc, char** argv) {
     zlvhost::HostOptions options;
     options.dataDir = "zlvhost-data";
     std::string listen = "127.0.0.1:6400";
-    std::string sampleFile, carrierNetwork, carrierAccount;
+    std::string sampleFile, filesDir, carrierNetwork, carrierAccount;
     std::int64_t weekStart = zlvhost::TodayLocal();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -81,6 +85,23 @@ int main(int argc, char** argv) {
         else if (a == "--no-modem") options.noModem = true;
         else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
         else if (a == "--write-sample-week") sampleFile = value("a file");
+        else if (a == "--write-files") filesDir = value("a directory");
+        else if (a == "--download-fault") {
+            const std::string f = value("KIND:N");
+            const auto colon = f.find(':');
+            const int n = colon == std::string::npos ? 0 : std::atoi(f.c_str() + colon + 1);
+            const std::string kind = f.substr(0, colon);
+            zlvhost::files::Faults faults;
+            if (kind == "checksum") faults.badChecksumBlock = n;
+            else if (kind == "ack") faults.ignoredAckBlock = n;
+            else if (kind == "cancel") faults.cancelAfterBlocks = n;
+            else if (kind == "drop") faults.dropInBlock = n;
+            if (n < 1 || faults == zlvhost::files::Faults{}) {
+                std::fprintf(stderr, "zlvhost: --download-fault takes checksum:N, ack:N, cancel:N or drop:N (N from 1)\n");
+                return 2;
+            }
+            zlvhost::files::SetFaults(faults);
+        }
         else if (a == "--week-start") {
             if (!ParseDate(value("a date"), weekStart)) {
                 std::fprintf(stderr, "zlvhost: --week-start takes YYYY-MM-DD\n");
@@ -104,6 +125,15 @@ int main(int argc, char** argv) {
         out << zlvhost::SampleWeekXmltv(weekStart);
         if (!out) {
             std::fprintf(stderr, "zlvhost: cannot write %s\n", sampleFile.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    if (!filesDir.empty()) {
+        std::string error;
+        if (!zlvhost::files::WriteFiles(filesDir, error)) {
+            std::fprintf(stderr, "zlvhost: %s\n", error.c_str());
             return 1;
         }
         return 0;

@@ -1,0 +1,355 @@
+// Downloads against the in-process demo host paced at 19200 bit/s, with the real frame, link and
+// parser, offscreen: a zipped photo arrives, unpacks and opens with its sound; every fault the host
+// can inject still gives the identical file or a clean stop; Cancel and a dropped line leave nothing
+// under the chosen name. ZELVO_SCREENSHOT_DIR=DIR saves the download page, the progress dialog and
+// the player as PNGs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "app/startup.h"
+#include "link.h"
+#include "listings/download_names.h"
+#include "listings/download_window.h"
+#include "media/player.h"
+#include "pages/area_keyword.h"
+#include "routing/window_routing.h"
+#include "session/dialogs.h"
+#include "ui/command.h"
+#include "ui/frame_access.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "ui/sound.h"
+#include "ui/window_registry.h"
+#include "ui/window_util.h"
+#include "zlv/profile.h"
+#include "zlvhost/files.h"
+#include "zlvhost/host.h"
+
+void ZlvoInitArea_pages();
+void ZlvoInitArea_listings();
+void ZlvoInitArea_community();
+void ZlvoInitArea_media();
+
+using namespace zlvo;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path g_root;
+
+class DownloadEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char name[] = "/tmp/zlvo-download-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        g_root = name;
+        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
+        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
+        setenv("ZELVO_NO_SOUND", "1", 1);
+        fs::create_directories(g_root / "config");
+        static int argc = 1;
+        static char arg0[] = "download_tests";
+        static char* argv[] = {arg0, nullptr};
+        m_app = new QApplication(argc, argv);
+        QString error;
+        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
+        ASSERT_TRUE(StartShell());
+        ZlvoInitArea_pages();
+        ZlvoInitArea_community();
+        ZlvoInitArea_listings();
+        ZlvoInitArea_media();
+        zlvhost::HostOptions options;
+        options.dataDir = (g_root / "demohost").string();
+        options.passwordIterations = 1000;
+        options.startDelay_ms = 50;
+        options.pace_bps = 19200;
+        zlvhost::SetDemoHostOptions(options);
+    }
+    void TearDown() override {
+        StopShell();
+        delete m_app;
+        fs::current_path("/");
+        fs::remove_all(g_root);
+    }
+
+private:
+    QApplication* m_app = nullptr;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new DownloadEnvironment);
+
+void Screenshot(QWidget* window, const QString& name) {
+    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
+    if (dir.isEmpty() || !window) return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+const zlvhost::files::File& Offered(const std::string& name) {
+    for (const auto& f : zlvhost::files::Offered())
+        if (f.name == name) return f;
+    throw std::runtime_error("no file " + name);
+}
+const zlvhost::files::File& Part(const std::string& name) {
+    for (const auto& f : zlvhost::files::Parts())
+        if (f.name == name) return f;
+    throw std::runtime_error("no part " + name);
+}
+
+// The received file is the offered one and the zeros of the last block.
+::testing::AssertionResult SameFile(const std::string& received, const std::string& offered) {
+    if (received.size() < offered.size() || received.compare(0, offered.size(), offered) != 0)
+        return ::testing::AssertionFailure() << "received " << received.size() << " bytes, not the offered " << offered.size();
+    if (received.size() % zlvhost::files::kBlockBytes != 0 || received.find_first_not_of('\0', offered.size()) != std::string::npos)
+        return ::testing::AssertionFailure() << "the padding is not zeros to a whole block";
+    return ::testing::AssertionSuccess();
+}
+
+class DownloadCallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routing::EndOfCall();
+        routing::Routing() = routing::RoutingState{};
+        for (auto [key, value] : {std::pair{"UserID", "fetcher"}, {"UserPSW", "pass9"}, {"PhoneNumber", "(212)555-0100"},
+                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}, {"BaudRate", "2"}})
+            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
+        SetServiceWaitForTesting([](std::uint32_t) {});
+        SetMessageHook([this](const ShownMessage& m) {
+            m_messages.push_back(m.text.toStdString());
+            return static_cast<int>(m.buttons == MsgButtons::YesNo ? kIdYes : kIdOk);
+        });
+        SetModalHook([this](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (!files) return static_cast<int>(QDialog::Accepted);
+            m_proposed = files->selectedFiles().value(0).toStdString();
+            if (!m_saveAs.empty()) files->selectFile(QString::fromStdString(m_saveAs));
+            return static_cast<int>(QDialog::Accepted);
+        });
+        m_frame = new FrameWindow(RealServices(), nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
+            m_requests.push_back(type);
+            return RealServices().SendData(type, value, text);
+        });
+        m_clips = fs::absolute(ClipDirectory().toStdString());
+    }
+    void TearDown() override {
+        zlvhost::files::SetFaults({});
+        download::SetLineWriterForTesting({});
+        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        delete m_frame;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetRequestSink({});
+        SetMessageHook({});
+        SetModalHook({});
+        SetServiceWaitForTesting({});
+    }
+    bool RunUntil(const std::function<bool()>& done, int limit_ms = 60000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < limit_ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass9"));
+                SendCommand(prompt, prompt->Form().okButton);
+            }
+            if (done()) return true;
+        }
+        return false;
+    }
+    static bool Idle() { return !IsBusyCursor(); }
+    static QWidget* Page() { return routing::Routing().windows.hwndDownloadPane.data(); }
+
+    void SignOn() {
+        ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+        SendCommand(m_frame->SignOn(), 4006);
+        ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
+        SendCommand(m_frame, 3171);
+        ASSERT_TRUE(RunUntil([] { return Idle(); }));
+    }
+
+    // The files area, then the download page of `name`.
+    void OpenDescription(const std::string& name) {
+        pages::SendServiceCommand("files");
+        ASSERT_TRUE(RunUntil([] {
+            auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), 2129);
+            return Idle() && list && list->count() > 0;
+        })) << "no files list";
+        auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), 2129);
+        int row = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text().startsWith(QString::fromStdString(name + " "))) row = i;
+        ASSERT_GE(row, 0) << name;
+        list->setCurrentRow(row);
+        SendCommand(routing::Routing().windows.hwndHitList.data(), 2129, 2);
+        ASSERT_TRUE(RunUntil([] {
+            auto* text = FindControlAs<QPlainTextEdit>(Page(), 1700);
+            return Idle() && text && !text->toPlainText().isEmpty();
+        })) << "no download page for " << name;
+    }
+
+    // Receive on the download page, saving as `saveAs` (empty: the proposed name), until the
+    // transfer is over and the host's page is back.
+    void Receive(const std::string& saveAs) {
+        m_saveAs = saveAs;
+        SendCommand(Page(), download::kIdReceive);
+        ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() != nullptr; })) << "no receive dialog";
+        ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && Idle(); })) << "the transfer did not end";
+    }
+
+    FrameWindow* m_frame = nullptr;
+    std::vector<std::string> m_messages;
+    std::vector<int> m_requests;
+    std::string m_proposed, m_saveAs;
+    fs::path m_clips;
+};
+
+TEST_F(DownloadCallTest, ZippedPhotoArrivesUnpacksAndOpensWithItsSound) {
+    SignOn();
+    OpenDescription("sunset.zip");
+    Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("download_page"));
+    // The hit list gave way to the download page.
+    EXPECT_FALSE(routing::Routing().windows.hwndHitList->isVisible());
+
+    m_saveAs.clear();
+    SendCommand(Page(), download::kIdReceive);
+    EXPECT_EQ(m_proposed, (m_clips / "sunset.zip").string());
+    ASSERT_TRUE(RunUntil([] {
+        auto* d = download::CurrentReceiveDialog();
+        return d && d->Percent() > 0;
+    })) << "no progress";
+    download::ReceiveDialog* dialog = download::CurrentReceiveDialog();
+    EXPECT_EQ(m_frame->Phase(), 5);
+    EXPECT_TRUE(FindControlAs<QCheckBox>(dialog, download::kIdOpenAfter)->isChecked());
+    EXPECT_EQ(FindControlAs<QLabel>(dialog, download::kIdFileName)->text(), QStringLiteral("sunset.zip"));
+    EXPECT_EQ(FindControlAs<QLabel>(dialog, download::kIdEstimate)->text(), QStringLiteral("< 1 min"));
+    EXPECT_TRUE(fs::exists(m_clips / "sunset.zip.part")); // under its temporary name while it arrives
+    EXPECT_FALSE(fs::exists(m_clips / "sunset.zip"));
+    Screenshot(dialog, QStringLiteral("download_dialog"));
+
+    // The end: the archive unpacks beside it, the photo opens in the player and its sound plays.
+    ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && media::ThePlayerPage() && Idle(); }))
+        << "the photo did not open";
+    EXPECT_EQ(m_frame->Phase(), 4);
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    EXPECT_TRUE(SameFile(ReadFile(m_clips / "sunset.zip"), Offered("sunset.zip").bytes));
+    EXPECT_FALSE(fs::exists(m_clips / "sunset.zip.part"));
+    EXPECT_EQ(ReadFile(m_clips / "sunset.bmp"), Part("sunset.bmp").bytes);
+    EXPECT_EQ(ReadFile(m_clips / "sunset.wav"), Part("sunset.wav").bytes);
+    EXPECT_TRUE(media::PictureFramePath(routing::PageDocument(media::ThePlayerPage())).endsWith(QStringLiteral("sunset.bmp")));
+    EXPECT_TRUE(LastSoundRequested().endsWith(QStringLiteral("sunset.wav"))) << LastSoundRequested().toStdString();
+    EXPECT_NE(std::find(m_requests.begin(), m_requests.end(), 1068), m_requests.end());
+    auto* play = FindControlAs<QAbstractButton>(media::ThePlayerPage(), media::kCmdPlay);
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->text(), QStringLiteral("&Play >>"));
+    Screenshot(routing::PageDocument(media::ThePlayerPage()), QStringLiteral("download_player"));
+
+    // Open Photo and Open Sound Bite reopen them from the clips folder.
+    SendCommandText(m_frame, 1022, (m_clips / "sunset.bmp").c_str());
+    EXPECT_TRUE(media::PictureFramePath(routing::PageDocument(media::ThePlayerPage())).endsWith(QStringLiteral("sunset.bmp")));
+    SendCommandText(m_frame, 1021, (m_clips / "sunset.wav").c_str());
+    EXPECT_TRUE(LastSoundRequested().endsWith(QStringLiteral("sunset.wav")));
+}
+
+TEST_F(DownloadCallTest, InjectedFaultsGiveTheIdenticalFileOrACleanStop) {
+    using zlvhost::files::Faults;
+    const struct {
+        const char* name;
+        Faults faults;
+        bool whole; // the file arrives whole; else nothing under the chosen name, a ".part" and a message
+    } cases[] = {
+        {"a bad checksum", {2, 0, 0, 0}, true},
+        {"an ACK the host does not hear", {0, 2, 0, 0}, true},
+        {"the host cancels after two blocks", {0, 0, 2, 0}, false},
+    };
+    SignOn();
+    const std::string& offered = Offered("parrot.wav").bytes;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zlvhost::files::SetFaults(c.faults);
+        m_messages.clear();
+        const fs::path target = m_clips / ("fault" + std::to_string(++n) + ".wav");
+        OpenDescription("parrot.wav");
+        Receive(target.string());
+        EXPECT_EQ(m_frame->Phase(), 4);
+        if (c.whole) {
+            EXPECT_TRUE(SameFile(ReadFile(target), offered));
+            EXPECT_TRUE(m_messages.empty());
+            EXPECT_TRUE(LastSoundRequested().endsWith(QString::fromStdString(target.filename().string())));
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+            EXPECT_TRUE(fs::exists(download::PartName(target.string())));
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_NE(m_messages[0].find("the service cancelled the transfer"), std::string::npos) << m_messages[0];
+        }
+    }
+}
+
+TEST_F(DownloadCallTest, CancelAndADroppedLineLeaveNothingUnderTheChosenName) {
+    SignOn();
+    // An older file of the chosen name stays as it was when the new one does not arrive whole.
+    const fs::path kept = m_clips / "kept.wav";
+    { std::ofstream(kept, std::ios::binary) << "old"; }
+
+    // Cancel while the host waits for the first block's ACK (the ACK is held back).
+    OpenDescription("parrot.wav");
+    bool held = false;
+    download::SetLineWriterForTesting([&held](const void* data, std::size_t length) {
+        if (!held && length == 1 && *static_cast<const std::uint8_t*>(data) == download::kACK) {
+            held = true;
+            PostCommand(download::CurrentReceiveDialog(), download::kIdDialogCancel);
+            return true;
+        }
+        return WriteLink(data, length);
+    });
+    const int beeps = BeepCount();
+    m_messages.clear();
+    Receive(kept.string());
+    EXPECT_TRUE(held);
+    EXPECT_EQ(ReadFile(kept), "old");
+    EXPECT_TRUE(fs::exists(download::PartName(kept.string())));
+    EXPECT_EQ(BeepCount(), beeps + 1);
+    EXPECT_NE(std::find(m_requests.begin(), m_requests.end(), 1067), m_requests.end());
+    EXPECT_EQ(m_messages.size(), 1u); // only the question whether to replace the older file
+    download::SetLineWriterForTesting({});
+
+    // The line drops in the middle of the second block: the call ends and the dialog with it.
+    zlvhost::files::SetFaults({0, 0, 0, 2});
+    OpenDescription("parrot.wav");
+    m_messages.clear();
+    m_saveAs = (m_clips / "dropped.wav").string();
+    SendCommand(Page(), download::kIdReceive);
+    ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0 && download::CurrentReceiveDialog() == nullptr; }))
+        << "the call did not end";
+    EXPECT_FALSE(fs::exists(m_clips / "dropped.wav"));
+    EXPECT_TRUE(fs::exists(m_clips / "dropped.wav.part"));
+    ASSERT_FALSE(m_messages.empty());
+    EXPECT_NE(m_messages[0].find("Lost Connection"), std::string::npos) << m_messages[0];
+}
+
+} // namespace
