@@ -28,6 +28,7 @@
 #include "ui/focus_ring.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
+#include "ui/pane_placement.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
@@ -87,7 +88,7 @@ QPushButton* MakeButton(QWidget* parent, int id, const QRect& geometry, const QS
 DownloadPage::DownloadPage(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("vexaDownload"));
     setAccessibleName(QStringLiteral("File download"));
-    setGeometry(routing::Routing().nSidePanelWidth + 54, 8, 270, listings::PaneHeight(parent));
+    setGeometry(PanePlacementOf(parent).sidePanelWidth + 54, 8, 270, listings::PaneHeight(parent));
     const int w = width(), h = height();
     QLabel* title = MakeLabel(this, kIdTitle, QRect(0, 0, w, 40), QString(), Qt::AlignCenter);
     title->setWordWrap(true);
