@@ -171,6 +171,8 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
     item(file, QStringLiteral("Open &Sound Bite"), 1021);
     item(file, kind == MenuKind::Service ? QStringLiteral("Open &Picture") : QStringLiteral("Open &Photo"), 1022);
     item(file, QStringLiteral("Open &My Guide"), 1042);
+    item(file, QStringLiteral("Edi&t My Picks"), 1046);
+    item(file, QStringLiteral("Export My &Guide..."), 1047);
     if (kind != MenuKind::Service) item(file, QStringLiteral("&Update My Guide"), 1043);
     if (kind == MenuKind::View) {
         file->addSeparator();
@@ -495,7 +497,14 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
                 UnderConstruction();
                 return 0;
             }
-            CloseSignOn();
+            if (id != 1042) CloseSignOn();
+        }
+        if (id == 1042) {
+            // The sign-on panel goes only once a guide has opened; without one it stays, and the
+            // guide has said what to do.
+            std::intptr_t opened = 0;
+            if (RunFrameCommand(id, arg, &opened) && opened == 1) CloseSignOn();
+            return 0;
         }
         RunOrUnderConstruction(id, arg);
         return 0;

@@ -3,12 +3,15 @@
 #include "guide/guide_lists.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
 #include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <ctime>
 
+#include "guide/guide_export.h"
 #include "session/dialogs.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
@@ -16,6 +19,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "zlv/atomic_file.h"
 
 namespace zlvo::guide {
 
@@ -34,6 +38,9 @@ void CannotSave(QWidget* owner) {
     Report(owner, "Your personal guide settings could not be saved.", AppName(), MsgIcon::Warning);
 }
 
+std::function<std::time_t()> g_clock;
+std::function<QString(const QString&)> g_exportPathHook;
+
 std::vector<int> SelectedRows(const QListWidget* list) {
     std::vector<int> rows;
     for (int i = 0; i < list->count(); ++i)
@@ -42,6 +49,12 @@ std::vector<int> SelectedRows(const QListWidget* list) {
 }
 
 } // namespace
+
+void SetGuideClockForTesting(std::function<std::time_t()> clock) { g_clock = std::move(clock); }
+std::time_t GuideNow() { return g_clock ? g_clock() : std::time(nullptr); }
+void SetExportPathHookForTesting(std::function<QString(const QString&)> hook) { g_exportPathHook = std::move(hook); }
+
+const char* const kNoGuideMessage = "No personal guide yet: choose Update My Guide while connected";
 
 const char* const kNotAListingMessage =
     "During the test, listings can only be added to your Guide from \"Tonight's Prime Time\", \"Extended "
@@ -67,7 +80,7 @@ int FillGuideList(QListWidget* list, int number, bool withSelection) {
     if (!list) return 0;
     const GuideProfile profile = ReadGuideProfile(CurrentGuidePaths());
     const int area = settings::GetInt("MyListingArea", 0);
-    for (const auto& item : GuideListItems(profile, number, area, std::time(nullptr)))
+    for (const auto& item : GuideListItems(profile, number, area, GuideNow()))
         list->addItem(FromGuideText(item));
     if (!withSelection) return 0;
     int selected = 0;
@@ -104,17 +117,18 @@ void StoreGuideFromHitList(QWidget* hitList) {
     std::vector<std::string> lines;
     if (auto* hidden = FindControlAs<QListWidget>(hitList, 2270))
         for (int i = 0; i < hidden->count(); ++i) lines.push_back(ToGuideText(hidden->item(i)->text()));
-    if (!WriteGuideDocument(CurrentGuidePaths(), lines, std::time(nullptr))) {
+    if (!WriteGuideDocument(CurrentGuidePaths(), lines, GuideNow())) {
         Report(hitList, "Your personal guide could not be written.", AppName(), MsgIcon::Warning);
         return;
     }
     if (QWidget* frame = MainFrame()) SendCommandText(frame, 3079, "Personal Zelvo updated");
 }
 
-bool OpenMyGuide(QWidget* owner) {
-    const GuidePaths paths = CurrentGuidePaths();
+namespace {
+// Builds "final.tmp"; false, with the reason shown, when there is no guide to show.
+bool MergeForOwner(QWidget* owner, const GuidePaths& paths) {
     switch (MergeGuide(paths)) {
-    case MergeResult::NoGuide: return false;
+    case MergeResult::NoGuide: Report(owner, kNoGuideMessage, AppName(), MsgIcon::Information); return false;
     case MergeResult::FormatError: Report(owner, kFormatError, AppName(), MsgIcon::None); return false;
     case MergeResult::ReadError: Report(owner, "Read ERROR.", AppName(), MsgIcon::None); return false;
     case MergeResult::WriteError:
@@ -122,6 +136,13 @@ bool OpenMyGuide(QWidget* owner) {
         return false;
     case MergeResult::Ready: break;
     }
+    return true;
+}
+} // namespace
+
+bool OpenMyGuide(QWidget* owner) {
+    const GuidePaths paths = CurrentGuidePaths();
+    if (!MergeForOwner(owner, paths)) return false;
     QMdiArea* documents = DocumentArea();
     if (!documents) return true;
     QWidget* viewer = CreateWindowOfClass(QStringLiteral("vexaViewerClass"), nullptr);
@@ -140,6 +161,45 @@ bool OpenMyGuide(QWidget* owner) {
     return true;
 }
 
+bool ExportMyGuide(QWidget* owner) {
+    const GuidePaths paths = CurrentGuidePaths();
+    if (!MergeForOwner(owner, paths)) return false;
+    std::string merged;
+    if (!zlv::ReadWholeFile(paths.MergedGuide(), merged)) {
+        Report(owner, "Read ERROR.", AppName(), MsgIcon::None);
+        return false;
+    }
+    const std::vector<GuideAiring> airings = ParseGuideAirings(merged);
+    if (airings.empty()) {
+        Report(owner, "Your personal guide lists no shows to export. Choose Update My Guide while connected.", AppName(),
+               MsgIcon::Information);
+        return false;
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
+    const QString suggested = folder + QLatin1Char('/') + FromGuideText(paths.userId) + QStringLiteral("-guide.ics");
+    QString path = g_exportPathHook
+                       ? g_exportPathHook(suggested)
+                       : QFileDialog::getSaveFileName(owner, QStringLiteral("Export My Guide"), suggested,
+                                                      QStringLiteral("iCalendar (*.ics);;XMLTV listings (*.xml)"));
+    if (path.isEmpty()) return false;
+    const bool xmltv = path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive);
+    if (!xmltv && QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".ics");
+    const int area = settings::GetInt("MyListingArea", 0);
+    const std::string text = xmltv ? GuideToXmltv(airings, area) : GuideToICalendar(airings, area, GuideNow());
+    std::string error;
+    if (!zlv::WriteFileAtomic(QFile::encodeName(path).toStdString(), text, &error)) {
+        ShowMessage(owner,
+                    QStringLiteral("Your guide could not be exported to %1.\n%2\nChoose another folder and try again.")
+                        .arg(path, QString::fromStdString(error)),
+                    AppName(), MsgIcon::Warning);
+        return false;
+    }
+    if (QWidget* frame = MainFrame())
+        SendCommandText(frame, 3079, QStringLiteral("My Guide exported").toLatin1().constData());
+    return true;
+}
+
 bool AddPickFromRecord(QWidget* owner, const std::string& record) {
     switch (AddPick(CurrentGuidePaths(), record)) {
     case PickResult::NotListing: return false;
@@ -154,7 +214,7 @@ bool AddPickFromRecord(QWidget* owner, const std::string& record) {
 }
 
 void PurgePicksAtStartup() {
-    for (const PurgeProblem& problem : PurgeOldPicks(".", std::time(nullptr))) {
+    for (const PurgeProblem& problem : PurgeOldPicks(".", GuideNow())) {
         const QString text = QStringLiteral("Error #%1 found in My Picks data.").arg(problem.error);
         ShowMessage(nullptr, text, AppName(), MsgIcon::Error);
     }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <ctime>
+#include <functional>
 #include <string>
 
 #include "guide/guide_store.h"
@@ -42,6 +44,20 @@ bool OpenMyGuide(QWidget* owner);
 // record that is not a listing, for which the viewer shows kNotAListingMessage itself.
 bool AddPickFromRecord(QWidget* owner, const std::string& record);
 extern const char* const kNotAListingMessage;
+
+// Open My Guide with no guide yet says this (the sign-on panel stays).
+extern const char* const kNoGuideMessage;
+
+// Export My Guide (File menu): merges the guide, asks where to save it and writes it as an
+// iCalendar file (".ics") or, for a name ending in ".xml", as XMLTV. False when nothing was written.
+bool ExportMyGuide(QWidget* owner);
+// Tests answer the save-file dialog: the hook returns the chosen path, empty for Cancel.
+void SetExportPathHookForTesting(std::function<QString(const QString& suggested)> hook);
+
+// The clock the guide reads today from (the show search's day, the guide document's date and
+// the start-up purge); tests fix it. Null goes back to the system clock.
+void SetGuideClockForTesting(std::function<std::time_t()> clock);
+std::time_t GuideNow();
 
 // Removes past picks from every picks file of the working directory and reports damaged ones.
 void PurgePicksAtStartup();

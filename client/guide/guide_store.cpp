@@ -648,6 +648,35 @@ MergeResult MergeGuide(const GuidePaths& paths) {
     return MergeResult::Ready;
 }
 
+// --- Guide dialogs ----------------------------------------------------------------------------
+
+std::string CountingText(int selected, std::string_view noun) {
+    if (selected > kMaxGuideSelection) return "You have selected " + std::to_string(selected - kMaxGuideSelection) + " too many";
+    return "Select up to " + std::to_string(kMaxGuideSelection - std::max(selected, 0)) + " " + std::string(noun);
+}
+
+std::vector<std::string> PicksFileLines(std::string_view picks) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < picks.size()) {
+        const std::size_t end = picks.find("\r\n", pos);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(picks.substr(pos));
+            break;
+        }
+        lines.emplace_back(picks.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+bool WritePickLines(const GuidePaths& paths, const std::vector<std::string>& lines) {
+    if (!UsableUserId(paths.userId)) return false;
+    std::string text;
+    for (const auto& line : lines) text += OneLine(line) + "\r\n";
+    return zlv::WriteFileAtomic(paths.Picks(), text);
+}
+
 // --- Removing past picks ------------------------------------------------------------------------
 
 std::string PurgeKeyText(std::time_t now) {

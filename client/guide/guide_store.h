@@ -176,6 +176,23 @@ enum class MergeResult {
 };
 MergeResult MergeGuide(const GuidePaths& paths);
 
+// --- Guide dialogs ----------------------------------------------------------------------------
+
+// At most this many shows (or channels) are meant to be selected, and a typed item takes at most
+// this many characters.
+inline constexpr int kMaxGuideSelection = 20;
+inline constexpr int kMaxGuideItemLength = 16;
+// The counting text of a list with `selected` items chosen: "You have selected %d too many" beyond
+// 20, otherwise "Select up to %d shows" (or `noun` in place of "shows").
+std::string CountingText(int selected, std::string_view noun = "shows");
+
+// The lines of a picks file for Edit My Picks, without their CR LF. A last line without a line
+// end is a line too, so that rewriting the file keeps it.
+std::vector<std::string> PicksFileLines(std::string_view picks);
+// Rewrites "%s.pck" from `lines`, each followed by CR LF (through a temporary file that is renamed
+// over the old one, so that a failed write leaves the old picks). False when it could not write.
+bool WritePickLines(const GuidePaths& paths, const std::vector<std::string>& lines);
+
 // --- Removing past picks ------------------------------------------------------------------------
 
 // "xxx DEC 23 11:59 PM" for the day before `now` (local time).

@@ -586,6 +586,7 @@ TEST_F(ShellTest, MenusAndTheirStates) {
         {MenuKind::View, 1015, true, true},   {MenuKind::View, 1035, true, false},
         {MenuKind::View, 1037, true, false},  {MenuKind::Service, 1043, false, false},
         {MenuKind::Service, 1036, true, false}, {MenuKind::Service, 1002, true, true},
+        {MenuKind::Main, 1046, true, true},   {MenuKind::View, 1047, true, true},
     };
     for (const Row& row : rows) {
         QAction* a = m_frame->MenuAction(row.kind, row.id);
@@ -611,6 +612,20 @@ TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {
     SendCommand(m_frame, 1030);
     EXPECT_EQ(m_modals.size(), 6u);
     RegisterFrameCommand(1030, {});
+}
+
+TEST_F(ShellTest, OpenMyGuideKeepsTheSignOnPanelUntilAGuideOpens) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    int opened = 0;
+    RegisterFrameCommand(1042, [&opened](const CmdArg&) { return opened; });
+    SendCommand(m_frame, 1042);
+    EXPECT_NE(m_frame->SignOn(), nullptr); // no guide: the panel stays
+    opened = 1;
+    SendCommand(m_frame, 1042);
+    Pump();
+    RegisterFrameCommand(1042, {});
+    EXPECT_EQ(m_frame->SignOn(), nullptr);
 }
 
 TEST_F(ShellTest, OpeningClipItems) {

@@ -198,6 +198,7 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     m_services.listings = &m_listings;
     m_services.online = &m_online;
     m_services.community = &m_community;
+    if (options.today) m_services.today = options.today;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "zlvhost/session.h"
 
 #include "zlvhost/community_pages.h"
+#include "zlvhost/guide.h"
 
 #include <algorithm>
 #include <cctype>
@@ -398,6 +399,14 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowListingsForm(out);
         return true;
     }
+    if (text.rfind("zlv_ptv", 0) == 0 && (text.size() == 7 || AllDigits(text.substr(7)))) {
+        if (text.size() > 7) {
+            const int a = std::stoi(text.substr(7));
+            m_area = a == 0 ? 0 : a == 1 ? 1 : 2;
+        }
+        ShowGuideSearch(out);
+        return true;
+    }
     if (text == "horo1" || text == "horo" || text == "horoscope" || text == "horoscopes") {
         ShowHoroscopePage(out);
         return true;
@@ -450,6 +459,22 @@ void Session::HandleService(const Request& r, Output& out) {
             ShowHome(out);
         }
         break;
+    case Page::GuideSearch:
+        if (key == kKeyNext) {
+            m_fields[m_field] = text;
+            m_field = (m_field + 1) % 5;
+            PageWriter w;
+            pages::WriteFieldPrompt(w, m_field);
+            out.bytes += w.Take();
+        } else if (key == kKeySend) {
+            if (!text.empty()) m_fields[m_field] = text;
+            RunGuideSearch(out);
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowGuideSearch(out);
+        }
+        break;
     case Page::ListingsForm:
         if (key == kKeyNext) {
             m_fields[m_field] = text;
@@ -492,9 +517,12 @@ void Session::HandleService(const Request& r, Output& out) {
                 else Message(out, "This is the last page of the list");
             } else if (key == kKeyBack) {
                 if (m_hitPage > 0) ShowHitListPage(out, m_hitPage - 1);
+                else if (m_guideHits) ShowGuideSearch(out);
                 else ShowListingsForm(out);
             } else if (key == kKeySend || key == kKeyGuide) {
                 ShowHitListPage(out, m_hitPage);
+            } else if (m_guideHits) {
+                ShowGuideSearch(out);
             } else {
                 ShowListingsForm(out);
             }
@@ -567,6 +595,50 @@ void Session::ShowListingsForm(Output& out) {
     out.bytes += w.Take();
 }
 
+// The personal guide search page: the client fills the show search itself (show names in field 1,
+// the day of month in field 4) and submits it as soon as the page is ready.
+void Session::ShowGuideSearch(Output& out) {
+    m_page = Page::GuideSearch;
+    m_field = 0;
+    for (auto& f : m_fields) f.clear();
+    PageWriter w;
+    w.ClearScreen();
+    pages::WriteMarker(w, pages::kPersonalGuideSearch);
+    w.Byte(vtx::SI);
+    Banner(w, "Personal Zelvo");
+    w.MoveTo(6, 2).Text("Area: " + Areas()[static_cast<std::size_t>(m_area)].name);
+    static const char* const kLabels[] = {"Shows:", "Actors:", "Category:", "Day:", "Network:"};
+    for (int i = 0; i < 5; ++i) {
+        std::string line = std::string(" ") + kLabels[i];
+        line.resize(pages::kFieldColumn - 1, ' ');
+        w.MoveTo(pages::kFirstFieldRow + i, 1).Text(line).Repeat('.', 16);
+    }
+    w.MoveTo(15, 2).Text("Shows: names joined by ^, blanks as _.");
+    w.MoveTo(16, 2).Text("Day: the day of the month.");
+    w.MoveTo(22, 2).Text("NEXT: next field   SEND: search");
+    w.MoveTo(24, 2).Text("INDEX: back to the index");
+    pages::WriteFieldPrompt(w, 0);
+    out.bytes += w.Take();
+}
+
+void Session::RunGuideSearch(Output& out) {
+    const std::vector<std::string> names = GuideShowNames(m_fields[0]);
+    const std::string day = Trim(m_fields[3]);
+    m_field = 0;
+    m_categoryFilter.clear();
+    m_guideHits = true;
+    const int dayOfMonth = AllDigits(day) ? std::stoi(day) : DateFromDays(m_svc.today()).day;
+    m_hits = m_svc.listings && !names.empty() ? GuideSearch(*m_svc.listings, m_area, names, dayOfMonth, m_svc.today())
+                                              : std::vector<ListingHit>{};
+    if (m_hits.empty()) {
+        PageWriter w;
+        pages::WriteNoMatch(w, "None of your shows is on that day");
+        out.bytes += w.Take();
+        return;
+    }
+    ShowHitListPage(out, 0);
+}
+
 void Session::RunSearch(Output& out) {
     ListingQuery q;
     q.area = m_area;
@@ -595,6 +667,7 @@ void Session::RunSearch(Output& out) {
     q.day = AllDigits(day) ? std::stoi(day) : -1;
     q.network = m_fields[4];
     m_field = 0;
+    m_guideHits = false;
     m_hits = m_svc.listings ? m_svc.listings->Search(q, m_svc.today()) : std::vector<ListingHit>{};
     if (m_hits.empty()) {
         PageWriter w;
@@ -611,8 +684,10 @@ void Session::ShowHitListPage(Output& out, int page) {
     const Area& area = Areas()[static_cast<std::size_t>(m_area)];
     pages::HitListPage p;
     p.kind = pages::HitListKind::Listings;
-    p.title = (m_categoryFilter.empty() ? std::string("Listings") : m_categoryFilter) + " - " + area.name;
-    p.description = std::to_string(m_hits.size()) + " shows found. Choose one to read more.";
+    p.title = m_guideHits ? "Personal Zelvo - " + area.name
+                          : (m_categoryFilter.empty() ? std::string("Listings") : m_categoryFilter) + " - " + area.name;
+    p.description = std::to_string(m_hits.size()) + (m_guideHits ? " airings of your shows today." : " shows found.") +
+                    " Choose one to read more.";
     p.total = static_cast<int>(m_hits.size());
     p.page = page;
     for (int i = page * pages::kHitsPerPage; i < static_cast<int>(m_hits.size()) && i < (page + 1) * pages::kHitsPerPage; ++i) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ struct HostOptions {
     // No virtual modem: every caller is served from its first byte (behind a modem emulator, a
     // telnet front end or a real modem that has already answered).
     bool noModem = false;
+    std::function<std::int64_t()> today;    // today's day number for the listings; empty: the local clock
 };
 
 // Reads a phone book ("N", N network names, "M", M lines "ST/City>number/key"); network 0 is direct,

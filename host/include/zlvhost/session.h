@@ -81,7 +81,7 @@ public:
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
-        ListingsForm, HitList, Record, Horoscope, Ended,
+        ListingsForm, GuideSearch, HitList, Record, Horoscope, Ended,
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
         SurveyUpload,
@@ -103,6 +103,8 @@ private:
     void ShowHome(Output& out);
     void ShowUnderConstruction(Output& out, std::string_view what);
     void ShowListingsForm(Output& out);
+    void ShowGuideSearch(Output& out);
+    void RunGuideSearch(Output& out);
     void ShowHitListPage(Output& out, int page);
     void ShowRecordStart(Output& out);
     void ShowRecordPage(Output& out, int page);
@@ -166,6 +168,7 @@ private:
     int m_field = 0;
     std::vector<ListingHit> m_hits;
     int m_hitPage = 0;
+    bool m_guideHits = false; // the hit list answers the personal guide's show search
     // The record being read.
     enum class Origin { HitList, Horoscope, Forum };
     Origin m_origin = Origin::HitList;
