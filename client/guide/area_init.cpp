@@ -5,28 +5,24 @@
 #include "guide/guide_lists.h"
 #include "guide/guide_search.h"
 #include "routing/window_routing.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
-
-namespace {
-// File > Export My Guide.
-constexpr int kCmdExportMyGuide = 1047;
-} // namespace
 
 void ZlvoInitArea_guide() {
     zlvo::guide::PurgePicksAtStartup();
     zlvo::guide::RegisterGuideSearchClass();
     zlvo::routing::SetGuideStore([](QWidget* hitList) { zlvo::guide::StoreGuideFromHitList(hitList); });
     // 1 when the guide opened: only then does the frame close its sign-on panel.
-    zlvo::RegisterFrameCommand(1042, [](const zlvo::CmdArg&) -> std::intptr_t {
+    zlvo::RegisterFrameCommand(zlvo::cmd::OpenMyGuide, [](const zlvo::CmdArg&) -> std::intptr_t {
         return zlvo::guide::OpenMyGuide(zlvo::MainFrame()) ? 1 : 0;
     });
-    zlvo::RegisterFrameCommand(1033, [](const zlvo::CmdArg&) -> std::intptr_t {
+    zlvo::RegisterFrameCommand(zlvo::cmd::MyGuideDialog, [](const zlvo::CmdArg&) -> std::intptr_t {
         return zlvo::guide::RunFavoriteShows(zlvo::MainFrame());
     });
-    zlvo::RegisterFrameCommand(1046, [](const zlvo::CmdArg&) -> std::intptr_t {
+    zlvo::RegisterFrameCommand(zlvo::cmd::EditMyPicks, [](const zlvo::CmdArg&) -> std::intptr_t {
         return zlvo::guide::RunEditPicks(zlvo::MainFrame());
     });
-    zlvo::RegisterFrameCommand(kCmdExportMyGuide, [](const zlvo::CmdArg&) -> std::intptr_t {
+    zlvo::RegisterFrameCommand(zlvo::cmd::ExportMyGuide, [](const zlvo::CmdArg&) -> std::intptr_t {
         return zlvo::guide::ExportMyGuide(zlvo::MainFrame()) ? 1 : 0;
     });
 }

@@ -11,6 +11,7 @@
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/dib_util.h"
 #include "ui/focus_ring.h"
 #include "ui/message_box.h"
@@ -121,7 +122,7 @@ void GuideSearchPage::Submit() {
 
 std::intptr_t GuideSearchPage::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3117: Submit(); break;
+    case cmd::PaneReady: Submit(); break;
     case 1500:
         if (!SaveGuideList(this, m_list, kListShow) || !SaveGuideSelection(this, m_list, kListShow)) break;
         m_fields = BuildShowSearch();
@@ -135,7 +136,7 @@ std::intptr_t GuideSearchPage::OnCommand(int id, const CmdArg&) {
         break;
     }
     case 1502: Refill(false); break;
-    case 2125: SaveSelection(); break;
+    case cmd::PaneClose: SaveSelection(); break;
     default: break;
     }
     return 0;

@@ -168,7 +168,7 @@ void OpenListingsSearch(int, const CmdArg&) {
 void OpenGuideSearch(int, const CmdArg&) {
     WindowSlots& s = S();
     if (s.hwndGuideSearch) {
-        Focus(s.hwndGuideSearch, ctl::PickList);
+        Focus(s.hwndGuideSearch, ctl::MainList);
         return;
     }
     Routing().nPageCode = code::ListingsArea;
