@@ -15,6 +15,7 @@
 #include "ui/dib_util.h"
 #include "ui/focus_ring.h"
 #include "ui/message_box.h"
+#include "ui/pane_placement.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
@@ -36,7 +37,7 @@ const char* const kNoShowsMessage =
 } // namespace
 
 GuideSearchPage::GuideSearchPage(QWidget* parent) : QFrame(parent) {
-    setGeometry(28, 8, routing::Routing().nSidePanelWidth - 10, PaneHeight(parentWidget()));
+    setGeometry(28, 8, PanePlacementOf(parentWidget()).sidePanelWidth - 10, PaneHeight(parentWidget()));
     setAccessibleName(QStringLiteral("Personal guide search"));
     m_fields = BuildShowSearch();
     const int w = width();
