@@ -630,12 +630,8 @@ void Session::RunGuideSearch(Output& out) {
     const int dayOfMonth = AllDigits(day) ? std::stoi(day) : DateFromDays(m_svc.today()).day;
     m_hits = m_svc.listings && !names.empty() ? GuideSearch(*m_svc.listings, m_area, names, dayOfMonth, m_svc.today())
                                               : std::vector<ListingHit>{};
-    if (m_hits.empty()) {
-        PageWriter w;
-        pages::WriteNoMatch(w, "None of your shows is on that day");
-        out.bytes += w.Take();
-        return;
-    }
+    // Without airings the answer is an empty list all the same: the member's guide for the day is
+    // then written empty rather than yesterday's left standing.
     ShowHitListPage(out, 0);
 }
 

@@ -76,11 +76,15 @@ TEST_F(GuideSession, TheShowSearchListsTodaysAiringsOfTheShows) {
     EXPECT_NE(hits.find("Personal Zelvo - New York"), std::string::npos);
     EXPECT_EQ(hits.find("DEC 25"), std::string::npos);
 
-    // Back on the first page returns to the guide search page; a day without the shows has no match.
+    // Back on the first page returns to the guide search page; a day without the shows is an empty
+    // list (its count line says 0), so that the member's guide for the day is written empty.
     s.Feed("\x1b\"4\r");
     EXPECT_EQ(s.CurrentPage(), Session::Page::GuideSearch);
     const std::string none = s.Feed("No_Such_Show\x1b(4\r\x1b(4\r\x1b(4\r24\x1b(4\r\x1b(4\r\x1b!4\r").bytes;
-    EXPECT_NE(none.find("@A\x18N"), std::string::npos);
+    EXPECT_EQ(none.find("@A\x18N"), std::string::npos);
+    EXPECT_TRUE(Titles(none).empty());
+    EXPECT_NE(none.find("0 airings of your shows today."), std::string::npos);
+    EXPECT_EQ(s.CurrentPage(), Session::Page::HitList);
 }
 
 } // namespace

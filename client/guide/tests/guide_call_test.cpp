@@ -223,6 +223,22 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     SendCommand(m_frame, 1042);
     Pump();
     EXPECT_EQ(ReadFile("final.tmp"), written);
+
+    // A show that is not on today: the update writes an empty guide instead of keeping this one.
+    CloseGuideWindows();
+    m_onModal = [](QDialog* dialog) {
+        auto* shows = dynamic_cast<guide::FavoriteShowsDialog*>(dialog);
+        if (!shows) return 0;
+        auto* list = FindControlAs<QListWidget>(shows, 2129);
+        list->clearSelection();
+        list->findItems(QStringLiteral("Roommates"), Qt::MatchExactly).value(0)->setSelected(true);
+        SendCommand(shows, 4000);
+        return shows->result();
+    };
+    SendCommand(m_frame, 1033);
+    SendCommand(m_frame, 1043);
+    ASSERT_TRUE(RunUntil([] { return Idle() && GuideWindow() != nullptr; })) << "no guide opened";
+    EXPECT_EQ(ReadFile("guider1.ptv"), "~A ~C guider1's Personal Zelvo ~B ~D ~~ ~I Wednesday June 10, 2026 ~J");
 }
 
 TEST_F(GuideCallTest, OpenMyGuideWithoutAGuideKeepsTheSignOnPanel) {
