@@ -41,8 +41,9 @@ std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& in) {
         const std::vector<std::string> lines = Lines(*in.faceFile);
         face = lines.empty() ? std::string() : Cut(lines[0], 39);
         if (lines.size() > 1 && std::atoi(Cut(lines[1], 4).c_str()) == 1) {
+            // The text keeps its line breaks as CR LF, which the parser sends as "~~".
             std::string answer;
-            for (std::size_t i = 2; i < lines.size(); ++i) answer += Cut(lines[i], 256);
+            for (std::size_t i = 2; i < lines.size(); ++i) answer += (i > 2 ? "\r\n" : "") + lines[i];
             out.push_back({1080, 0, answer});
         }
     }

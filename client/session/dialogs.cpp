@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/companion_link.h"
 #include "ui/colours.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
@@ -167,15 +168,20 @@ bool StartFaceComposer(bool copyActive, QString* error) {
     if (copyActive && !QFile::exists(faceFile)) CopyFileBlocks("active.fce", faceFile.toStdString());
     WaitCursor wait;
     std::string why;
-    const bool ok = zlv::StartProgram({FaceComposerProgram().toStdString(), faceFile.toStdString()}, &why);
+    const bool ok =
+        zlv::StartProgram({CompanionProgramPath(FaceComposerProgram()).toStdString(), faceFile.toStdString()}, &why);
     if (!ok && error) *error = QString::fromStdString(why);
     return ok;
 }
 
 bool StartCrossword(unsigned long frameId, const QString& puzzleFile, QString* error) {
-    std::vector<std::string> argv = {CrosswordProgram().toStdString(), "/magic", std::to_string(frameId)};
+    std::vector<std::string> argv = {CompanionProgramPath(CrosswordProgram()).toStdString(), "/magic",
+                                     std::to_string(frameId)};
     if (!puzzleFile.isEmpty()) argv.push_back(puzzleFile.toStdString());
     WaitCursor wait;
+    // The game's commands back (a new start, a clip to open) come over the frame's socket; without it
+    // the game still runs.
+    ListenForCompanions(frameId, nullptr);
     std::string why;
     const bool ok = zlv::StartProgram(argv, &why);
     if (!ok && error) *error = QString::fromStdString(why);

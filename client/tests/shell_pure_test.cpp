@@ -584,7 +584,7 @@ TEST(SessionSetup, RequestsInOrder) {
     expect(survey, {{1078, 0, "zlvoqest.ans"}, {1079, 0, "surveyid"}, {1000, 0, "0"}}, "survey done");
     routing::SessionStartInput face = in;
     face.faceFile = std::string("3 4 5 6\r\n1\r\nI like\r\n soaps\r\n");
-    expect(face, {{1080, 0, "I like soaps"}, {1000, 0, "3 4 5 6"}}, "face with answer text");
+    expect(face, {{1080, 0, "I like\r\n soaps"}, {1000, 0, "3 4 5 6"}}, "face with answer text");
     routing::SessionStartInput sent = in;
     sent.faceFile = std::string("3 4 5 6\r\n0\r\nI like\r\n");
     expect(sent, {{1000, 0, "3 4 5 6"}}, "face text already sent");
