@@ -25,10 +25,19 @@ int main(int argc, char** argv) {
         args.remove(0, 2);
     }
     if (!args.isEmpty()) file = args.at(0);
-    // Started on its own (from the desktop), the game plays in the client's data folder.
+    // Started on its own (from the desktop), the game plays in the client's data folder, with the
+    // shipped puzzles the folder lacks (an install's share/zelvo/data, or the source tree's data).
     if (frameId == 0 && !QFileInfo(QStringLiteral("clips")).isDir()) {
         if (!file.isEmpty()) file = QFileInfo(file).absoluteFilePath();
         const QString home = QString::fromStdString(zlv::DataDir());
+        const QDir exe(QCoreApplication::applicationDirPath());
+        for (const QString& shipped : {exe.absoluteFilePath(QStringLiteral("../share/zelvo/data/clips")),
+                                       exe.absoluteFilePath(QStringLiteral("../../data/clips"))}) {
+            if (QFileInfo(shipped).isDir()) {
+                zlv::SeedDirectory(QDir(shipped).canonicalPath().toStdString(), home.toStdString() + "/clips");
+                break;
+            }
+        }
         if (QFileInfo(home).isDir()) QDir::setCurrent(home);
     }
 

@@ -21,6 +21,18 @@
 // checks them. A file is at most 65535 bytes (it is loaded with a single read and its offsets are 16
 // bits).
 //
+// The puzzles of the crossword game (zlvcp, and its generator zlvcp_gen) fill these fields so:
+//   m_lMagic      0x4457585A, the bytes "ZXWD"        m_lDll4CC   0x5043565A, the bytes "ZVCP"
+//   m_uchVersion  1                                   m_wProject  the puzzle's number in its series
+//   m_nDimension  the side of the square grid, 3..21; the cells are written row by row
+//   m_lTimeElapsed the seconds played so far          m_lScore    the score when last saved
+//   m_nMaxClues   the number of clue records          media path  an item of the clips folder, or empty
+//   cells: m_chActual 'A'..'Z'; m_chEntered the player's letter 'A'..'Z', 0 when empty; m_chFlags
+//          bit 0 a check found the entered letter wrong, bit 1 the cell has been checked; m_wIndex
+//          the clue number printed in the cell, 0 for none
+//   clues: across in number order, then down; m_wXYRoot and m_wXYTail are the word's first and last
+//          cells as row * 256 + column (an across word has both in one row)
+//
 // Writing: OPENPUZZLE with type 1, SETFILEHEADER once, SETCELL for every cell in grid order, SETCLUE
 // for every clue, CLOSEPUZZLE. The writes go to a temporary file beside the puzzle ("NAME.tmp" and six
 // characters) that CLOSEPUZZLE renames over it, so a writer that dies leaves the old file whole; a
