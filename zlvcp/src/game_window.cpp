@@ -145,7 +145,8 @@ GameWindow::GameWindow(FrameLink link, QWidget* parent) : QMainWindow(parent), m
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, [this]() {
-        if (isVisible() && !isMinimized()) Tick();
+        // The clock runs while the player has the game in front.
+        if (isActiveWindow() && !isMinimized()) Tick();
     });
     m_clock->start();
     UpdateStatus();

@@ -135,6 +135,8 @@ bool Puzzle::Load(const std::string& path, Puzzle* out, std::string* error) {
     p.m_seconds = I32(image + 18);
     if (p.m_seconds < 0) p.m_seconds = 0;
     p.m_media.assign(reinterpret_cast<const char*>(image + ZLVT_MEDIA_PATH_OFFSET), mediaLength);
+    // Texts are written without their length's terminator: a zero byte inside one would be cut there.
+    if (p.m_media.find('\0') != std::string::npos) return Fail(error, "its media path holds a zero byte");
     p.m_cells.resize(static_cast<std::size_t>(dim * dim));
     std::size_t at = cellOffset;
     std::vector<std::string> rows(static_cast<std::size_t>(dim), std::string(static_cast<std::size_t>(dim), '#'));
@@ -166,7 +168,9 @@ bool Puzzle::Load(const std::string& path, Puzzle* out, std::string* error) {
         at += ZLVT_CLUE_BYTES;
         if (at + len > fileSize) return Fail(error, "a clue text is cut short");
         const bool across = XYRow(root) == XYRow(tail);
-        texts[{root, across ? 1 : 0}].assign(reinterpret_cast<const char*>(image + at), len);
+        std::string& text = texts[{root, across ? 1 : 0}];
+        text.assign(reinterpret_cast<const char*>(image + at), len);
+        if (text.find('\0') != std::string::npos) return Fail(error, "a clue text holds a zero byte");
         at += len;
     }
     if (at != fileSize) return Fail(error, "it has bytes after its last clue");

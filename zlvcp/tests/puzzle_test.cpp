@@ -132,6 +132,7 @@ TEST(PuzzleFile, DamagedFilesAreRefusedWithTheirFault) {
         {"trailing bytes", bytes + "xx", "after its last clue"},
         {"cell letter", patch(30, '3'), "not a letter"},
         {"clue number", patch(34, 7), "clue numbers"},
+        {"zero in a clue", patch(bytes.size() - 1, '\0'), "zero byte"},
     };
     for (const Case& c : cases) {
         const fs::path bad = TempDir() / "bad.xwd";
