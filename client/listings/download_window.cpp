@@ -202,7 +202,9 @@ ReceiveDialog::ReceiveDialog(QWidget* frame, PendingDownload job) : QDialog(fram
     m_openAfter = new QCheckBox(QStringLiteral("Open after download"), this);
     SetControlId(m_openAfter, kIdOpenAfter);
     m_openAfter->setGeometry(10, 154, 320, 22);
-    m_openAfter->setChecked(true);
+    // The user's last choice is kept (checked the first time).
+    m_openAfter->setChecked(settings::Get("OpenAfterDownload", "1") != "0");
+    connect(m_openAfter, &QCheckBox::toggled, this, [](bool on) { settings::Set("OpenAfterDownload", on ? "1" : "0"); });
     QPushButton* cancel = MakeButton(this, kIdDialogCancel, QRect(130, 188, 80, 28), QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { SendCommand(this, kIdDialogCancel); });
     setAccessibleName(windowTitle());
@@ -360,8 +362,15 @@ void ReceiveDialog::Dismiss() {
     close();
 }
 
+void ReceiveDialog::reject() {
+    if (!m_bOver) {
+        SendCommand(this, kIdDialogCancel);
+        return;
+    }
+    QDialog::reject();
+}
+
 void ReceiveDialog::closeEvent(QCloseEvent* event) {
-    // The window's own close button is the Cancel button.
     if (!m_bOver) {
         event->ignore();
         SendCommand(this, kIdDialogCancel);

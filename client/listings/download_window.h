@@ -69,6 +69,9 @@ public:
     const ReceiverState& State() const { return m_state; }
     int Percent() const { return m_nPercent; }
 
+    // Escape and the window's close button are the Cancel button while the transfer runs.
+    void reject() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -129,12 +129,14 @@ protected:
     void SetUp() override {
         routing::EndOfCall();
         routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "fetcher"}, {"UserPSW", "pass9"}, {"PhoneNumber", "(212)555-0100"},
+        ASSERT_TRUE(settings::SetPassword("UserPSW", "pass9"));
+        for (auto [key, value] : {std::pair{"UserID", "fetcher"}, {"PhoneNumber", "(212)555-0100"},
                                   {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}, {"BaudRate", "2"}})
             ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
         SetServiceWaitForTesting([](std::uint32_t) {});
         SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
+            // Run without a credential store, the client says so once: not the download's business.
+            if (!m.text.contains(QStringLiteral("password store"))) m_messages.push_back(m.text.toStdString());
             return static_cast<int>(m.buttons == MsgButtons::YesNo ? kIdYes : kIdOk);
         });
         SetModalHook([this](QDialog* dialog) {
@@ -308,6 +310,26 @@ TEST_F(DownloadCallTest, InjectedFaultsGiveTheIdenticalFileOrACleanStop) {
             EXPECT_NE(m_messages[0].find("the service cancelled the transfer"), std::string::npos) << m_messages[0];
         }
     }
+
+    // "Open after download" unchecked: the file arrives and stays closed, and the next transfer
+    // starts with the box unchecked too.
+    zlvhost::files::SetFaults({});
+    OpenDescription("parrot.wav");
+    m_saveAs = (m_clips / "quiet.wav").string();
+    SendCommand(Page(), download::kIdReceive);
+    ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() != nullptr; }));
+    FindControlAs<QCheckBox>(download::CurrentReceiveDialog(), download::kIdOpenAfter)->setChecked(false);
+    const QString sound = LastSoundRequested();
+    ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && Idle(); }));
+    EXPECT_TRUE(SameFile(ReadFile(m_clips / "quiet.wav"), offered));
+    EXPECT_EQ(LastSoundRequested(), sound);
+    OpenDescription("parrot.wav");
+    m_saveAs = (m_clips / "quiet.wav").string();
+    SendCommand(Page(), download::kIdReceive);
+    ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() != nullptr; }));
+    EXPECT_FALSE(FindControlAs<QCheckBox>(download::CurrentReceiveDialog(), download::kIdOpenAfter)->isChecked());
+    FindControlAs<QCheckBox>(download::CurrentReceiveDialog(), download::kIdOpenAfter)->setChecked(true);
+    ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && Idle(); }));
 }
 
 TEST_F(DownloadCallTest, CancelAndADroppedLineLeaveNothingUnderTheChosenName) {
