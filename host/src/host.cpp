@@ -160,6 +160,20 @@ bool Host::Open(const HostOptions& options, std::string& error) {
         const std::string f = DataFile(options.dataDir, "listings.xml");
         if (!f.empty()) files.push_back(f);
     }
+    ListingsOptions listingOptions;
+    listingOptions.language = options.language;
+    if (!options.channelMapFile.empty()) {
+        std::string text;
+        if (!ReadFile(options.channelMapFile, text)) {
+            error = "cannot read the channel map " + options.channelMapFile;
+            return false;
+        }
+        if (!ParseChannelMap(text, listingOptions.channelMap, error)) {
+            error = options.channelMapFile + ": " + error;
+            return false;
+        }
+    }
+    m_listings.SetOptions(listingOptions);
     for (const auto& f : files)
         if (!m_listings.LoadXmltvFile(f, error)) return false;
     if (files.empty() && !m_listings.LoadXmltv(SampleWeekXmltv(TodayLocal()), error)) return false;

@@ -26,6 +26,10 @@ void Usage() {
         "  --pace BPS                pace output at 2400, 9600 or 19200 bit/s; 0 for full speed (default)\n"
         "  --connect-speed BPS       speed reported in CONNECT (default: the pace, or 9600)\n"
         "  --xmltv FILE              TV listings in XMLTV format (repeatable; replaces listings.xml)\n"
+        "  --channel-map FILE        where the listings' channels go: lines \"CHANNEL-ID = ROW ...\"\n"
+        "                            (ROW: a short name, AREA/NAME, or - to leave it out); the host\n"
+        "                            prints the placement it used in this form\n"
+        "  --language CODE           preferred language of titles and descriptions (default en)\n"
         "  --phonebook FILE          more access numbers in phone-book format (repeatable)\n"
         "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
         "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--connect-speed") options.connectSpeed_bps = static_cast<unsigned>(std::atoi(value("a speed")));
         else if (a == "--xmltv") options.xmltvFiles.push_back(value("a file"));
+        else if (a == "--channel-map") options.channelMapFile = value("a file");
+        else if (a == "--language") options.language = value("a language code");
         else if (a == "--phonebook") options.phoneBooks.push_back(value("a file"));
         else if (a == "--busy") options.busyNumbers.push_back(value("a number"));
         else if (a == "--max-sessions") options.maxSessions = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
@@ -154,6 +160,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+
+    // What the listings gave, channel by channel, in the channel map's own form.
+    for (const auto& report : host.TvListings().Reports()) std::fputs(zlvhost::FormatLoadReport(report).c_str(), stdout);
 
     const auto colon = listen.rfind(':');
     if (colon == std::string::npos) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "zlvhost/page_writer.h"
@@ -44,6 +45,47 @@ struct Programme {
     std::string title, subtitle, description, year;
     std::vector<std::string> categories;
     std::vector<std::string> actors;
+    std::vector<std::string> directors;
+    std::string episode;    // "Season 3, Episode 10" and/or the on-screen number
+    std::string rating;     // "PG (MPAA)", several joined by ", "
+    std::string starRating; // "3/5"
+};
+
+// How the channels of a listings file are placed on the areas' channel tables. An operator's map
+// file has lines "CHANNEL-ID = ROW ...", where ROW is a short name of the tables ("HBO": every area
+// that has it) or "AREA/NAME" with the area's tag ("chicago/WGN"), or "-" to leave the channel out;
+// '#' starts a comment. Channels the map does not name are matched by display name, call sign or
+// number, and the rest take free rows in file order.
+struct ChannelMapEntry {
+    std::string id;
+    std::vector<std::pair<int, std::string>> rows; // (area or -1 for every area, short name); empty: left out
+};
+// Reads a channel map; false with a message naming the line when it is malformed.
+bool ParseChannelMap(std::string_view text, std::vector<ChannelMapEntry>& entries, std::string& error);
+
+// What one file gave: for the operator's log.
+struct ChannelPlacement {
+    std::string id, name;                  // the file's channel id and first display name
+    std::vector<std::pair<int, int>> rows; // (area, row)
+    std::string how;                       // "map", "display name", "call sign", "number", "free row", "left out", "no room"
+    int programmes = 0;
+};
+struct ListingsLoadReport {
+    std::string source;             // file name, or "(text)"
+    int programmesRead = 0;         // programme elements
+    int programmesLoaded = 0;       // of them, on at least one row
+    int withoutStart = 0, withoutTitle = 0, withoutRow = 0;
+    std::int64_t firstDay = 0, lastDay = -1; // as loaded (after any shift)
+    int shiftedWeeks = 0;           // whole weeks added to bring the file to the current week
+    std::vector<ChannelPlacement> channels;
+};
+// The report as the operator reads it: one line per channel in channel-map syntax, then a summary.
+std::string FormatLoadReport(const ListingsLoadReport& report);
+
+struct ListingsOptions {
+    std::int64_t today = -1;      // the day the listings must cover; -1: today's local date
+    std::string language = "en";  // titles, sub-titles and descriptions in this language come first
+    std::vector<ChannelMapEntry> channelMap;
 };
 
 struct ListingQuery {
@@ -64,10 +106,17 @@ struct ListingHit {
 
 class Listings final {
 public:
-    // Reads an XMLTV file. Channels are matched to areas (see the source); programmes on channels of
-    // no area are skipped. False with a message when the file cannot be read or parsed.
+    void SetOptions(ListingsOptions options) { m_options = std::move(options); }
+    // Reads an XMLTV file (UTF-8, UTF-16, ISO-8859-1, ISO-8859-15 or windows-1252; text the pages
+    // cannot show is transliterated to ASCII). Channels are placed on the areas' tables (see
+    // ChannelMapEntry); times with a zone are converted to each area's local time (Eastern for New
+    // York and Philadelphia, Central for Chicago), times without one are the area's wall clock; a
+    // file that does not cover today is moved by whole weeks to the current week. False with a
+    // message when the file cannot be read or parsed, or gives no programme at all.
     bool LoadXmltvFile(const std::string& path, std::string& error);
-    bool LoadXmltv(std::string_view xml, std::string& error);
+    bool LoadXmltv(std::string_view xml, std::string& error, const std::string& source = "(text)");
+    // One report per file loaded, in order.
+    const std::vector<ListingsLoadReport>& Reports() const { return m_reports; }
 
     std::size_t Size() const { return m_programmes.size(); }
     const Programme* At(int index) const;
@@ -77,6 +126,9 @@ public:
 private:
     std::vector<Programme> m_programmes;
     std::int64_t m_firstDay = 0, m_lastDay = -1;
+    ListingsOptions m_options;
+    std::vector<ListingsLoadReport> m_reports;
+    std::vector<std::vector<bool>> m_taken; // rows given to a channel, per area, across files
 };
 
 // The sample week: an XMLTV document of seven days from `firstDay` for the three areas.

@@ -26,6 +26,8 @@ struct HostOptions {
     // when present, else from the shipped sample data (access numbers: the client's data/ZLVO.FBK).
     std::string dataDir;
     std::vector<std::string> xmltvFiles;    // replace listings.xml when given
+    std::string channelMapFile;             // the operator's placement of XMLTV channels (see content.h)
+    std::string language = "en";            // preferred language of titles and descriptions
     std::vector<std::string> phoneBooks;    // more access numbers (phone-book format)
     std::vector<std::string> busyNumbers;
     unsigned pace_bps = 0;                  // 0: full speed; else 2400, 9600 or 19200

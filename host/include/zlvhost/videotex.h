@@ -42,8 +42,15 @@ inline constexpr char kDoubleHeight = 'M';
 inline constexpr char kYellowBackground = 'S';
 
 // Keeps only what is safe to draw from outside text: printable ASCII. Control bytes (C0 and C1),
-// DEL and other bytes are dropped; UTF-8 letters of the Latin ranges become their base letter.
+// DEL and invalid bytes are dropped; other UTF-8 characters are transliterated (AppendAscii).
 std::string CleanText(std::string_view text);
+
+// The ASCII the pages show for one character: letters without their accents ("e" for e acute,
+// "ss", "AE", "OE"), signs spelled out ("GBP", "EUR", "(C)", "1/2"), typographic quotes and dashes
+// as plain ones; "?" for anything else, so that no character is lost. Combining accents add nothing.
+void AppendAscii(std::uint32_t codePoint, std::string& out);
+// UTF-8 text as ASCII through AppendAscii; control bytes are kept, invalid bytes become "?".
+std::string Transliterate(std::string_view utf8);
 
 // As CleanText, and also replaces the characters that carry structure in the page stream's fields
 // ('|' item separator, '~' markup and group mark) by a blank.
