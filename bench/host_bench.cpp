@@ -1,5 +1,7 @@
 // Demo host under load: signed-on sessions on loopback browsing the service; time from request to
-// complete page (median and 99th percentile) as counters.
+// complete page (median and 99th percentile) as counters. And the line pacing: the rate measured
+// against the stated one, beside a baseline that restarts its clock at every write and waits whole
+// milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -10,11 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
+
+#include "zlv/ticks.h"
 
 #include "zlvhost/host.h"
 
@@ -119,6 +124,76 @@ struct Fixture {
         std::filesystem::remove_all(host.Options().dataDir, ec);
     }
 };
+
+// The pages of a session as the pacer gets them: writes of several sizes, back to back.
+constexpr std::size_t kPageSizes[] = {37, 412, 120, 1500, 64, 800, 9, 260};
+
+// The baseline: a clock per write, waits cut to whole milliseconds.
+bool BaselineWrite(int fd, std::string_view bytes, unsigned bps) {
+    const std::size_t chunk = std::max<std::size_t>(1, bps / 10 / 50);
+    std::uint32_t next = zlv::TickCount();
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t n = std::min(chunk, bytes.size() - pos);
+        if (::send(fd, bytes.data() + pos, n, MSG_NOSIGNAL) != static_cast<ssize_t>(n)) return false;
+        pos += n;
+        if (pos < bytes.size()) {
+            next += static_cast<std::uint32_t>(n * 10 * 1000 / bps);
+            const std::uint32_t now = zlv::TickCount();
+            if (!zlv::TickReached(now, next)) zlv::WaitMs(next - now);
+        }
+    }
+    return true;
+}
+
+// Writes about `seconds` of line time at `bps` through a socket pair; counters: the measured rate
+// over the stated one, and the error in percent. The last piece leaves without a wait after it, so
+// the characters that count are all but that piece.
+void PacingRun(benchmark::State& state, bool baseline) {
+    const unsigned bps = static_cast<unsigned>(state.range(0));
+    const double seconds = 4.0;
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) != 0) {
+        state.SkipWithError("socketpair failed");
+        return;
+    }
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        char buf[4096];
+        while (!stop) {
+            pollfd p{fds[1], POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0 && ::read(fds[1], buf, sizeof buf) <= 0) break;
+        }
+    });
+    double ratio = 0;
+    for (auto _ : state) {
+        zlvhost::LinePacer pacer(bps);
+        const std::size_t total = static_cast<std::size_t>(seconds * bps / 10);
+        std::size_t sent = 0, last = 0, page = 0;
+        const auto start = Clock::now();
+        while (sent < total) {
+            const std::string bytes(std::min(kPageSizes[page++ % std::size(kPageSizes)], total - sent), 'x');
+            if (!(baseline ? BaselineWrite(fds[0], bytes, bps) : pacer.Write(fds[0], bytes))) break;
+            sent += bytes.size();
+            const std::size_t piece = std::max<std::size_t>(1, bps / 10 / 50);
+            last = bytes.size() % piece == 0 ? piece : bytes.size() % piece;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        ratio = static_cast<double>(sent - last) * 10.0 / elapsed / bps;
+    }
+    stop = true;
+    reader.join();
+    ::close(fds[0]);
+    ::close(fds[1]);
+    state.counters["rate_ratio"] = ratio;
+    state.counters["error_pct"] = (ratio - 1.0) * 100.0;
+}
+
+void BM_LinePacing(benchmark::State& state) { PacingRun(state, false); }
+void BM_LinePacingBaseline(benchmark::State& state) { PacingRun(state, true); }
+
+BENCHMARK(BM_LinePacing)->Arg(2400)->Arg(9600)->Arg(19200)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LinePacingBaseline)->Arg(2400)->Arg(9600)->Arg(19200)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_HostBrowsing(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -76,32 +77,58 @@ bool MakeDirs(const std::string& path) {
     return true;
 }
 
-// Writes all bytes, at `bps` bit/s (10 bits a character) when nonzero. False when the peer is gone.
-bool WriteOut(int fd, std::string_view bytes, unsigned bps) {
-    const std::size_t chunk = bps == 0 ? bytes.size() : std::max<std::size_t>(1, bps / 10 / 50); // 20 ms worth
-    std::uint32_t next = zlv::TickCount();
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        const std::size_t n = std::min(chunk, bytes.size() - pos);
-        std::size_t done = 0;
-        while (done < n) {
-            ssize_t w = ::send(fd, bytes.data() + pos + done, n - done, MSG_NOSIGNAL);
-            if (w < 0 && errno == ENOTSOCK) w = ::write(fd, bytes.data() + pos + done, n - done);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            done += static_cast<std::size_t>(w);
+// Writes all of `bytes` now; false when the peer is gone.
+bool WriteAll(int fd, const char* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        ssize_t w = ::send(fd, data + done, n - done, MSG_NOSIGNAL);
+        if (w < 0 && errno == ENOTSOCK) w = ::write(fd, data + done, n - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && errno == EAGAIN) {
+            pollfd p{fd, POLLOUT, 0};
+            ::poll(&p, 1, 100);
+            continue;
         }
-        pos += n;
-        if (bps != 0 && pos < bytes.size()) {
-            next += static_cast<std::uint32_t>(n * 10 * 1000 / bps);
-            const std::uint32_t now = zlv::TickCount();
-            if (!zlv::TickReached(now, next)) zlv::WaitMs(next - now);
-        }
+        if (w <= 0) return false;
+        done += static_cast<std::size_t>(w);
     }
     return true;
 }
 
+std::int64_t NowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 } // namespace
+
+std::size_t LinePacer::PieceBytes() const { return m_bps == 0 ? 0 : std::max<std::size_t>(1, m_bps / 10 / 50); }
+
+bool LinePacer::Write(int fd, std::string_view bytes) {
+    if (m_bps == 0) return WriteAll(fd, bytes.data(), bytes.size());
+    const std::size_t piece = PieceBytes();
+    // The moment the line is free after `chars` characters of this run, in exact nanoseconds.
+    auto freeAt = [this](std::uint64_t chars) {
+        return m_start_ns + static_cast<std::int64_t>(chars * 10ull * 1000000000ull / m_bps);
+    };
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::int64_t now = NowNs();
+        const std::int64_t due = freeAt(m_sent);
+        // Late by more than a piece: the line stood idle and its clock starts again. Later by less
+        // (a wake-up after a sleep, the caller's own work) is caught up on the clock.
+        if (now - due > static_cast<std::int64_t>(piece * 10ull * 1000000000ull / m_bps)) {
+            m_start_ns = now;
+            m_sent = 0;
+        } else if (due > now) {
+            std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
+        }
+        const std::size_t n = std::min(piece, bytes.size() - pos);
+        if (!WriteAll(fd, bytes.data() + pos, n)) return false;
+        m_sent += n;
+        pos += n;
+    }
+    return true;
+}
 
 std::string ShippedDataDir() {
     // The source tree's host/data while running from a build; share/zelvo/host beside an installed program.
@@ -366,7 +393,7 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
 void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
     {
         Connection conn(host);
-        const unsigned bps = host.Options().pace_bps;
+        LinePacer pacer(host.Options().pace_bps);
         char buf[4096];
         for (;;) {
             if (stop && stop->load()) break;
@@ -388,7 +415,7 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
             } else {
                 out = conn.Tick(zlv::TickCount());
             }
-            if (!out.bytes.empty() && !WriteOut(fd, out.bytes, bps)) break;
+            if (!out.bytes.empty() && !pacer.Write(fd, out.bytes)) break;
             if (out.close) break;
         }
     }

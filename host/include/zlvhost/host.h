@@ -118,6 +118,24 @@ private:
     bool m_closed = false;
 };
 
+// Paces the bytes of one line at a stated rate (10 bits a character, 8N1): they leave in pieces of
+// 20 ms, each when the line would be free again. The line's clock runs across writes, and only an
+// idle line (nothing sent since it came free) starts it anew, so the rate holds over a whole call
+// however the output is split. 0 bit/s writes at full speed.
+class LinePacer final {
+public:
+    explicit LinePacer(unsigned bps) : m_bps(bps) {}
+    // Writes all bytes to `fd` (a socket or a terminal); false when the peer is gone.
+    bool Write(int fd, std::string_view bytes);
+    // The size of the pieces, in bytes.
+    std::size_t PieceBytes() const;
+
+private:
+    unsigned m_bps;
+    std::int64_t m_start_ns = 0;   // when the line's clock started (steady clock)
+    std::uint64_t m_sent = 0;      // characters since then
+};
+
 // Runs one connection over a connected descriptor until the call ends or the client goes away,
 // then closes the descriptor. Output is paced at the host's line speed. Returns when done; checks
 // `stop` at least once a second.
