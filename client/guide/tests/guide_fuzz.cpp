@@ -1,12 +1,13 @@
-// Fuzz target for the guide store's text handling: guide documents, picks files, records and
-// profile files from damaged or hostile files must never crash, and a profile must survive being
-// written and read back.
+// Fuzz target for the guide store's text handling: guide documents (also read back as airings),
+// picks files, records and profile files from damaged or hostile files must never crash, and a
+// profile must survive being written and read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "guide/guide_airings.h"
 #include "guide/guide_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view record = b == std::string_view::npos ? std::string_view{} : rest.substr(b + 1);
 
     using namespace zlvo::guide;
-    (void)MergeGuideText(guide, picks);
+    if (const auto merged = MergeGuideText(guide, picks)) (void)ParseGuideAirings(*merged);
+    (void)ParseGuideAirings(guide);
     (void)FindListingPosition(record, guide, SearchKind::Guide);
     if (IsPickableRecord(record)) {
         if (auto inserted = InsertPick(picks, record)) {
