@@ -34,10 +34,28 @@ std::string FieldText(const QWidget* w) {
     return {};
 }
 
-// Delete or Backspace on a drop-down list takes its choice back, so that the field goes empty again.
-class ClearChoice final : public QObject {
+// A drop-down keeps "no choice" until the user makes one: the host's lines arriving do not make
+// the first of them current (a search would otherwise be narrowed to it unasked), and Delete or
+// Backspace on a drop-down list takes a choice back, so that the field goes empty again.
+class ChoiceKeeper final : public QObject {
 public:
-    explicit ClearChoice(QComboBox* combo) : QObject(combo), m_combo(combo) { combo->installEventFilter(this); }
+    explicit ChoiceKeeper(QComboBox* combo) : QObject(combo), m_combo(combo) {
+        combo->installEventFilter(this);
+        QAbstractItemModel* model = combo->model();
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { m_bAdding = true; });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+            m_bAdding = false;
+            if (!m_bChosen && m_combo->currentIndex() >= 0) {
+                const QSignalBlocker block(m_combo);
+                m_combo->setCurrentIndex(-1);
+            }
+        });
+        connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!m_bAdding) m_bChosen = index >= 0;
+        });
+        if (combo->isEditable() && combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this] { m_bChosen = true; });
+    }
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_combo && event->type() == QEvent::KeyPress && !m_combo->isEditable()) {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -51,16 +69,23 @@ public:
 
 private:
     QComboBox* m_combo;
+    bool m_bAdding = false;
+    bool m_bChosen = false;
 };
 
-QComboBox* MakeDropDown(QWidget* parent, int id, const QRect& geometry, const std::vector<std::string>& items) {
+QComboBox* MakeDropDown(QWidget* parent, int id, const QRect& geometry, const std::vector<std::string>& items,
+                        bool editable = false) {
     auto* combo = new QComboBox(parent);
+    if (editable) {
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+    }
     SetControlId(combo, id);
     combo->setGeometry(geometry);
     for (const std::string& item : items) combo->addItem(FromLatin1(item));
     combo->setCurrentIndex(-1); // nothing chosen: the field goes as an empty text
     combo->setMaxVisibleItems(12);
-    new ClearChoice(combo);
+    new ChoiceKeeper(combo);
     return combo;
 }
 
@@ -223,9 +248,7 @@ std::intptr_t GenericSearch::OnCommand(int id, const CmdArg&) {
 ComboSearch::ComboSearch(QWidget* parent) : SearchPane(parent) {
     MakeText(1705, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
     MakeText(1600, QRect(0, 100, width(), 68), QString(), Qt::AlignHCenter | Qt::AlignTop);
-    m_combo = MakeDropDown(this, 1707, QRect(9, 180, 186, 24), {});
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo = MakeDropDown(this, 1707, QRect(9, 180, 186, 24), {}, true);
     m_combo->lineEdit()->setMaxLength(255);
     connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { SendCommand(this, 2245); });
     MakeImageButtonWithLabel(1500, 4175, true, 6, QStringLiteral("Cancel"));

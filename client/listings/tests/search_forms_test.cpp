@@ -133,6 +133,11 @@ TEST_F(SearchFormsTest, DropDownFormSendsItsChoices) {
     Route(2355, 0, "ignored: no fifth field");
     EXPECT_EQ(Text(form, 2131), QStringLiteral("Topic:"));
     EXPECT_EQ(FindControl(form, 1500), nullptr);
+    // The host's lines make no choice: untouched drop-downs send empty texts, not "Soaps".
+    EXPECT_EQ(FindControlAs<QComboBox>(form, 2162)->currentIndex(), -1);
+    TakeRequests();
+    Click(form, 4004);
+    EXPECT_EQ(TakeRequests(), Submission({"", "", ""}));
     Choose(form, 2162, QStringLiteral("Sports"));
     Choose(form, 2163, QStringLiteral("Any"));
     TakeRequests();
@@ -148,8 +153,10 @@ TEST_F(SearchFormsTest, SingleDropDownAndPickFromList) {
     Route(2267, 0, "Choose a soap");
     for (const char* soap : {"All My Days", "General Ward"}) Route(2269, 0, soap);
     EXPECT_EQ(Text(combo, 1600), QStringLiteral("Choose a soap"));
-    Choose(combo, 1707, QStringLiteral("General Ward"));
     TakeRequests();
+    Click(combo, 1501);
+    EXPECT_EQ(TakeRequests(), Submission({""})); // untouched: no soap chosen
+    Choose(combo, 1707, QStringLiteral("General Ward"));
     Click(combo, 1501);
     EXPECT_EQ(TakeRequests(), Submission({"General Ward"}));
     Click(combo, 1500);
