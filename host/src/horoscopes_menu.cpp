@@ -159,6 +159,7 @@ pages::FramesMenu ServiceMenu() {
         E(4, 5, "Sports", "Sports on TV this week", "spo_lst"),
         E(5, 6, "Kids", "Children's programmes", "chi_lst"),
         E(6, 7, "My Guide", "Your personal viewing guide", "zlv_ptv"),
+        E(7, 9, "My Grid", "Your channels, half hour by half hour", "zlv_gtv"),
         E(12, 187, "Primetime", "Tonight's primetime", "zlv_lst"),
         E(13, 4, "Movies", "This week's movies", "mov_lst"),
     }};

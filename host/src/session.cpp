@@ -407,6 +407,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowGuideSearch(out);
         return true;
     }
+    if (GridKeyword(text, out)) return true;
     if (text == "horo1" || text == "horo" || text == "horoscope" || text == "horoscopes") {
         ShowHoroscopePage(out);
         return true;
@@ -445,6 +446,7 @@ void Session::HandleService(const Request& r, Output& out) {
         if (key == kKeySend && CommunityKeyword(Lower(text), out)) return;
     }
     if (HandleCommunity(text, key, out)) return;
+    if (HandleGrid(text, key, out)) return;
     switch (m_page) {
     case Page::Home:
     case Page::UnderConstruction:
@@ -732,6 +734,7 @@ void Session::ShowRecordPage(Output& out, int page) {
 void Session::BackToOrigin(Output& out) {
     if (m_origin == Origin::Horoscope) ShowHoroscopePage(out);
     else if (m_origin == Origin::Forum) ShowForumTopics(out, m_forum);
+    else if (m_origin == Origin::Grid) ShowGridListPage(out, m_recordHit >= 0 ? m_recordHit / kGridCellsPerPage : m_gridPage);
     else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
 }
 

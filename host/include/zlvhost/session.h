@@ -17,6 +17,7 @@
 #include "zlvhost/community.h"
 #include "zlvhost/content.h"
 #include "zlvhost/files.h"
+#include "zlvhost/grid.h"
 #include "zlvhost/page_writer.h"
 #include "zlvhost/requests.h"
 #include "zlvhost/store.h"
@@ -85,7 +86,7 @@ public:
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
         SurveyUpload,
-        Files, FileDescription, FileTransfer
+        Files, FileDescription, FileTransfer, GridForm, GridList
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -151,6 +152,14 @@ private:
     void ShowFileDescription(Output& out, int file);
     void FeedTransfer(std::string_view bytes, Output& out);
 
+    // The primetime grid (session_grid.cpp).
+    bool GridKeyword(const std::string& lowerText, Output& out);
+    bool HandleGrid(const std::string& text, int key, Output& out);
+    void ShowGridPage(Output& out, int promptField);
+    void RunGridSearch(Output& out);
+    void ShowGridListPage(Output& out, int page);
+    void OpenGridCell(Output& out, int cell);
+
     Services& m_svc;
     RequestReader m_reader;
     Page m_page = Page::Identification;
@@ -170,7 +179,7 @@ private:
     int m_hitPage = 0;
     bool m_guideHits = false; // the hit list answers the personal guide's show search
     // The record being read.
-    enum class Origin { HitList, Horoscope, Forum };
+    enum class Origin { HitList, Horoscope, Forum, Grid };
     Origin m_origin = Origin::HitList;
     int m_recordHit = -1;
     std::string m_recordTitle;
@@ -178,6 +187,10 @@ private:
     int m_recordPage = -1; // -1: the start page is shown
     // Horoscopes.
     std::string m_sign;
+    // The grid: its window, the cells of the last search and the page shown.
+    GridWindow m_gridWindow;
+    std::vector<GridCell> m_gridCells;
+    int m_gridPage = 0;
 
     // Community.
     std::shared_ptr<Outbox> m_outbox;

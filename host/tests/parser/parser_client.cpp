@@ -101,7 +101,9 @@ void ParserClient::OnDialog(std::uint16_t id) {
 
 void ParserClient::OnData(std::uint16_t id, std::uint16_t index, const char* text) {
     const bool isText = id != 1038 && id != 1059 && id != 1082 && id != 1058 && id != 1061 && id != 1074;
-    events.push_back({'T', id, index, isText && text ? std::string(text) : std::string()});
+    std::string shown = isText && text ? std::string(text) : std::string();
+    if (id == 1058) shown = std::to_string(reinterpret_cast<std::uintptr_t>(text)); // the grid's shape value
+    events.push_back({'T', id, index, shown});
     if (std::getenv("ZLVHOST_E2E_TRACE")) std::fprintf(stderr, "  data %d %d [%s]\n", id, index, events.back().text.c_str());
 }
 
