@@ -105,14 +105,16 @@ void GridCell::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int a = std::max(1, fm.averageCharWidth());
     const int lineHeight = fm.height() + fm.leading();
-    const CellLines lines = SplitCellText(text, width(), a);
+    // A programme that began left of the view keeps its text in view: it starts at the view's edge.
+    const int hidden = std::clamp(-(x() + parentWidget()->x()), 0, std::max(0, width() - 4 * a));
+    const CellLines lines = SplitCellText(text, width() - hidden, a);
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QFontMetrics fixedMetrics(fixed);
 
     auto drawLine = [&](const std::string& line, int top) {
         const CellLineParts parts = SplitCellLine(line);
         const int right = width() - a;
-        int x = a;
+        int x = hidden + a;
         p.setFont(font());
         p.setPen(selected ? Qt::white : kCellInk);
         const QString head = FromLatin1(parts.head);
@@ -122,7 +124,7 @@ void GridCell::paintEvent(QPaintEvent*) {
         const QString badge = FromLatin1(parts.badge);
         // The badge sits 8 pixels in, or after the leading text when there is one.
         const int headWidth = head.trimmed().isEmpty() ? 0 : fm.horizontalAdvance(head) + 4;
-        x = a + std::max(8, headWidth);
+        x = hidden + a + std::max(8, headWidth);
         const QRect box(x, top + (lineHeight - fixedMetrics.height()) / 2, fixedMetrics.horizontalAdvance(badge) + 6,
                         fixedMetrics.height());
         p.setRenderHint(QPainter::Antialiasing);
@@ -300,6 +302,13 @@ void GridControl::FollowScroll() {
     if (m_kind != Kind::Cells) return;
     const int h = m_hBar->value(), v = m_vBar->value();
     m_canvas->move(-h, -v);
+    // Boxes across the view's left edge, before or after, draw their text anew.
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const CellPlace& c = m_cells[i];
+        const auto across = [&c](int edge) { return c.x < edge && c.x + c.width > edge; };
+        if (across(h) || across(m_nLastH)) m_buttons[i]->update();
+    }
+    m_nLastH = h;
     if (m_header) m_header->ScrollTo(h, 0);
     if (m_channels) m_channels->ScrollTo(0, v);
     emit scrolled();

@@ -112,6 +112,7 @@ private:
     std::vector<CellPlace> m_cells;
     std::vector<GridCell*> m_buttons;
     int m_nHRange = 0;
+    int m_nLastH = 0;
     int m_nVRange = 0;
     std::optional<int> m_nowMinute;
     QPointer<GridControl> m_header;

@@ -53,6 +53,7 @@ MyGridDialog::MyGridDialog(QWidget* parent) : QDialog(parent) {
     m_list->setAccessibleName(QStringLiteral("Channels for the grid"));
     m_list->setFont(r.hfSans14);
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The short names are the items (what is saved); each is drawn as its channel's listings line.
     m_markup = new QListWidget(this);
     m_markup->hide();

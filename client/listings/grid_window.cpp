@@ -44,7 +44,8 @@ ListingsGrid::ListingsGrid(QWidget* parent) : QFrame(parent) {
     title->setTextFormat(Qt::PlainText);
     SetControlId(title, kTitle);
     title->setGeometry(0, 24, width(), 40);
-    title->setAlignment(Qt::AlignCenter);
+    // Its text at the top of its box, clear of the hint below.
+    title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     title->setAccessibleName(QStringLiteral("Grid title"));
 
     m_hidden = new QListWidget(this);
@@ -66,6 +67,7 @@ ListingsGrid::ListingsGrid(QWidget* parent) : QFrame(parent) {
     m_list->setItemDelegate(new ListingsLineDelegate(m_hidden, m_list));
     m_list->setAccessibleName(QStringLiteral("Channels for the grid"));
     m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     m_boxesHint = new QLabel(QStringLiteral("* Click boxes for program descriptions"), this);
     m_boxesHint->setTextFormat(Qt::PlainText);

@@ -276,3 +276,43 @@ TEST_F(GridWindowTest, MyPrimetimeGridDialogKeepsTheChoice) {
 }
 
 } // namespace
+
+namespace {
+
+// Pictures of the channel chooser and of a filled grid at 8:10 pm, for review.
+TEST_F(GridWindowTest, Screenshots) {
+    if (qgetenv("ZELVO_SCREENSHOT_DIR").isEmpty()) GTEST_SKIP() << "no screenshot directory";
+    SaveChannels({0, 20, 29, 33, 39, 53}); // 2, CNN, ESPN, HBO, NICK, TNT
+    SetModalHook([](QDialog* d) {
+        d->show();
+        Pump();
+        Screenshot(d, QStringLiteral("grid-chooser"));
+        return static_cast<int>(QDialog::Rejected);
+    });
+    listings::RunMyGridDialog(nullptr);
+
+    SetToday(Wednesday() + (8 * 60 + 10) * 60);
+    listings::ListingsGrid* grid = Open();
+    ASSERT_NE(grid, nullptr);
+    Route(3123, (19 << 16) | 10);
+    Route(2286, 0, "My Primetime Grid - New York");
+    Pump();
+    Route(2283);
+    const std::vector<std::pair<int, const char*>> cells = {
+        {2, "7:00 ~K 2 ~L Evening News"}, {2, "8:00 ~K 2 ~L Quiz Night"}, {2, "9:00 ~K 2 ~L Precinct Nine"},
+        {4, "10:00 ~K 2 ~L Late Edition With a Very Long Title"},
+        {1, "7:00 ~K CNN ~L World Report"}, {1, "7:30 ~K CNN ~L Moneyline"}, {4, "8:00 ~K CNN ~L Larry Live"},
+        {2, "10:00 ~K CNN ~L Headline News"}, {2, "No listing"},
+        {3, "6:30 ~K ESPN ~L College Basketball"}, {1, "8:30 ~K ESPN ~L SportsCenter"}, {6, "9:00 ~K ESPN ~L NHL Hockey"},
+        {4, "7:00 ~K HBO ~L Movie: The Long Goodbye"}, {2, "9:00 ~K HBO ~L Comedy Hour"}, {4, "10:00 ~K HBO ~L Boxing"},
+        {1, "7:00 ~K NICK ~L Cartoons"}, {1, "7:30 ~K NICK ~L Kids Quiz"}, {2, "8:00 ~K NICK ~L Family Film"},
+        {6, "9:00 ~K NICK ~L Classic TV"},
+        {2, "7:00 ~K TNT ~L Wrestling"}, {3, "8:00 ~K TNT ~L Western Double Bill"}, {5, "9:30 ~K TNT ~L Late Movie"},
+    };
+    for (const auto& [span, text] : cells) Route(1025, span, text);
+    Route(2285);
+    Pump();
+    Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("grid-filled"));
+}
+
+} // namespace
