@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ui/command_ids.h"
 #include "ui/resources.h"
 
 namespace zlvo::listings {
@@ -223,7 +224,7 @@ GridControl::GridControl(Kind kind, const GridGeometry& geometry, const GridShap
 }
 
 std::intptr_t GridControl::OnCommand(int id, const CmdArg& arg) {
-    if (id == 1025) return AddCell(static_cast<int>(arg.value), arg.text) ? 1 : 0;
+    if (id == cmd::GridEntry) return AddCell(static_cast<int>(arg.value), arg.text) ? 1 : 0;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "listings/search_forms.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -19,8 +20,10 @@ namespace zlvo::listings {
 
 namespace {
 
-constexpr int kTitle = 1705, kHiddenList = 2270, kHint = 1701, kChannelList = 2129, kBoxesHint = 1702;
-constexpr int kDone = 1500, kCancel = 1501;
+constexpr int kTitle = ctl::Title, kHiddenList = ctl::HiddenList, kHint = 1701, kChannelList = ctl::MainList;
+constexpr int kBoxesHint = 1702, kDone = ctl::Button1, kCancel = 1501;
+// Requests of the parser: a list line chosen, a form field, the form sent, back to the index.
+constexpr std::uint16_t kReqSelectItem = 1001, kReqSetFormField = 1005, kReqSubmitForm = 1006, kReqStarIndex = 1016;
 
 const char* const kNoChannelsMessage =
     "You have not chosen any channels yet. Please choose up to 20 and hit \"Done\"..";
@@ -141,8 +144,8 @@ void ListingsGrid::ChannelSearch() {
     m_gridShape = m_shape;
     const std::vector<std::string> fields = GridSearchFields(text, Now());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        SendRequest(1005, static_cast<std::int16_t>(i), fields[i].c_str());
-    SendRequest(1006, 0, nullptr);
+        SendRequest(kReqSetFormField, static_cast<std::int16_t>(i), fields[i].c_str());
+    SendRequest(kReqSubmitForm, 0, nullptr);
 }
 
 void ListingsGrid::CreateControlSet() {
@@ -204,29 +207,29 @@ void ListingsGrid::ShowTimetable() {
 std::intptr_t ListingsGrid::OnCommand(int id, const CmdArg& arg) {
     if (id >= 0 && id < kGridMaxCells) {
         // A box was chosen: the host sends its programme's description.
-        SendRequest(1001, static_cast<std::int16_t>(id), "None");
+        SendRequest(kReqSelectItem, static_cast<std::int16_t>(id), "None");
         return 0;
     }
     switch (id) {
-    case 3117: ChannelSearch(); break;
-    case 3123: m_shape = ApplyGridValue(m_shape, static_cast<std::uint32_t>(arg.value)); break;
-    case 2283: CreateControlSet(); break;
-    case 1025:
-        if (m_cells) m_cells->OnCommand(1025, arg);
+    case cmd::PaneReady: ChannelSearch(); break;
+    case cmd::GridValue: m_shape = ApplyGridValue(m_shape, static_cast<std::uint32_t>(arg.value)); break;
+    case cmd::GridHits: CreateControlSet(); break;
+    case cmd::GridEntry:
+        if (m_cells) m_cells->OnCommand(cmd::GridEntry, arg);
         break;
-    case 2285: ShowTimetable(); break;
-    case 2284:
+    case cmd::GridListEnd: ShowTimetable(); break;
+    case cmd::GridPage:
         m_boxesHint->hide();
         DestroyControlSet();
         break;
-    case 2125: DestroyControlSet(); break;
+    case cmd::PaneClose: DestroyControlSet(); break;
     case kDone:
         if (!m_done->isEnabled()) break;
         guide::SaveGuideList(this, m_list, 5);
         guide::SaveGuideSelection(this, m_list, 5);
         ChannelSearch();
         break;
-    case kCancel: SendRequest(1016, 0, nullptr); break;
+    case kCancel: SendRequest(kReqStarIndex, 0, nullptr); break;
     default: break;
     }
     return 0;

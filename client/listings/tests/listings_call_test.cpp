@@ -2,6 +2,9 @@
 // starts with today's listings, the hit list is paged with More over several pages, and a line's
 // record is requested and streamed into a viewer.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -9,6 +12,9 @@
 
 #include "app/frame.h"
 #include "app/services.h"
+#include "guide/guide_store.h"
+#include "guide/guide_lists.h"
+#include "listings/grid_window.h"
 #include "listings/hit_lists.h"
 #include "listings_fixture.h"
 #include "pages/area_keyword.h"
@@ -152,6 +158,65 @@ TEST_F(ListingsCallTest, SearchPagesAndARecord) {
     // The record names the listing's title (the text after the channel badge).
     const std::string title = line.mid(line.lastIndexOf(QStringLiteral("~L ")) + 3).toLatin1().toStdString();
     EXPECT_NE(viewer->text.find(title.substr(0, 12)), std::string::npos) << viewer->text;
+}
+
+// The grid of six saved channels from the demo host: rows line up with the channel column, a box
+// opens its record, and logoff leaves nothing of the grid behind.
+TEST_F(ListingsCallTest, GridOfSavedChannels) {
+    ASSERT_TRUE(guide::SaveGuideSelection(guide::CurrentGuidePaths(), 5, {0, 20, 29, 33, 39, 53}));
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
+    SendCommand(m_frame, 3171);
+    ASSERT_TRUE(RunUntil([] { return Idle(); }));
+
+    // "My Grid" on the Listings menu: the grid page searches the saved channels at once.
+    pages::SendServiceCommand("zlv_gtv");
+    auto grid = [] { return dynamic_cast<listings::ListingsGrid*>(routing::Routing().windows.hwndGrid.data()); };
+    ASSERT_TRUE(RunUntil([&grid] {
+        return Idle() && grid() && grid()->CellArea() && grid()->CellArea()->isVisibleTo(grid());
+    })) << "no timetable";
+    EXPECT_TRUE(m_messages.empty()) << m_messages.front();
+    EXPECT_EQ(grid()->GridChannels(), (std::vector<std::string>{"2", "CNN", "ESPN", "HBO", "NICK", "TNT"}));
+    listings::GridControl* cells = grid()->CellArea();
+    const int columns = grid()->Shape().columns;
+    std::vector<int> units(6, 0);
+    for (const listings::CellPlace& place : cells->Cells()) {
+        ASSERT_LT(place.row, 6);
+        auto* label = FindControlAs<QLabel>(grid()->ChannelColumn(), 1000 + place.row);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(place.y, label->y()) << place.row;
+        units[static_cast<std::size_t>(place.row)] += place.span;
+    }
+    for (int row = 0; row < 6; ++row) EXPECT_EQ(units[static_cast<std::size_t>(row)], columns) << row;
+    // Opened at the current half hour, which the host's window always holds.
+    ASSERT_TRUE(cells->NowMinute().has_value());
+    EXPECT_EQ(cells->HorizontalPosition(), std::min(*cells->NowMinute() / 30 * 120, cells->HorizontalRange()));
+    Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("call-grid"));
+
+    // Enter on a box opens its description in a viewer; the grid stays as it was.
+    const int count = cells->CellCount();
+    cells->CellButton(1)->setFocus();
+    QTest::keyClick(cells->CellButton(1), Qt::Key_Return);
+    ASSERT_TRUE(RunUntil([] {
+        auto* viewer = dynamic_cast<RecordSink*>(routing::Routing().windows.hwndHostViewer.data());
+        return Idle() && viewer && viewer->complete;
+    })) << "no record";
+    auto* viewer = dynamic_cast<RecordSink*>(routing::Routing().windows.hwndHostViewer.data());
+    EXPECT_FALSE(viewer->text.empty());
+    ASSERT_TRUE(RunUntil([] { return Idle(); }));
+    EXPECT_EQ(grid()->CellArea(), cells);
+    EXPECT_EQ(cells->CellCount(), count);
+
+    // Logoff: the grid and its controls are gone.
+    SendCommand(m_frame, 2301);
+    ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0; }));
+    Pump();
+    EXPECT_EQ(routing::Routing().windows.hwndGrid, nullptr);
+    for (QWidget* w : QApplication::allWidgets()) {
+        EXPECT_EQ(qobject_cast<listings::GridControl*>(w), nullptr);
+        EXPECT_EQ(qobject_cast<listings::ListingsGrid*>(w), nullptr);
+    }
 }
 
 } // namespace
