@@ -90,6 +90,7 @@ int HorizontalScrollRange(int columns, int columnWidth, int vScrollWidth, int bo
 
 CellLines SplitCellText(std::string_view text, int buttonWidth, int averageCharWidth) {
     CellLines lines;
+    if (text.empty()) return lines;
     const bool tilde = !text.empty() && text.front() == '~';
     const int a = std::max(1, averageCharWidth);
     const int available = buttonWidth - (tilde ? 5 : 0);

@@ -1,10 +1,11 @@
-// Fuzz target: listings lines and form fields from any host text (split for drawing, cut to the
-// read limits) stay within the text they came from.
+// Fuzz target: listings lines, form fields and grid cell texts from any host text (split for
+// drawing, cut to the read limits) stay within the text they came from.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "listings/grid_rules.h"
 #include "listings/listings_rules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,5 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fields.size() != 5 || fields[0].size() > 31 || fields[3].size() > 27) std::abort();
     const auto calendar = zlvo::listings::CalendarFields(text, text.substr(half), text, text);
     if (calendar.size() != 5 || calendar[1].size() > 15 || calendar[2].size() > 31) std::abort();
+    // A grid cell: cut, split in two lines for any width, each line's badge parts.
+    const std::string cell = zlvo::listings::CutCellText(text);
+    if (cell.size() > static_cast<std::size_t>(zlvo::listings::kGridCellTextLimit)) std::abort();
+    const int width = size > 0 ? data[0] : 0;
+    const zlvo::listings::CellLines lines = zlvo::listings::SplitCellText(cell, width, 1 + size % 9);
+    if (lines.first.size() + lines.second.size() > cell.size()) std::abort();
+    for (const std::string& l : {lines.first, lines.second}) {
+        const zlvo::listings::CellLineParts parts = zlvo::listings::SplitCellLine(l);
+        if (parts.head.size() + parts.badge.size() + parts.rest.size() > l.size()) std::abort();
+    }
     return 0;
 }
