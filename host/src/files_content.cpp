@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sys/stat.h>
 
+#include "generator.h"
 #include "zlvhost/files.h"
 
 namespace zlvhost::files {
@@ -149,6 +150,28 @@ std::string ViewerRecord() {
            "Open the scrapbin to keep this record for later.\r\n";
 }
 
+// A new TV crossword, made by the crossword game's generator from its word list.
+std::string NewsroomPuzzle() {
+    static const char kWords[] =
+        "BROADCAST|Sent out over the air to every set\n"
+        "HEADLINE|The top story in a few words\n"
+        "BULLETIN|Short report that interrupts the programme\n"
+        "WEATHER|Sun, rain or snow: the forecast segment\n"
+        "INTERVIEW|Questions and answers on camera\n"
+        "TELEPROMPTER|Screen the anchor reads from\n"
+        "SATELLITE|Link that carries the live pictures\n"
+        "ANCHOR|Presenter at the news desk\n"
+        "EDITOR|Who decides what goes on air\n"
+        "LIVE|Happening as you watch\n";
+    std::vector<zlvcp::WordClue> words;
+    zlvcp::Puzzle puzzle;
+    std::string error;
+    if (!zlvcp::ParseWordList(kWords, &words, &error) || !zlvcp::GeneratePuzzle(words, 13, &puzzle, nullptr, &error))
+        return {};
+    puzzle.SetProject(4);
+    return puzzle.Encode();
+}
+
 struct Catalogue {
     std::vector<File> parts;
     std::vector<File> offered;
@@ -189,6 +212,10 @@ const Catalogue& Made() {
              "The week's best on television, as a record for your scrapbin.", ViewerRecord()},
             {"sunset.bmp", "sunset.bmp  Sunset photo (picture only)", "The sunset photo on its own.", part("sunset.bmp")->bytes},
             {"parrot.wav", "parrot.wav  Parrot call (sound only)", "The parrot's call on its own.", part("parrot.wav")->bytes},
+            {"newsroom.xwd", "newsroom.xwd TV crossword: the newsroom",
+             "A new TV crossword about the evening news. Save it in your clips folder, then open it from the clip "
+             "library to play.",
+             NewsroomPuzzle()},
         };
         return k;
     }();

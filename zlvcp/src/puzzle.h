@@ -1,4 +1,4 @@
-// The crossword game's puzzle: grid, numbering, clues, checks, score, and its file through the zlvt library.
+// The crossword game's puzzle: grid, numbering, clues, checks, score, and its file.
 #pragma once
 
 #include <cstdint>
@@ -61,10 +61,13 @@ public:
                              Puzzle* out, std::string* error);
 
     // Loads a puzzle file; false with a message naming the fault when the file cannot be read or is
-    // not a sound puzzle of this program.
+    // not a sound puzzle of this program. Zero bytes after the last clue (a block download pads the
+    // file with them) are ignored. Through the zlvt library (puzzle_file.cpp).
     static bool Load(const std::string& path, Puzzle* out, std::string* error);
     // Writes the puzzle to `path` through a temporary file beside it, renamed over it when whole.
     bool Save(const std::string& path, std::string* error) const;
+    // The bytes Save writes, made without the library (for the demo host, which offers puzzles).
+    std::string Encode() const;
 
     int Dimension() const { return m_dim; }
     const Cell& At(int row, int col) const { return m_cells[static_cast<std::size_t>(row * m_dim + col)]; }

@@ -1,5 +1,6 @@
 // Tests of the crossword game's puzzle: numbering, the generator, files written and reopened, damaged
-// files refused, checks and score, and the shipped puzzles against their word lists.
+// files refused, checks and score, the shipped puzzles against their word lists, and the puzzles the
+// demo host offers for download.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "generator.h"
 #include "puzzle.h"
 #include "zlv/atomic_file.h"
+#include "zlvhost/files.h"
 
 namespace fs = std::filesystem;
 using namespace zlvcp;
@@ -70,6 +72,8 @@ TEST(PuzzleFile, GeneratedPuzzleIsSolvedSavedAndReopenedWithItsEntries) {
     EXPECT_EQ(p.Clues().size(), 4u);
     const fs::path file = TempDir() / "gen.xwd";
     ASSERT_TRUE(p.Save(file.string(), &error)) << error;
+    // The bytes made without the library are the file the library writes.
+    EXPECT_EQ(p.Encode(), ReadBytes(file));
 
     Puzzle q;
     ASSERT_TRUE(Puzzle::Load(file.string(), &q, &error)) << error;
@@ -142,7 +146,11 @@ TEST(PuzzleFile, DamagedFilesAreRefusedWithTheirFault) {
         EXPECT_FALSE(Puzzle::Load(bad.string(), &p, &why)) << c.name;
         EXPECT_NE(why.find(c.message), std::string::npos) << c.name << ": " << why;
     }
+    // The zeros a block download leaves after the file are no damage.
+    const fs::path padded = TempDir() / "padded.xwd";
+    ASSERT_TRUE(zlv::WriteFileAtomic(padded.string(), bytes + std::string(1000, '\0')));
     Puzzle p;
+    EXPECT_TRUE(Puzzle::Load(padded.string(), &p, &error)) << error;
     EXPECT_FALSE(Puzzle::Load((TempDir() / "missing.xwd").string(), &p, &error));
     EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
 }
@@ -209,4 +217,24 @@ TEST(ShippedPuzzles, MatchTheirWordListsAndOpen) {
         EXPECT_TRUE(Puzzle::Load(shipped.string(), &p, &error)) << name << ": " << error;
         EXPECT_GE(p.Clues().size(), 10u) << name;
     }
+}
+
+TEST(HostPuzzles, TheDemoHostsPuzzlesOpenAsTheyArriveByDownload) {
+    int puzzles = 0;
+    for (const zlvhost::files::File& f : zlvhost::files::Offered()) {
+        if (f.name.size() < 4 || f.name.substr(f.name.size() - 4) != ".xwd") continue;
+        ++puzzles;
+        // A download fills the last block with zeros.
+        const std::size_t blocks = static_cast<std::size_t>(zlvhost::files::BlockCount(f.bytes.size()));
+        std::string received = f.bytes;
+        received.resize(blocks * zlvhost::files::kBlockBytes, '\0');
+        const fs::path file = TempDir() / f.name;
+        ASSERT_TRUE(zlv::WriteFileAtomic(file.string(), received));
+        Puzzle p;
+        std::string error;
+        EXPECT_TRUE(Puzzle::Load(file.string(), &p, &error)) << f.name << ": " << error;
+        EXPECT_GE(p.Clues().size(), 8u) << f.name;
+        EXPECT_EQ(p.FilledCount(), 0) << f.name;
+    }
+    EXPECT_GE(puzzles, 1);
 }
