@@ -2,6 +2,7 @@
 #include "listings/grid_window.h"
 
 #include <QPainter>
+#include <QTimer>
 #include <ctime>
 
 #include "guide/guide_lists.h"
@@ -91,6 +92,14 @@ ListingsGrid::ListingsGrid(QWidget* parent) : QFrame(parent) {
     FillChannels();
     UpdateHint(true);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateHint(false); });
+    // The "now" line and the boxes on now follow the clock while the timetable is open.
+    auto* minute = new QTimer(this);
+    minute->setInterval(60 * 1000);
+    connect(minute, &QTimer::timeout, this, [this] {
+        if (m_cells && m_cells->isVisible())
+            m_cells->SetNowMinute(MinutesIntoGrid(m_gridShape.firstHour, m_gridShape.columns, MinuteOfDay(Now())));
+    });
+    minute->start();
 }
 
 ListingsGrid::~ListingsGrid() { DestroyControlSet(); }

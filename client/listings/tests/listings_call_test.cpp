@@ -14,6 +14,7 @@
 #include "app/services.h"
 #include "guide/guide_store.h"
 #include "guide/guide_lists.h"
+#include "listings/grid_dialog.h"
 #include "listings/grid_window.h"
 #include "listings/hit_lists.h"
 #include "listings_fixture.h"
@@ -160,11 +161,22 @@ TEST_F(ListingsCallTest, SearchPagesAndARecord) {
     EXPECT_NE(viewer->text.find(title.substr(0, 12)), std::string::npos) << viewer->text;
 }
 
-// The grid of six saved channels from the demo host: rows line up with the channel column, a box
-// opens its record, and logoff leaves nothing of the grid behind.
+// Six channels chosen off line in My Grid, then the grid from the demo host: rows line up with the
+// channel column, a box opens its record, and logoff leaves nothing of the grid behind.
 TEST_F(ListingsCallTest, GridOfSavedChannels) {
-    ASSERT_TRUE(guide::SaveGuideSelection(guide::CurrentGuidePaths(), 5, {0, 20, 29, 33, 39, 53}));
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    // Off line, Settings > My Grid: six channels chosen and kept.
+    SetModalHook([](QDialog* d) {
+        auto* dialog = dynamic_cast<listings::MyGridDialog*>(d);
+        if (!dialog) return static_cast<int>(QDialog::Accepted);
+        dialog->List()->clearSelection();
+        for (int row : {0, 20, 29, 33, 39, 53}) dialog->List()->item(row)->setSelected(true);
+        dialog->Done();
+        return dialog->result();
+    });
+    SendCommand(m_frame, 3170);
+    SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+    EXPECT_EQ(guide::StoredSelection(guide::ReadGuideProfile(guide::CurrentGuidePaths()), 5).size(), 6u);
     SendCommand(m_frame->SignOn(), 4006);
     ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
     SendCommand(m_frame, 3171);
