@@ -24,6 +24,7 @@
 #include "routing/session_start.h"
 #include "session/dialogs.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -180,6 +181,10 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
         item(file, QStringLiteral("&Save As..."), 1015);
         item(file, QStringLiteral("&Print"), 1016);
         item(file, QStringLiteral("&Export"), 1045);
+        // Beyond the classic menu: the preview, a PDF file, the record into the clip library.
+        item(file, QStringLiteral("Print Pre&view"), cmd::PrintPreview);
+        item(file, QStringLiteral("Save as P&DF..."), cmd::SaveAsPdf);
+        item(file, QStringLiteral("Add to &Clip Library"), cmd::AddRecordToClips);
     }
     file->addSeparator();
     item(file, QStringLiteral("E&xit"), 1001);

@@ -13,9 +13,12 @@
 #define ZLVO_FRAME_COMMANDS(X)                                                                          \
     X(GridEntry, 1025)               /* frame message: the grid's entries, index and text */           \
     X(MyGuideDialog, 1033)           /* the frame's Settings > My Guide: My Favorite Shows */          \
+    X(AddRecordToClips, 1038)        /* the active viewer's record into the clip library */            \
     X(OpenMyGuide, 1042)             /* the frame's Open My Guide */                                   \
     X(EditMyPicks, 1046)             /* the frame's Edit My Picks */                                   \
     X(ExportMyGuide, 1047)           /* the frame's Export My Guide (iCalendar or XMLTV) */            \
+    X(PrintPreview, 1048)            /* the active viewer's print preview */                           \
+    X(SaveAsPdf, 1049)               /* the active viewer's record into a PDF file */                  \
     X(ViewerRecordText, 1108)        /* one page of the host viewer's record */                       \
     X(ViewerRecordComplete, 1109)    /* the host viewer's record is complete */                       \
     X(PaneClose, 2125)               /* sent to a pane just before the router closes it */            \

@@ -8,6 +8,11 @@ namespace zlvo::viewer {
 MarkupFont ScreenBaseFont() { return MarkupFont{FontFace::Body, -14, 400, false, false}; }
 MarkupFont PrinterBaseFont() { return MarkupFont{FontFace::Body, -42, 400, false, false}; }
 
+int PaperUnits(int measure, int dpi) {
+    if (dpi <= 0) dpi = kPaperBaseDpi;
+    return static_cast<int>(static_cast<long long>(measure) * dpi / kPaperBaseDpi);
+}
+
 namespace {
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -23,15 +28,16 @@ bool Is(std::string_view code, std::string_view a, std::string_view b = {}) {
 class Engine {
 public:
     Engine(MarkupSurface& surface, std::string_view text, const Rect& rect, bool printing, bool counting,
-           const MarkupFont& base)
-        : m_s(surface), m_text(text.substr(0, text.find('\0'))), m_left(rect.left + 10), m_top(rect.top + 10),
-          m_right(rect.right - 10), m_bottom(rect.bottom - 10), m_printing(printing), m_counting(counting),
-          m_base(base), m_working(base), m_current(base), m_x(m_left), m_y(m_top) {}
+           const MarkupFont& base, int paperDpi)
+        : m_s(surface), m_text(text.substr(0, text.find('\0'))), m_printing(printing), m_counting(counting),
+          m_dpi(paperDpi), m_left(rect.left + P(10)), m_top(printing ? rect.top : rect.top + 10),
+          m_right(rect.right - P(10)), m_bottom(rect.bottom - P(10)), m_base(base), m_working(base),
+          m_current(base), m_x(m_left), m_y(m_top) {}
 
     RenderResult Run() {
         Select(m_base);
         std::size_t pos = 0;
-        while (!Ended(pos) && (m_counting || m_y < m_bottom)) {
+        while (!m_stopped && !Ended(pos) && (m_counting || m_y < m_bottom)) {
             const std::size_t start = pos;
             std::size_t scan = pos, lastWord = pos;
             int words = 0;
@@ -81,6 +87,9 @@ public:
     }
 
 private:
+    // A measure of the layout: as given on screen, scaled to the paper's resolution on paper.
+    int P(int measure) const { return m_printing ? PaperUnits(measure, m_dpi) : measure; }
+
     char At(std::size_t i) const { return i < m_text.size() ? m_text[i] : '\0'; }
     bool Ended(std::size_t i) const { return i >= m_text.size(); }
     std::string_view Slice(std::size_t from, std::size_t to) const {
@@ -105,19 +114,32 @@ private:
     void SelectWorkingFont() { Select(m_working); }
 
     // Pen to the left edge and down by `height` (plus 4 on paper); on paper a new page when less
-    // than a line's height is left above the bottom.
+    // than a line's height is left above the bottom. Then the surface may stop the render.
     void LineBreak(int height) {
         m_x = m_left;
-        m_y += height + (m_printing ? 4 : 0);
+        m_y += height + (m_printing ? P(4) : 0);
         if (m_printing && m_bottom - m_y < height) {
             m_s.NewPage();
             m_y = m_top;
         }
+        if (!m_stopped && !m_s.KeepGoing()) m_stopped = true;
+    }
+
+    // On paper, something `height` high that would cross the bottom edge (a taller type than the
+    // line break allowed for) goes to the top of a new page instead of off the paper.
+    void FitOnPage(int height) {
+        if (!m_printing || m_stopped || m_y <= m_top || m_y + height <= m_bottom) return;
+        m_s.NewPage();
+        m_y = m_top;
+        if (!m_s.KeepGoing()) m_stopped = true;
     }
 
     void Draw(std::size_t from, std::size_t to) {
+        if (m_stopped) return;
         const std::string_view run = Slice(from, to);
         const TextSize size = Measure(run);
+        FitOnPage(size.cy);
+        if (m_stopped) return;
         m_s.DrawText(m_x, m_y, run, m_style);
         m_x += size.cx;
     }
@@ -186,7 +208,7 @@ private:
         } else if (code == "~Z") {
             if (!m_bAside) m_aside = m_current;
             m_bAside = true;
-            Select(MarkupFont{FontFace::Fixed, m_printing ? 42 : 14, 400, false, false});
+            Select(MarkupFont{FontFace::Fixed, m_printing ? P(42) : 14, 400, false, false});
             m_fixed = true;
         } else if (code == "~Y") {
             if (m_bAside) Select(m_aside);
@@ -232,13 +254,13 @@ private:
             m_working.bItalic = m_base.bItalic;
             SelectWorkingFont();
         } else if (Is(code, "~SBIG", "~C")) {
-            m_working.nHeight = m_printing ? PrinterBaseFont().nHeight - 18 : ScreenBaseFont().nHeight - 6;
+            m_working.nHeight = m_printing ? P(PrinterBaseFont().nHeight - 18) : ScreenBaseFont().nHeight - 6;
             SelectWorkingFont();
         } else if (Is(code, "~EBIG", "~D")) {
-            m_working.nHeight = m_printing ? PrinterBaseFont().nHeight : ScreenBaseFont().nHeight;
+            m_working.nHeight = m_printing ? P(PrinterBaseFont().nHeight) : ScreenBaseFont().nHeight;
             SelectWorkingFont();
         } else if (code == "~U") {
-            m_x = m_left + (m_printing ? 258 : 86);
+            m_x = m_left + (m_printing ? P(258) : 86);
         } else if (code == "~T") {
             return Tab(p);
         }
@@ -278,7 +300,8 @@ private:
         m_working.nWeight = 900;
         SelectWorkingFont();
         const TextSize size = Measure(p, labelEnd);
-        m_s.FillRect(m_x, m_y, m_x + size.cx + 6, m_y + size.cy, kBlack);
+        FitOnPage(size.cy);
+        if (!m_stopped) m_s.FillRect(m_x, m_y, m_x + size.cx + P(6), m_y + size.cy, kBlack);
         const Rgb before = m_style.colour;
         m_style.colour = kGreen;
         m_lines += DrawTextRun(p, labelEnd, false);
@@ -292,7 +315,7 @@ private:
     std::size_t Bullet(std::size_t p) {
         const int gap = Measure(std::string_view("i")).cx;
         const MarkupFont previous = m_current;
-        Select(m_printing ? MarkupFont{FontFace::Fixed, -46, 700, false, false}
+        Select(m_printing ? MarkupFont{FontFace::Fixed, P(-46), 700, false, false}
                           : MarkupFont{FontFace::SystemFixed, -14, 400, false, false});
         const Rgb fill = m_printing ? kLightGrey : kRed;
         std::size_t q = p;
@@ -309,7 +332,10 @@ private:
             LineBreak(height);
             ++m_lines;
         }
-        m_s.RoundRect(m_x, m_y, m_x + width, m_y + height, std::max(0, width / 2 - 8), height / 2 + 8, fill);
+        FitOnPage(height);
+        if (!m_stopped)
+            m_s.RoundRect(m_x, m_y, m_x + width, m_y + height, std::max(0, width / 2 - P(8)), height / 2 + P(8),
+                          fill);
         const int boxRight = m_x + width;
         const int labelWidth = Measure(labelStart, labelEnd).cx;
         m_x += width / 2 - labelWidth / 2;
@@ -342,14 +368,16 @@ private:
                 column = column * 10 + (read[i] - '0');
             next = q + 1;
         }
-        m_x = m_left + column * (m_printing ? 100 : 20);
+        m_x = m_left + (m_printing ? P(column * 100) : column * 20);
         return next;
     }
 
     MarkupSurface& m_s;
     std::string_view m_text;
-    int m_left, m_top, m_right, m_bottom;
     bool m_printing, m_counting;
+    int m_dpi;
+    int m_left, m_top, m_right, m_bottom;
+    bool m_stopped = false; // the surface asked to stop
     MarkupFont m_base, m_working, m_current, m_aside;
     bool m_bAside = false;
     bool m_fixed = false;
@@ -363,8 +391,8 @@ private:
 } // namespace
 
 RenderResult RenderMarkup(MarkupSurface& surface, std::string_view text, const Rect& rect, bool printing,
-                          bool counting, const MarkupFont& baseFont) {
-    return Engine(surface, text, rect, printing, counting, baseFont).Run();
+                          bool counting, const MarkupFont& baseFont, int paperDpi) {
+    return Engine(surface, text, rect, printing, counting, baseFont, paperDpi).Run();
 }
 
 std::string JoinRecordLines(std::string_view text) {
@@ -399,6 +427,22 @@ std::string StripMarkup(std::string_view text) {
         }
         while (i < text.size() && text[i] != ' ' && text[i] != '\n') ++i;
         // the loop's ++i steps over the space or line feed that ends the code
+    }
+    return out;
+}
+
+std::string ClipboardText(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '~') {
+            out += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '~') out += '\n';
+        while (i < text.size() && text[i] != ' ') ++i;
+        // the loop's ++i steps over the space that ends the code
     }
     return out;
 }

@@ -65,6 +65,9 @@ public:
     virtual void SetCaption(std::string_view title) = 0;
     // Paper only: ends the page; drawing continues on a fresh one.
     virtual void NewPage() {}
+    // Asked after every line break and page end: false stops the render there (a cancelled print
+    // job). Nothing more is drawn once it said false.
+    virtual bool KeepGoing() { return true; }
 };
 
 struct Rect {
@@ -77,12 +80,20 @@ struct RenderResult {
     int nEndY = 0;      // the pen's y when the render stopped
 };
 
+// The resolution the paper measures are given for; a paper of another resolution scales them.
+inline constexpr int kPaperBaseDpi = 300;
+// A paper measure (units of a 300 dpi page) in the units of a page of `dpi` dots per inch.
+int PaperUnits(int measure, int dpi);
+
 // Lays out and draws `text` (stops at a NUL or the end of the view) into `rect`, narrowed by 10
 // units at each side. `printing` selects the paper sizes and page breaks; `counting` runs to the
 // end of the text and counts the line breaks, otherwise drawing stops once the pen passes the
 // bottom. Every render starts from `baseFont`, black text and a transparent background.
+// On paper the pen starts every page at the rectangle's top, and every paper measure (the
+// narrowing, type sizes, indent, tab columns, the extra line spacing, the bullet box) is scaled
+// from 300 dpi to `paperDpi`; `baseFont` is passed already scaled.
 RenderResult RenderMarkup(MarkupSurface& surface, std::string_view text, const Rect& rect, bool printing,
-                          bool counting, const MarkupFont& baseFont);
+                          bool counting, const MarkupFont& baseFont, int paperDpi = kPaperBaseDpi);
 
 // Reformats a finished host record: every CR LF becomes one space, or " ~~ " inside a fixed-pitch
 // block ("~Z" up to "~Y"), so that a record is one stream whose line breaks are "~~" codes.
@@ -91,6 +102,11 @@ std::string JoinRecordLines(std::string_view text);
 // The text with every code removed together with the single space or line feed that ends it; a
 // tilde right after a removed code starts another code.
 std::string StripMarkup(std::string_view text);
+
+// The record as plain text for the clipboard: every code removed together with the space that
+// ends it (or up to the end of the text), a code whose second character is a tilde ("~~") leaving
+// one line feed in its place. No carriage returns are added.
+std::string ClipboardText(std::string_view text);
 
 // The longest caption, time label and bullet label the engine uses; longer ones are cut there and
 // the text still continues after their end as usual. A colour code whose ")" is not within

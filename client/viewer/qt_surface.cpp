@@ -45,10 +45,11 @@ int ScreenLineHeight() {
 
 PainterSurface::PainterSurface(QPainter& painter) : m_painter(painter), m_metrics(painter.font()) {}
 
-void PainterSurface::SelectFont(const MarkupFont& font) {
-    const QFont qfont = FontFor(font);
-    m_painter.setFont(qfont);
-    m_metrics = QFontMetrics(qfont);
+void PainterSurface::SelectFont(const MarkupFont& font) { UseFont(FontFor(font)); }
+
+void PainterSurface::UseFont(const QFont& font) {
+    m_painter.setFont(font);
+    m_metrics = QFontMetrics(font);
 }
 
 TextSize PainterSurface::MeasureText(std::string_view text) {

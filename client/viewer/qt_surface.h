@@ -17,7 +17,7 @@ QFont FontFor(const MarkupFont& font);
 // The viewer's line height: height plus external leading of the screen body font.
 int ScreenLineHeight();
 
-class PainterSurface final : public MarkupSurface {
+class PainterSurface : public MarkupSurface {
 public:
     explicit PainterSurface(QPainter& painter);
     void SelectFont(const MarkupFont& font) override;
@@ -29,8 +29,12 @@ public:
     // The last caption the record set during the render, if any.
     const std::optional<QString>& Caption() const { return m_caption; }
 
-private:
+protected:
+    // Makes `font` the painter's font and the one text is measured in.
+    void UseFont(const QFont& font);
     QPainter& m_painter;
+
+private:
     QFontMetrics m_metrics;
     std::optional<QString> m_caption;
 };

@@ -24,6 +24,7 @@
 #include "ui/settings.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
+#include "viewer/print_record.h"
 #include "viewer/record_file.h"
 #include "zlv/atomic_file.h"
 #include "viewer/viewer.h"
@@ -108,10 +109,18 @@ ViewerWindow::~ViewerWindow() {
 }
 
 std::string ViewerWindow::Text() const {
+    std::string text;
+    CopyText(text);
+    return text;
+}
+
+bool ViewerWindow::CopyText(std::string& text) const {
     LockedText locked(m_record.hText);
-    if (!locked.get()) return {};
+    text.clear();
+    if (!locked.get()) return false;
     const std::size_t size = zlv::GlobalSize(m_record.hText);
-    return std::string(locked.get(), strnlen(locked.get(), size));
+    text.assign(locked.get(), strnlen(locked.get(), size));
+    return true;
 }
 
 void ViewerWindow::SetTitle(const QString& title) {
@@ -202,9 +211,13 @@ std::intptr_t ViewerWindow::OnCommand(int id, const CmdArg& arg) {
     case 1100:
         if (arg.text) LoadFile(arg.text);
         return 0;
-    case 1102: // printing and the clipboard come with the printing area
-    case 1111: RunInfoDialog(InfoDialog::UnderConstruction, QString(), this); return 0;
-    case 1103: return SaveRecordAs() ? 1 : 0;
+    case 1102:
+    case 1500: return PrintRecord(this);
+    case 1111: return CopyRecordToClipboard(this);
+    case 1114: PreviewRecord(this); return 0;
+    case 1115: return SaveRecordAsPdf(this);
+    case 1103:
+    case 1502: return SaveRecordAs() ? 1 : 0;
     case 1104:
         if (QWidget* doc = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QMetaObject::invokeMethod(doc, &QWidget::close, Qt::QueuedConnection);
@@ -351,8 +364,26 @@ bool ViewerWindow::OfferToSave() {
 }
 
 void ViewerWindow::closeEvent(QCloseEvent* event) {
+    if (m_bPrinting) {
+        m_bCloseAfterJob = true;
+        event->ignore();
+        return;
+    }
     OfferToSave();
     event->accept();
+}
+
+void ViewerWindow::BeginPrintJob() {
+    m_bPrinting = true;
+    m_bCloseAfterJob = false;
+}
+
+void ViewerWindow::EndPrintJob() {
+    m_bPrinting = false;
+    if (!m_bCloseAfterJob) return;
+    m_bCloseAfterJob = false;
+    QWidget* doc = qobject_cast<QMdiSubWindow*>(parentWidget());
+    QMetaObject::invokeMethod(doc ? doc : this, &QWidget::close, Qt::QueuedConnection);
 }
 
 // --- Registration ------------------------------------------------------------------------------------

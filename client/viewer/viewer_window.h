@@ -108,6 +108,8 @@ public:
     ViewerRecord& Record() { return m_record; }
     // A copy of the record text (up to its NUL).
     std::string Text() const;
+    // The same, false when the text block cannot be locked.
+    bool CopyText(std::string& text) const;
     TextPane* Pane() const { return m_pane; }
     ButtonBar* Bar() const { return m_bar; }
     // The window title; the caption code of a record sets it.
@@ -116,6 +118,10 @@ public:
     void DropHeaderButtons();
     // Appends streamed text to the record; false when the block cannot be locked.
     bool AppendText(const char* chunk, std::size_t length);
+    // While a print job of this viewer runs, the viewer is not closed: a close asked for meanwhile
+    // (the user, the end of a call, the host) waits until the job ends.
+    void BeginPrintJob();
+    void EndPrintJob();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -140,6 +146,8 @@ private:
     ButtonBar* m_bar = nullptr;
     std::array<QPointer<PictureButton>, 5> m_header{};
     bool m_bWatching = false;
+    bool m_bPrinting = false;
+    bool m_bCloseAfterJob = false;
 };
 
 // The viewer's messages.

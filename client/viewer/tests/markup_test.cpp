@@ -10,16 +10,17 @@
 namespace zlvo::viewer {
 namespace {
 
-// Fixed metrics: body characters are |height| / 2 wide, fixed-pitch ones 8, and every font is
-// |height| + 2 high. The log has one line per drawn run or shape, with the style where it is
-// not the base (weight 400, upright, no underline, black, transparent).
+// Fixed metrics: body characters are |height| / 2 wide, fixed-pitch ones 8 at height 14 (in
+// proportion at other heights), and every font is |height| * 8 / 7 high (16 for the screen body).
+// The log has one line per drawn run or shape, with the style where it is not the base (weight
+// 400, upright, no underline, black, transparent).
 class FakeSurface final : public MarkupSurface {
 public:
     void SelectFont(const MarkupFont& font) override { m_font = font; }
     TextSize MeasureText(std::string_view text) override {
         const int h = m_font.nHeight < 0 ? -m_font.nHeight : m_font.nHeight;
-        const int w = m_font.face == FontFace::Body ? h / 2 : 8;
-        return TextSize{static_cast<int>(text.size()) * w, h + 2};
+        const int w = m_font.face == FontFace::Body ? h / 2 : h * 8 / 14;
+        return TextSize{static_cast<int>(text.size()) * w, h * 8 / 7};
     }
     void DrawText(int x, int y, std::string_view text, const TextStyle& style) override {
         std::string line = Pos(x, y) + " \"" + std::string(text) + "\"";
@@ -52,6 +53,9 @@ private:
     }
     MarkupFont m_font;
 };
+
+// A record with every paper measure: big type, indent, tab column, bullet box, line spacing.
+const char* const kPaperRecord = "~C Big~D ~~ ~U in ~~ ~T (01) t ~~ ~K AB ~L zz";
 
 struct Row {
     const char* name;
@@ -146,19 +150,79 @@ TEST(ScreenMarkupStop, DrawingStopsBelowTheBottomUnlessCounting) {
 
 TEST(PaperMarkup, PaperSizesAndPageBreaks) {
     // Paper: big type -60, indent 258, tab 100 a column, bullet label in the paper font on grey,
-    // and line breaks 4 units deeper with a new page when less than a line is left.
+    // and line breaks 4 units deeper with a new page, begun at the top edge, when less than a
+    // line is left.
     FakeSurface paper;
-    RenderMarkup(paper, "~C Big~D ~~ ~U in ~~ ~T (01) t ~~ ~K AB ~L zz", Rect{0, 0, 2000, 150}, true, true,
-                 PrinterBaseFont());
+    RenderMarkup(paper, kPaperRecord, Rect{0, 0, 2000, 140}, true, true, PrinterBaseFont());
     EXPECT_EQ(paper.log, (std::vector<std::string>{
-                             "10,10 \"Big\" h-60",
-                             "268,58 \" in \" h-42",
+                             "10,0 \"Big\" h-60",
+                             "268,52 \" in \" h-42",
                              "page",
-                             "110,10 \" t \" h-42",
-                             "box 10,58-63,106 corner 18,32 #c0c0c0",
-                             "28,58 \"AB\" fixed w700",
-                             "84,58 \"zz\" h-42",
+                             "110,0 \" t \" h-42",
+                             "box 10,52-135,104 corner 54,34 #c0c0c0",
+                             "46,52 \"AB\" fixed w700",
+                             "156,52 \"zz\" h-42",
                          }));
+}
+
+TEST(PaperMarkup, TallerTypeNearTheBottomStartsANewPage) {
+    // The line break left room for a 48-unit line at y 52; the big type (68) would cross the
+    // bottom (115).
+    FakeSurface paper;
+    RenderMarkup(paper, "one ~~ ~C big~D", Rect{0, 0, 2000, 125}, true, true, PrinterBaseFont());
+    EXPECT_EQ(paper.log, (std::vector<std::string>{"10,0 \"one \" h-42", "page", "10,0 \"big\" h-60"}));
+}
+
+TEST(PaperMarkup, PaperMeasuresScaleWithTheResolution) {
+    // The same record on a page of twice the resolution: every position and size doubles (give or
+    // take the rounding of a halved width), and the pages break at the same places.
+    const auto numbers = [](const std::string& line) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < line.size();) {
+            if (line[i] == 'w' || line[i] == '#') { // a weight or a colour: not a measure
+                while (i < line.size() && line[i] != ' ') ++i;
+            } else if (line[i] == '-' || (line[i] >= '0' && line[i] <= '9')) {
+                std::size_t used = 0;
+                out.push_back(std::stoi(line.substr(i), &used));
+                i += used;
+            } else {
+                ++i;
+            }
+        }
+        return out;
+    };
+    FakeSurface at300, at600;
+    RenderMarkup(at300, kPaperRecord, Rect{0, 0, 2000, 140}, true, true, PrinterBaseFont(), 300);
+    MarkupFont base600 = PrinterBaseFont();
+    base600.nHeight = -84;
+    RenderMarkup(at600, kPaperRecord, Rect{0, 0, 4000, 280}, true, true, base600, 600);
+    ASSERT_EQ(at600.log.size(), at300.log.size());
+    for (std::size_t k = 0; k < at300.log.size(); ++k) {
+        const std::vector<int> low = numbers(at300.log[k]), high = numbers(at600.log[k]);
+        ASSERT_EQ(high.size(), low.size()) << at600.log[k];
+        for (std::size_t i = 0; i < low.size(); ++i)
+            EXPECT_LE(std::abs(high[i] - 2 * low[i]), 1) << at300.log[k] << " | " << at600.log[k];
+    }
+}
+
+TEST(PaperMarkup, SurfaceStopsTheRenderBetweenLines) {
+    // A cancelled print job: after the surface says stop, nothing more is drawn.
+    class Stopping final : public MarkupSurface {
+    public:
+        void SelectFont(const MarkupFont&) override {}
+        TextSize MeasureText(std::string_view text) override { return {static_cast<int>(text.size()) * 10, 20}; }
+        void DrawText(int, int, std::string_view text, const TextStyle&) override { drawn.emplace_back(text); }
+        void FillRect(int, int, int, int, Rgb) override { drawn.emplace_back("fill"); }
+        void RoundRect(int, int, int, int, int, int, Rgb) override { drawn.emplace_back("box"); }
+        void SetCaption(std::string_view) override {}
+        bool KeepGoing() override { return ++asked < 2; }
+        std::vector<std::string> drawn;
+        int asked = 0;
+    } surface;
+    RenderMarkup(surface, "one ~~ two ~~ three ~STIME 8 ~J ~K AB ~L four", Rect{0, 0, 2000, 2000}, true, true,
+                 PrinterBaseFont());
+    EXPECT_EQ(surface.drawn, (std::vector<std::string>{"one ", "two "}));
+    EXPECT_EQ(surface.asked, 2);
 }
 
 struct TextRow {
@@ -185,6 +249,20 @@ INSTANTIATE_TEST_SUITE_P(Rows, Strip,
                                            TextRow{"TildeRightAfterACode", "~A ~B x", "x"},
                                            TextRow{"CodeAtTheEnd", "text ~B", "text "},
                                            TextRow{"NoCodes", "a b\r\nc", "a b\r\nc"}));
+
+class Export : public ::testing::TestWithParam<TextRow> {};
+TEST_P(Export, GivesPlainText) { EXPECT_EQ(ClipboardText(GetParam().in), GetParam().out); }
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Export,
+    ::testing::Values(TextRow{"LineBreakCodesBecomeLineFeeds", "Leo ~~ Lucky day ~~ ~~ Thursday",
+                              "Leo \nLucky day \n\nThursday"},
+                      TextRow{"ThreeTildesAreOneLineFeed", "a ~~~ b", "a \nb"},
+                      TextRow{"CodesGoWithTheirSpace", "~SCAPTION Leo ~J ~A bold ~B plain", "Leo bold plain"},
+                      TextRow{"SeveralCodesInARow", "x ~A ~SITAL ~M (1,2,3) y", "x (1,2,3) y"},
+                      TextRow{"CodeAtTheEndWithoutSpace", "end ~EBOLD", "end "},
+                      TextRow{"LineBreakAtTheEndWithoutSpace", "end~~", "end\n"},
+                      TextRow{"NoCarriageReturnsAdded", "one ~~ two", "one \ntwo"},
+                      TextRow{"LoneTildeAtTheEnd", "a~", "a"}));
 
 } // namespace
 } // namespace zlvo::viewer
