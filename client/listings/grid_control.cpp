@@ -243,7 +243,8 @@ bool GridControl::AddCell(int span, const char* text) {
     auto* button = new GridCell(cell, this, m_canvas);
     button->setGeometry(place->x, place->y, place->width, place->height);
     button->setAccessibleName(FromLatin1(cut));
-    button->setToolTip(FromLatin1(cut)); // the whole text of a box too narrow for it
+    // The whole text of a box too narrow for it; escaped, so that a host text is never read as markup.
+    button->setToolTip(QStringLiteral("<qt>") + FromLatin1(cut).toHtmlEscaped() + QStringLiteral("</qt>"));
     // "CNN, 8:00 pm to 9:00 pm": where and when the box is, for those who do not see the grid.
     const std::vector<std::string> times = HeaderLabels(m_shape.firstHour, place->firstUnit + place->span + 1);
     QString where = RowName(place->row);

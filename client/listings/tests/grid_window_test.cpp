@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
+#include <QTextDocument>
 
 #include "guide/guide_lists.h"
 #include "guide/guide_store.h"
@@ -143,7 +144,7 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
     Pump();
     TakeRequests();
     Timetable({{2, "7:00 ~K CNN ~L News Hour"}, {4, "8:00 ~K CNN ~L Big Film"},
-                                 {1, "7:00 ~K HBO ~L Short"}, {3, "7:30 ~K HBO ~L Long One"}, {2, "No listing"}});
+                                 {1, "7:00 ~K HBO ~L Short"}, {3, "7:30 ~K HBO ~L Long One"}, {2, "<b>Late</b>"}});
     listings::GridControl* cells = grid->CellArea();
     ASSERT_NE(cells, nullptr);
     EXPECT_TRUE(cells->isVisibleTo(grid));
@@ -171,6 +172,10 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
         EXPECT_EQ(cells->CellButton(i)->y(), label->y()) << i;
     }
     EXPECT_EQ(cells->CellText(1), QStringLiteral("8:00 Big Film"));
+    // A host text that looks like markup stays text, in the tool tip too.
+    QTextDocument tip;
+    tip.setHtml(cells->CellButton(4)->toolTip());
+    EXPECT_EQ(tip.toPlainText(), QStringLiteral("<b>Late</b>"));
     EXPECT_EQ(cells->CellButton(3)->geometry(), QRect(120, 40, 360, 40));
     // Now is 8:10 pm: the boxes under it are marked, the grid opens at the 8:00 column.
     EXPECT_EQ(cells->NowMinute(), 70);
