@@ -1,10 +1,14 @@
 // A record from the demo host in a viewer: the real frame, link and parser, offscreen. The user
-// signs on, asks for a horoscope, and the record streams into a viewer and is finished there.
+// signs on, asks for a horoscope, and the record streams into a viewer and is finished there; then
+// prints it with the frame's Print (on a PDF printer) and exports it with the frame's Export.
 // With ZELVO_SCREENSHOT_DIR set, it saves a picture of the frame with the viewer.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -18,7 +22,10 @@
 #include "session/dialogs.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
+#include "ui/printer.h"
 #include "ui/settings.h"
+#include "viewer/markup.h"
+#include "viewer/print_record.h"
 #include "viewer/viewer_window.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
@@ -109,24 +116,29 @@ protected:
         }
         return false;
     }
+    // Signs on and asks for a horoscope; the viewer once its record is finished, else null.
+    ViewerWindow* OpenHoroscope() {
+        if (!RunUntil([this] { return m_frame->SignOn() != nullptr; })) return nullptr;
+        SendCommand(m_frame->SignOn(), 4006);
+        if (!RunUntil([] { return routing::Routing().windows.hwndCover != nullptr; })) return nullptr;
+        SendCommand(m_frame, 3171);
+        if (!RunUntil([] { return !IsBusyCursor(); })) return nullptr;
+        SendRequest(1007, 1017, "horo1");
+        if (!RunUntil([] { return !IsBusyCursor(); })) return nullptr;
+        SendRequest(1010, 1037, nullptr);
+        ViewerWindow* viewer = nullptr;
+        RunUntil([&viewer] {
+            viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+            return viewer && viewer->Record().bFormatted && !IsBusyCursor();
+        });
+        return viewer && viewer->Record().bFormatted ? viewer : nullptr;
+    }
     FrameWindow* m_frame = nullptr;
 };
 
 TEST_F(ViewerCallTest, HoroscopeRecordFromTheHost) {
-    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
-    ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr; })) << "phase " << m_frame->Phase();
-    SendCommand(m_frame, 3171);
-    ASSERT_TRUE(RunUntil([] { return !IsBusyCursor(); }));
-
-    SendRequest(1007, 1017, "horo1");
-    ASSERT_TRUE(RunUntil([] { return !IsBusyCursor(); }));
-    SendRequest(1010, 1037, nullptr);
-    ViewerWindow* viewer = nullptr;
-    ASSERT_TRUE(RunUntil([&viewer] {
-        viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
-        return viewer && viewer->Record().bFormatted && !IsBusyCursor();
-    }));
+    ViewerWindow* viewer = OpenHoroscope();
+    ASSERT_NE(viewer, nullptr) << "phase " << m_frame->Phase();
     const std::string text = viewer->Text();
     EXPECT_GT(text.size(), 40u);
     EXPECT_EQ(text.find('\r'), std::string::npos); // one stream after the finish
@@ -139,6 +151,35 @@ TEST_F(ViewerCallTest, HoroscopeRecordFromTheHost) {
         QDir().mkpath(QString::fromLocal8Bit(dir));
         m_frame->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame-viewer.png"));
     }
+}
+
+TEST_F(ViewerCallTest, HoroscopePrintsAndExportsFromTheFramesMenu) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext is not installed (Debian package poppler-utils)";
+    ViewerWindow* viewer = OpenHoroscope();
+    ASSERT_NE(viewer, nullptr) << "phase " << m_frame->Phase();
+    auto* doc = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
+    ASSERT_NE(doc, nullptr);
+    doc->mdiArea()->setActiveSubWindow(doc);
+    const QString pdf = QString::fromStdString((g_root / "horoscope.pdf").string());
+    SetPrinterSource([pdf] { return MakePdfPrinter(pdf, kPdfDpi); });
+    // File > Print, while the call goes on (the frame's clock and the link keep running).
+    SendCommand(m_frame, 1016);
+    SetPrinterSource(nullptr);
+    EXPECT_TRUE(m_frame->isEnabled());
+    EXPECT_FALSE(PrintJobRunning());
+    QProcess process;
+    process.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("Latin1"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString printed = QString::fromLatin1(process.readAllStandardOutput()).simplified();
+    const QString plain = QString::fromLatin1(ClipboardText(viewer->Text()).c_str()).simplified();
+    EXPECT_FALSE(plain.isEmpty());
+    EXPECT_EQ(printed, plain); // every word of the record, in order
+
+    // File > Export: the record as plain text, its line breaks as line feeds.
+    SendCommand(m_frame, 1045);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(ClipboardText(viewer->Text()).c_str()));
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QLatin1Char('\r')));
 }
 
 } // namespace
