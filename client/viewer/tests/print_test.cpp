@@ -503,8 +503,8 @@ TEST_F(PrintTest, Screenshots) {
     routing::RouteCommand(3102, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
-    std::string longText;
-    for (int i = 0; i < 6; ++i)
+    std::string longText; // long enough for a second page
+    for (int i = 0; i < 50; ++i)
         longText += "A week for bold plans: the stars favour travel, new friendships and the courage to say "
                     "what you think. Money matters settle by the weekend; a letter brings good news. ~~ ";
     const std::string chunks[] = {
@@ -528,6 +528,7 @@ TEST_F(PrintTest, Screenshots) {
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box.save(dir + QStringLiteral("/printing_box.png")));
     EXPECT_TRUE(QFile::exists(m_pdf));
+    if (const auto pages = PdfPages(m_pdf)) EXPECT_EQ(pages->size(), 2u);
 
     int previewPages = 0;
     SetModalHook([&](QDialog* dialog) {
@@ -543,7 +544,7 @@ TEST_F(PrintTest, Screenshots) {
     });
     m_frame->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(viewer->parentWidget()));
     RunFrameCommand(cmd::PrintPreview, {});
-    EXPECT_GE(previewPages, 1);
+    EXPECT_EQ(previewPages, 2);
 }
 
 } // namespace
