@@ -152,7 +152,7 @@ std::string FirstItemName(const std::string& archivePath, std::string& error) {
 }
 
 UnzipResult Unzip(const std::string& archivePath, const std::string& destinationDir, const UnzipProgress& progress,
-                  const UnzipLimits& limits) {
+                  const UnzipLimits& limits, const ReplaceQuestion& replace) {
     UnzipResult r;
     std::string bytes;
     if (!ReadArchive(archivePath, bytes, r.error)) return r;
@@ -204,6 +204,18 @@ UnzipResult Unzip(const std::string& archivePath, const std::string& destination
     }
 
     const fs::path root(destinationDir);
+    if (replace) {
+        std::vector<std::string> existing;
+        for (const Item& item : items) {
+            std::error_code ec;
+            if (item.kind == ItemKind::File && fs::exists(fs::symlink_status(root / item.name, ec))) existing.push_back(item.name);
+        }
+        if (!existing.empty() && !replace(existing)) {
+            r.declined = true;
+            r.error = "the files already there were kept";
+            return r;
+        }
+    }
     std::uint64_t written = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];

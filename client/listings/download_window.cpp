@@ -324,13 +324,34 @@ void ReceiveDialog::FinishReceived() {
     std::string open = m_job.path;
     if (problem.isEmpty() && IsZipName(m_job.shownName)) {
         m_status->setText(QStringLiteral("Unpacking..."));
-        const UnzipResult r = Unzip(m_job.path, m_job.directory, [this](const std::string& item, int percent) {
+        const auto progress = [this](const std::string& item, int percent) {
             if (percent == 0) m_status->setText(QString::fromLocal8Bit(item.c_str()));
             SetPercent(percent);
             repaint();
-        });
+        };
+        const auto replace = [this](const std::vector<std::string>& existing) {
+            QString names;
+            for (std::size_t i = 0; i < existing.size() && i < 5; ++i)
+                names += QStringLiteral("\n    ") + QString::fromLocal8Bit(existing[i].c_str());
+            if (existing.size() > 5) names += QStringLiteral("\n    ...");
+            // The host's next page stays queued in the port while the question is open (the link is
+            // still in the download phase and would hand it to this finished dialog).
+            SetReceiveWatch(false);
+            const bool yes = ShowMessage(this,
+                               QStringLiteral("The archive holds files that are already in %1:%2\nDo you want to replace them?")
+                                   .arg(QString::fromLocal8Bit(m_job.directory.c_str()), names),
+                               Shared().appName, MsgIcon::Question, MsgButtons::YesNo) == kIdYes;
+            SetReceiveWatch(true);
+            return yes;
+        };
+        const UnzipResult r = Unzip(m_job.path, m_job.directory, progress, {}, replace);
         if (r.ok) {
             open = m_job.directory + r.firstItem;
+        } else if (r.declined) {
+            open.clear();
+            problem = QStringLiteral("The archive %1 was received; its files were not unpacked, so the older ones stay as "
+                                     "they were.")
+                          .arg(QString::fromLocal8Bit(m_job.path.c_str()));
         } else {
             open.clear();
             problem = QStringLiteral("The file %1 was received but could not be unpacked: %2.")
@@ -381,7 +402,9 @@ void ReceiveDialog::closeEvent(QCloseEvent* event) {
 
 void ReceiveDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const int header = PressedBitmap(routing::SelectionCode());
+    // The header of the department the user came from; the downloads picture when none is known.
+    constexpr int kBmpDownloadsPressed = 1479;
+    const int header = routing::SelectionCode() > 0 ? PressedBitmap(routing::SelectionCode()) : kBmpDownloadsPressed;
     if (header > 0 && HasLibraryBitmap(header))
         DrawLibraryBitmap(painter, header, (width() - LibraryBitmapWidth(header)) / 2, 0);
     const QRect bar(10, 100, width() - 20, 22);

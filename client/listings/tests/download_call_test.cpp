@@ -270,6 +270,16 @@ TEST_F(DownloadCallTest, ZippedPhotoArrivesUnpacksAndOpensWithItsSound) {
     EXPECT_EQ(play->text(), QStringLiteral("&Play >>"));
     Screenshot(routing::PageDocument(media::ThePlayerPage()), QStringLiteral("download_player"));
 
+    // The same archive again: the save name and the unpacked files are there already, and both are
+    // replaced only after asking.
+    m_messages.clear();
+    OpenDescription("sunset.zip");
+    Receive((m_clips / "sunset.zip").string());
+    ASSERT_EQ(m_messages.size(), 2u);
+    EXPECT_NE(m_messages[0].find("already exists"), std::string::npos) << m_messages[0];
+    EXPECT_NE(m_messages[1].find("already in"), std::string::npos) << m_messages[1];
+    EXPECT_EQ(ReadFile(m_clips / "sunset.bmp"), Part("sunset.bmp").bytes);
+
     // Open Photo and Open Sound Bite reopen them from the clips folder.
     SendCommandText(m_frame, 1022, (m_clips / "sunset.bmp").c_str());
     EXPECT_TRUE(media::PictureFramePath(routing::PageDocument(media::ThePlayerPage())).endsWith(QStringLiteral("sunset.bmp")));

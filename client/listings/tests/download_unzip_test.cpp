@@ -147,6 +147,24 @@ TEST_F(Unzipping, ALinkInTheDestinationIsNotFollowed) {
     EXPECT_TRUE(fs::is_empty(m_root / "elsewhere"));
 }
 
+TEST_F(Unzipping, FilesAlreadyThereAreReplacedOnlyWhenTheUserSaysSo) {
+    const std::string zip = (m_root / "in.zip").string();
+    MakeZip(zip, {{"cat.bmp", "new picture"}, {"cat.wav", "new sound"}});
+    std::ofstream(m_root / "clips" / "cat.bmp", std::ios::binary) << "old picture";
+    for (const bool yes : {false, true}) {
+        std::vector<std::string> asked;
+        const UnzipResult r = Unzip(zip, (m_root / "clips").string(), {}, {}, [&](const std::vector<std::string>& existing) {
+            asked = existing;
+            return yes;
+        });
+        EXPECT_EQ(asked, std::vector<std::string>{"cat.bmp"});
+        EXPECT_EQ(r.ok, yes);
+        EXPECT_EQ(r.declined, !yes);
+        EXPECT_EQ(Read(m_root / "clips" / "cat.bmp"), yes ? "new picture" : "old picture");
+        EXPECT_EQ(fs::exists(m_root / "clips" / "cat.wav"), yes);
+    }
+}
+
 TEST(UnzipNames, SafeItemName) {
     for (const char* good : {"cat.bmp", "set/cat.bmp", "set/", "a b.wav", "..x"}) EXPECT_TRUE(SafeItemName(good)) << good;
     for (const char* bad : {"", "/etc/x", "../x", "a/../b", "a//b", "./a", "a\\b", "C:x", "a\tb", "/"})
