@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <set>
 
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 
 namespace zlvo {
@@ -30,7 +31,7 @@ bool RunCompanionCommand(const QByteArray& raw) {
     QByteArray line = raw.trimmed();
     if (line == "3181 1") {
         if (!MainFrame()) return false;
-        PostCommand(MainFrame(), 3181, 1);
+        PostCommand(MainFrame(), cmd::LocalFeature, 1); // value 1: the crossword program again
         return true;
     }
     if (!line.startsWith("clip ")) return false;

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "grid_view.h"
 #include "ui/bitmaps.h"
@@ -189,16 +190,23 @@ bool GameWindow::OpenPuzzle(const QString& path) {
         return false;
     }
     if (m_puzzle && m_dirty) SavePuzzle();
+    // The cursor saved with the last puzzle, to go on where the player left it.
+    const QByteArray encoded = QFile::encodeName(path);
+    const bool again = zlv::profile::GetString(kSettingsFile, "zlvcp", "LastPuzzle", "") == encoded.constData();
+    int row = -1, col = -1, across = 1;
+    if (again)
+        std::sscanf(zlv::profile::GetString(kSettingsFile, "zlvcp", "Cursor", "").c_str(), "%d,%d,%d", &row, &col, &across);
     m_puzzle = std::move(next);
     m_path = path;
     m_dirty = false;
     m_announced = m_puzzle->Solved();
     m_ticksSinceSave = 0;
-    zlv::profile::WriteString(kSettingsFile, "zlvcp", "LastPuzzle", QFile::encodeName(path).constData());
+    zlv::profile::WriteString(kSettingsFile, "zlvcp", "LastPuzzle", encoded.constData());
     m_title->setText(QStringLiteral("TV Crossword: ") + QFileInfo(path).completeBaseName());
     setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
     m_mediaAction->setEnabled(!m_puzzle->MediaPath().empty());
     m_grid->SetPuzzle(m_puzzle.get());
+    if (again) m_grid->MoveTo(row, col, across != 0);
     FillClues();
     ShowCursor();
     UpdateStatus();
@@ -233,7 +241,14 @@ bool GameWindow::SavePuzzle() {
     }
     m_dirty = false;
     m_ticksSinceSave = 0;
+    RememberCursor();
     return true;
+}
+
+void GameWindow::RememberCursor() {
+    const std::string cursor = std::to_string(m_grid->Row()) + "," + std::to_string(m_grid->Col()) + "," +
+                               (m_grid->Across() ? "1" : "0");
+    zlv::profile::WriteString(kSettingsFile, "zlvcp", "Cursor", cursor.c_str());
 }
 
 void GameWindow::FillClues() {
@@ -395,6 +410,7 @@ void GameWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (m_puzzle) RememberCursor();
     event->accept();
 }
 

@@ -15,7 +15,7 @@ namespace zlvcp {
 
 class GridView;
 
-// The settings file of the game in the working directory, with the last puzzle played.
+// The settings file of the game in the working directory: the last puzzle played and its cursor.
 inline constexpr const char* kSettingsFile = "./zlvcp.ini";
 
 class GameWindow final : public QMainWindow {
@@ -24,7 +24,8 @@ public:
     explicit GameWindow(FrameLink link, QWidget* parent = nullptr);
     ~GameWindow() override;
 
-    // Opens a puzzle file, saving the one open before; false after telling the user why.
+    // Opens a puzzle file, saving the one open before; false after telling the user why. The last
+    // puzzle played opens with the cursor where it was saved.
     bool OpenPuzzle(const QString& path);
     // Opens the puzzle played last, else the first one in the clips folder; false when there is none.
     bool OpenLastPuzzle();
@@ -57,6 +58,7 @@ private:
     void RestartGame();
     void HowToPlay();
     void Report(const QString& text);
+    void RememberCursor();
 
     FrameLink m_link;
     std::unique_ptr<Puzzle> m_puzzle;

@@ -96,7 +96,7 @@ QPoint CellCentre(int row, int col) {
 } // namespace
 
 TEST_F(GameTest, FilledWordsAreKeptWhenTheGameIsReopened) {
-    int filled = 0;
+    int filled = 0, row = 0, col = 0;
     QString firstDown;
     {
         GameWindow w{FrameLink()};
@@ -132,6 +132,7 @@ TEST_F(GameTest, FilledWordsAreKeptWhenTheGameIsReopened) {
         // Tab goes on to the next clue.
         QTest::keyClick(grid, Qt::Key_Tab);
         EXPECT_EQ(grid->CurrentClue(), down + 1);
+        row = grid->Row(), col = grid->Col();
         filled = p.FilledCount();
         EXPECT_EQ(filled, across.length + d.length - 1);
         EXPECT_TRUE(w.IsDirty());
@@ -145,6 +146,7 @@ TEST_F(GameTest, FilledWordsAreKeptWhenTheGameIsReopened) {
     EXPECT_EQ(again.PuzzlePath(), QStringLiteral("./clips/tvterms.xwd"));
     const Puzzle& p = *again.CurrentPuzzle();
     EXPECT_EQ(p.FilledCount(), filled);
+    EXPECT_EQ(std::pair(again.Grid()->Row(), again.Grid()->Col()), std::pair(row, col));
     // Every entered letter is the solution's, and the check is remembered in the score.
     int checked = 0;
     for (int r = 0; r < p.Dimension(); ++r)
