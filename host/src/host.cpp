@@ -245,9 +245,10 @@ bool Host::Open(const HostOptions& options, std::string& error) {
 
 // --- Connection -----------------------------------------------------------------------------------
 
-Connection::Connection(Host& host) : m_host(host), m_modem(host.Modem()) {
+Connection::Connection(Host& host, bool noModem)
+    : m_host(host), m_modem(host.Modem()), m_noModem(noModem || host.Options().noModem) {
     ++m_host.ActiveConnections();
-    if (m_host.Options().noModem) StartSession(); // the first page follows the start delay
+    if (m_noModem) StartSession(); // the first page follows the start delay
 }
 
 void Connection::StartSession() {
@@ -256,7 +257,7 @@ void Connection::StartSession() {
 }
 
 void Connection::HangUp(Output& out) {
-    if (!m_host.Options().noModem) out.bytes += m_modem.RemoteHangUp().toClient;
+    if (!m_noModem) out.bytes += m_modem.RemoteHangUp().toClient;
     out.close = true;
     m_closed = true;
 }
@@ -280,8 +281,8 @@ void Connection::Eof() {
 }
 
 int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
-    if (m_host.Options().noModem && m_session && !m_sessionStarted && !m_startAt_ms) return 0; // schedule the first page
-    int best = m_host.Options().noModem ? -1 : m_modem.NextDeadline_ms(now_ms);
+    if (m_noModem && m_session && !m_sessionStarted && !m_startAt_ms) return 0; // schedule the first page
+    int best = m_noModem ? -1 : m_modem.NextDeadline_ms(now_ms);
     if (m_startAt_ms) {
         const int d = zlv::TickReached(now_ms, *m_startAt_ms) ? 0 : static_cast<int>(*m_startAt_ms - now_ms);
         best = best < 0 ? d : std::min(best, d);
@@ -300,7 +301,7 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
     if (m_closed) return out;
     m_lastInput_ms = now_ms;
     m_seenInput = true;
-    if (m_host.Options().noModem) {
+    if (m_noModem) {
         ToService(bytes, now_ms, out);
         Output t = Tick(now_ms);
         out.bytes += t.bytes;
@@ -371,7 +372,7 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
         HangUp(out);
         return out;
     }
-    const bool noModem = m_host.Options().noModem;
+    const bool noModem = m_noModem;
     if (noModem && m_session && !m_sessionStarted && !m_startAt_ms) m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
     if (!noModem) {
         ModemOutput mo = m_modem.Tick(now_ms);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "zlvhost/files.h"
 #include "zlvhost/host.h"
@@ -34,6 +36,10 @@ void Usage() {
         "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
         "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
         "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
+        "  --serial DEVICE           answer a real modem on this serial line, one caller at a time\n"
+        "                            (repeatable; without --listen no TCP callers are served)\n"
+        "  --serial-speed BPS        the serial lines' speed (default: the pace, or 9600)\n"
+        "  --serial-init STRING      the modem set-up sent before each call (default ATE0V1Q0&C1&D2S0=0)\n"
         "  --no-modem                no virtual modem: serve each caller from its first byte (behind\n"
         "                            a modem emulator, a telnet front end or a modem that has answered)\n"
         "  --idle-minutes N          sign off a caller silent this long (default 30)\n"
@@ -60,6 +66,10 @@ int main(int argc, char** argv) {
     zlvhost::HostOptions options;
     options.dataDir = "zlvhost-data";
     std::string listen = "127.0.0.1:6400";
+    bool listenGiven = false;
+    std::vector<std::string> serialLines;
+    unsigned serialSpeed = 0;
+    std::string serialInit = zlvhost::kSerialInit;
     std::string sampleFile, filesDir, carrierNetwork, carrierAccount;
     std::int64_t weekStart = zlvhost::TodayLocal();
     for (int i = 1; i < argc; ++i) {
@@ -71,7 +81,12 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--listen") listen = value("ADDR:PORT");
+        if (a == "--listen") {
+            listen = value("ADDR:PORT");
+            listenGiven = true;
+        } else if (a == "--serial") serialLines.push_back(value("a device"));
+        else if (a == "--serial-speed") serialSpeed = static_cast<unsigned>(std::atoi(value("a speed")));
+        else if (a == "--serial-init") serialInit = value("a modem command");
         else if (a == "--data") options.dataDir = value("a directory");
         else if (a == "--pace") {
             options.pace_bps = static_cast<unsigned>(std::atoi(value("a speed")));
@@ -164,20 +179,44 @@ int main(int argc, char** argv) {
     // What the listings gave, channel by channel, in the channel map's own form.
     for (const auto& report : host.TvListings().Reports()) std::fputs(zlvhost::FormatLoadReport(report).c_str(), stdout);
 
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Real modems on serial lines: one thread each.
+    const unsigned lineSpeed = serialSpeed ? serialSpeed : options.pace_bps ? options.pace_bps : 9600;
+    std::vector<std::thread> lines;
+    std::atomic<int> lineFailures{0};
+    for (const auto& device : serialLines) {
+        std::printf("zlvhost: answering the modem on %s at %u bit/s\n", device.c_str(), lineSpeed);
+        lines.emplace_back([&host, device, lineSpeed, &serialInit, &lineFailures] {
+            std::string lineError;
+            if (zlvhost::RunSerialLine(host, device, lineSpeed, serialInit, g_stop, lineError) != 0) {
+                std::fprintf(stderr, "zlvhost: %s\n", lineError.c_str());
+                ++lineFailures;
+            }
+        });
+    }
+    std::fflush(stdout);
+    if (!serialLines.empty() && !listenGiven) {
+        for (auto& t : lines) t.join();
+        return lineFailures.load() ? 1 : 0;
+    }
+
     const auto colon = listen.rfind(':');
     if (colon == std::string::npos) {
         std::fprintf(stderr, "zlvhost: --listen takes ADDR:PORT\n");
+        g_stop.store(true);
+        for (auto& t : lines) t.join();
         return 2;
     }
     const std::string address = listen.substr(0, colon);
     const int port = std::atoi(listen.c_str() + colon + 1);
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    std::signal(SIGPIPE, SIG_IGN);
     std::printf("zlvhost: serving on %s:%d, %zu programmes, %zu access numbers%s\n", address.c_str(), port,
                 host.TvListings().Size(), host.Modem().numbers.size(), host.Modem().answerAny ? " (answering any number)" : "");
     std::fflush(stdout);
     const int rc = zlvhost::RunTcpServer(host, address, port, g_stop, error);
+    g_stop.store(true);
+    for (auto& t : lines) t.join();
     if (rc != 0) std::fprintf(stderr, "zlvhost: %s\n", error.c_str());
     return rc;
 }

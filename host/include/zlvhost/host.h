@@ -81,7 +81,9 @@ private:
 // One caller: the modem, then the carrier login when the number needs one, then the session.
 class Connection final {
 public:
-    explicit Connection(Host& host);
+    // `noModem`: no virtual modem, the caller is served from its first byte (also with the host's
+    // option of that name).
+    explicit Connection(Host& host, bool noModem = false);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -109,6 +111,7 @@ private:
 
     Host& m_host;
     zlvhost::Modem m_modem;
+    bool m_noModem = false;
     std::unique_ptr<CarrierLogin> m_carrier;
     std::unique_ptr<Session> m_session;
     bool m_sessionStarted = false;
@@ -146,6 +149,17 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr
 // `boundPort` is given it receives the port actually bound (for port 0).
 int RunTcpServer(Host& host, const std::string& address, int port, const std::atomic<bool>& stop,
                  std::string& error, std::atomic<int>* boundPort = nullptr);
+
+// Answers a real modem on a serial line, one caller at a time, until `stop` is set: sets the modem up
+// with `init` (its answers are read, not required), answers RING with "ATA" (a modem set to answer
+// by itself just says CONNECT), serves the caller without the virtual modem from CONNECT (or, quiet
+// modems, from carrier detect) until carrier detect falls, the modem says NO CARRIER (a line
+// without modem lines) or the session ends (then DTR is dropped, or "+++" and "ATH" sent where
+// there are no modem lines). The line runs at `bps`, 8N1, no flow control. Returns 0 when stopped,
+// 1 with `error` set when the device cannot be used.
+inline constexpr const char* kSerialInit = "ATE0V1Q0&C1&D2S0=0";
+int RunSerialLine(Host& host, const std::string& device, unsigned bps, const std::string& init,
+                  const std::atomic<bool>& stop, std::string& error);
 
 // The in-process endpoint: runs one modem and session over a connected socket on a background
 // thread and returns at once. Takes ownership of `fd` (closed when the call ends, or at once when the
