@@ -3,8 +3,6 @@
 // sign-off reaching the service before the modem is hung up.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <atomic>
 #include <cstdlib>
@@ -19,8 +17,10 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "app/startup.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/environment.h"
+#include "testing/run_until.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
 #include "zlv/profile.h"
@@ -30,47 +30,20 @@ using namespace zlvo;
 
 namespace {
 
-std::filesystem::path g_root;
 zlvhost::Host* g_host = nullptr;
 
-class ModemCallEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-modem-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        std::filesystem::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "modem_call_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "host").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        options.noModem = true;
-        g_host = new zlvhost::Host;
-        std::string hostError;
-        ASSERT_TRUE(g_host->Open(options, hostError)) << hostError;
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ModemCallEnvironment);
+// The host listens without its virtual modem: the scripted modem below stands for the line.
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"modem_call_tests", true, {}, [] {
+    SetServiceWaitForTesting([](std::uint32_t) {});
+    zlvhost::HostOptions options;
+    options.dataDir = (test::TestRoot() / "host").string();
+    options.passwordIterations = 1000;
+    options.startDelay_ms = 50;
+    options.noModem = true;
+    g_host = new zlvhost::Host;
+    std::string hostError;
+    ASSERT_TRUE(g_host->Open(options, hostError)) << hostError;
+}, {}});
 
 // A Hayes modem on the master side of a pseudo-terminal: answers commands per its script and, once
 // connected, relays the line to a host connection until "+++" or either end hangs up.
@@ -248,25 +221,9 @@ protected:
     static void Set(const char* key, const char* value) {
         ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
     }
-    static void RunFor(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void RunFor(int ms) { test::RunFor(ms); }
     // Runs the event loop (answering host prompts) until `done`; false after 20 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 20000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass7", done, 20000); }
     // Dials through `modem` from the sign-on panel.
     void Dial(ScriptedModem& modem) {
         ASSERT_FALSE(modem.SlavePath().empty());

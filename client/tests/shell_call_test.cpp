@@ -2,132 +2,42 @@
 // CONNECT, the carrier login script, the session start, the welcome splash, and logoff.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QTimer>
-#include <filesystem>
-#include <unistd.h>
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "app/startup.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/environment.h"
+#include "testing/run_until.h"
+#include "testing/stand_in_frame.h"
+#include "ui/command.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
-#include "ui/command.h"
 #include "zlv/profile.h"
-#include "zlvhost/host.h"
 
 using namespace zlvo;
 
 namespace {
 
-std::filesystem::path g_root;
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"shell_call_tests"});
 
-class CallEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-call-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        std::filesystem::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "shell_call_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "demohost").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        zlvhost::SetDemoHostOptions(options);
-        SetServiceWaitForTesting([](std::uint32_t) {});
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
+void Screenshot(QWidget* window, const char* name) { test::Screenshot(window, QString::fromLatin1(name)); }
 
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CallEnvironment);
-
-// Saves a picture of a window when ZELVO_SCREENSHOT_DIR is set.
-void Screenshot(QWidget* window, const char* name) {
-    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
-
-class CallTest : public ::testing::Test {
+class CallTest : public test::CallFixture {
 protected:
+    CallTest() {
+        m_password = "pass7"; // a plain value from an older file is still the password
+        m_settings = {{"ModemInit", "ATZV1E1&C1&D2"}};
+    }
     void SetUp() override {
-        Set("UserID", "viewer7");
-        Set("UserPSW", "pass7"); // a plain value from an older file is still the password
-        Set("PhoneNumber", "(212)555-0100");
-        Set("NetworkScript", "0");
-        Set("FirstTimeMessage", "0");
-        Set("ModemInit", "ATZV1E1&C1&D2");
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
-        SetModalHook([this](QDialog* d) {
-            m_modals.push_back(d->objectName().toStdString());
-            return static_cast<int>(QDialog::Accepted);
-        });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-        Pump(50);
+        CallFixture::SetUp();
+        Pump(50); // the sign-on panel shows
     }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump(50);
-        delete m_frame;
-        Pump(50);
-        SetMessageHook({});
-        SetModalHook({});
-    }
+    static void Pump(int ms) { test::RunFor(ms); }
     static void Set(const char* key, const char* value) {
         ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
     }
-    static void Pump(int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    // Runs the event loop until `done` holds (answering host prompts on the way); false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                m_prompts.push_back(prompt->objectName().toStdString());
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
-    }
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages, m_modals, m_prompts;
 };
 
 TEST_F(CallTest, LogonToTheWelcomeSplashAndLogoff) {

@@ -21,6 +21,7 @@
 #include "fake_services.h"
 #include "routing/callbacks.h"
 #include "session/dialogs.h"
+#include "testing/environment.h"
 #include "ui/colours.h"
 #include "ui/command.h"
 #include "ui/focus_ring.h"
@@ -38,21 +39,7 @@ using zlvo::test::FakeServices;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "shell_window_tests";
-        static char* argv[] = {arg0, nullptr};
-        qputenv("ZELVO_NO_SOUND", "1");
-        m_app = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete m_app; }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"shell_window_tests", false, {}, {}, {}});
 
 void Pump() {
     for (int i = 0; i < 4; ++i) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,10 +14,11 @@
 #include "composer_window.h"
 #include "face_file.h"
 #include "pages/pages.h"
-#include "pages_fixture.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/pages_fixture.h"
 #include "ui/message_box.h"
 #include "zlv/atomic_file.h"
 #include "zlv/profile.h"
@@ -55,19 +55,7 @@ protected:
         SetModalHook({});
         SetServiceWaitForTesting({});
     }
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass8"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
-    }
+    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass8", done); }
     bool Idle() { return !IsBusyCursor(); }
     QWidget* RemoteControl() {
         auto* cover = dynamic_cast<pages::CoverPage*>(Slots().hwndCover.data());

@@ -21,7 +21,8 @@
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "zlv/profile.h"
-#include "pages_fixture.h"
+#include "testing/call_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
 #include "ui/window_registry.h"
 
@@ -403,63 +404,17 @@ TEST_F(ChatTest, ReadOnlyAreasTakeNoTyping) {
 
 // --- A whole call against the in-process demo host ------------------------------------------------
 
-class ChatCallTest : public ::testing::Test {
+class ChatCallTest : public test::CallFixture {
 protected:
     void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "viewer7"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
-        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-            m_requests.push_back({type, value, text ? text : ""});
-            return RealServices().SendData(type, value, text);
-        });
-    }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump();
-        delete m_frame;
-        Pump();
-        SetRequestSink({});
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
-    }
-    // Runs the event loop until `done` holds, answering host prompts; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
+        CallFixture::SetUp();
+        LogRequests();
     }
     bool Idle() { return !IsBusyCursor(); }
     QWidget* RemoteControl() {
         auto* cover = dynamic_cast<pages::CoverPage*>(Slots().hwndCover.data());
         return cover ? cover->RemoteControl() : nullptr;
     }
-    FrameWindow* m_frame = nullptr;
-    std::vector<Request> m_requests;
-    std::vector<std::string> m_messages;
 };
 
 TEST_F(ChatCallTest, RoomChatAndTalkShowWithTheHost) {

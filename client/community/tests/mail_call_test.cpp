@@ -15,8 +15,9 @@
 #include "app/services.h"
 #include "community/mail_panes.h"
 #include "pages/area_keyword.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
+#include "testing/call_fixture.h"
 #include "session/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
@@ -28,47 +29,16 @@ namespace {
 using pagetest::Pump;
 using pagetest::Screenshot;
 
-class MailCallTest : public ::testing::Test {
+class MailCallTest : public test::CallFixture {
 protected:
-    void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "mailer3"}, {"UserPSW", "pass3"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
-        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-    }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump();
-        delete m_frame;
-        Pump();
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
+    MailCallTest() {
+        m_userId = "mailer3";
+        m_password = "pass3";
     }
     // Runs the event loop until `done` holds and the host's reply is complete, answering host
     // prompts; false after 30 s.
     bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass3"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done() && !IsBusyCursor()) return true;
-        }
-        return false;
+        return CallFixture::RunUntil([&done] { return done() && !IsBusyCursor(); });
     }
     routing::WindowSlots& Slots() { return routing::Routing().windows; }
     QWidget* Page() { return Slots().hwndPage; }
@@ -97,7 +67,6 @@ protected:
         return list ? list->count() : 0;
     }
 
-    FrameWindow* m_frame = nullptr;
 };
 
 TEST_F(MailCallTest, MailToOneself) {

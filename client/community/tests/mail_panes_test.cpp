@@ -16,7 +16,7 @@
 #include "community/mail_panes.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
 #include "vidparse.h"
 #include "zlv/global_memory.h"

@@ -19,6 +19,7 @@
 #include "community/address_book_dialog.h"
 #include "community/outbox_dialog.h"
 #include "routing/callbacks.h"
+#include "testing/environment.h"
 #include "ui/bitmaps.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
@@ -33,25 +34,10 @@ using namespace zlvo::community;
 
 namespace {
 
-class Environment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "community_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        if (LoadBitmapLibrary()) CreateSharedResources(PaletteFromBitmap(kBmpLogo, nullptr));
-        RegisterMailManager();
-    }
-    void TearDown() override {
-        delete m_app;
-        m_app = nullptr;
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new Environment);
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"community_tests", false, {}, [] {
+    if (LoadBitmapLibrary()) CreateSharedResources(PaletteFromBitmap(kBmpLogo, nullptr));
+    RegisterMailManager();
+}, {}});
 
 class MailTest : public ::testing::Test {
 protected:

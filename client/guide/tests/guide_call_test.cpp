@@ -4,7 +4,6 @@
 // pick in place, Edit My Picks removing it, and Export My Guide.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +23,7 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
 #include "ui/frame_access.h"
 #include "ui/settings.h"
 #include "viewer/viewer_window.h"
@@ -39,57 +39,27 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class GuideCallTest : public ::testing::Test {
+class GuideCallTest : public test::CallFixture {
 protected:
+    GuideCallTest() { m_userId = "guider1"; }
     void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
         routing::SetSelectionCode(0);
-        for (auto [key, value] : {std::pair{"UserID", "guider1"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
         for (const char* name : {"guider1.dat", "guider1.ptv", "guider1.pck", "final.tmp"})
             std::filesystem::remove(name);
         guide::SetGuideClockForTesting([] { return Wednesday(); });
         listings::SetClockForTesting([] { return Wednesday(); });
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
+        CallFixture::SetUp();
+        // The host's listings are those of the day the guide's clock is fixed at.
+        zlvhost::HostOptions options = test::DemoHostOptions();
+        options.today = [] { return zlvhost::DaysFromDate({2026, 6, 10}); };
+        zlvhost::SetDemoHostOptions(options);
         SetModalHook([this](QDialog* dialog) { return m_onModal ? m_onModal(dialog) : static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
     }
     void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump();
-        delete m_frame;
-        Pump();
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
+        CallFixture::TearDown();
         guide::SetGuideClockForTesting({});
         listings::SetClockForTesting({});
         guide::SetExportPathHookForTesting({});
-    }
-    // Runs the event loop until `done` holds, answering the host's password prompts; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
     }
     static bool Idle() { return !IsBusyCursor(); }
     // The document window showing the merged guide, if one is open.
@@ -107,8 +77,6 @@ protected:
             Pump();
         }
     }
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages;
     std::function<int(QDialog*)> m_onModal;
 };
 

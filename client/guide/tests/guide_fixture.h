@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -15,35 +13,18 @@
 #include <vector>
 
 #include "guide_test_dir.h"
+#include "testing/requests.h"
+#include "testing/run_until.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
 
 namespace zlvo::guidetest {
 
-// Runs posted commands and deferred deletions.
-void Pump();
-// Saves a picture of a window as NAME.png in $ZELVO_SCREENSHOT_DIR when that is set.
-void Screenshot(QWidget* window, const QString& name);
-
-struct Request {
-    int type;
-    int value;
-    std::string text;
-    bool operator==(const Request&) const = default;
-};
-void PrintTo(const Request& r, std::ostream* os);
-
-// A frame window whose routed commands run as the real frame runs them.
-class StandInFrame final : public QMainWindow, public CommandTarget {
-public:
-    StandInFrame();
-    ~StandInFrame() override;
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    std::vector<int> commands;
-
-private:
-    QMdiArea* m_area;
-};
+using test::Pump;
+using test::Request;
+using test::Screenshot;
+using test::StandInFrame;
 
 // Wednesday 10 June 2026, noon local time.
 std::time_t Wednesday();
@@ -57,13 +38,14 @@ protected:
     // The stored show names and the show list's selection line.
     std::vector<std::string> StoredShows() const;
     std::string StoredShowSelection() const;
-    std::vector<Request> TakeRequests();
+    std::vector<Request> TakeRequests() { return m_requestLog.Take(); }
 
     guide::testing::TempDir m_dir;
     QString m_oldDir;
     std::map<std::string, std::string> m_settings;
     StandInFrame* m_frame = nullptr;
-    std::vector<Request> m_requests;
+    test::RequestLog m_requestLog; // answers every request 1
+    std::vector<Request>& m_requests = m_requestLog.requests;
     std::vector<ShownMessage> m_messages;
     int m_nAnswer = kIdYes;                   // what message boxes answer
     std::function<int(QDialog*)> m_onModal;   // how nested modal dialogs are answered

@@ -21,7 +21,6 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "app/startup.h"
 #include "link.h"
 #include "listings/download_names.h"
 #include "listings/download_window.h"
@@ -29,6 +28,8 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/environment.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -50,54 +51,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_root;
+// The demo host sends at 19200 bits a second, so that a download takes a few ticks.
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
+    {"download_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community, &ZlvoInitArea_listings, &ZlvoInitArea_media}, [] {
+         zlvhost::HostOptions options;
+         options.dataDir = (test::TestRoot() / "demohost").string();
+         options.passwordIterations = 1000;
+         options.startDelay_ms = 50;
+         options.pace_bps = 19200;
+         zlvhost::SetDemoHostOptions(options);
+     }, {}});
 
-class DownloadEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-download-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        fs::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "download_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        ZlvoInitArea_pages();
-        ZlvoInitArea_community();
-        ZlvoInitArea_listings();
-        ZlvoInitArea_media();
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "demohost").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        options.pace_bps = 19200;
-        zlvhost::SetDemoHostOptions(options);
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        fs::current_path("/");
-        fs::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new DownloadEnvironment);
-
-void Screenshot(QWidget* window, const QString& name) {
-    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
+using test::Screenshot;
 
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);

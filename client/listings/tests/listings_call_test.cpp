@@ -21,6 +21,7 @@
 #include "pages/area_keyword.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
+#include "testing/call_fixture.h"
 #include "session/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
@@ -45,58 +46,16 @@ public:
     bool complete = false;
 };
 
-class ListingsCallTest : public ::testing::Test {
+class ListingsCallTest : public test::CallFixture {
 protected:
+    ListingsCallTest() { m_userId = "lister1"; }
     void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
         routing::SetSelectionCode(0);
         if (!IsWindowClassRegistered(QStringLiteral("vexaViewerClass")))
             RegisterWindowClass({QStringLiteral("vexaViewerClass"), ClassBackground::White,
                                  [](QWidget* p, const CmdArg&) -> QWidget* { return new RecordSink(p); }});
-        for (auto [key, value] : {std::pair{"UserID", "lister1"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
-        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-            m_requests.push_back({type, value, text ? text : ""});
-            return RealServices().SendData(type, value, text);
-        });
-    }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump();
-        delete m_frame;
-        Pump();
-        SetRequestSink({});
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
-    }
-    // Runs the event loop until `done` holds, answering the host's password prompt; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
+        CallFixture::SetUp();
+        LogRequests();
     }
     static bool Idle() { return !IsBusyCursor(); }
     static listings::HitList* Hits() {
@@ -106,9 +65,6 @@ protected:
         auto* list = Hits() ? FindControlAs<QListWidget>(Hits(), id) : nullptr;
         return list ? list->count() : -1;
     }
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages;
-    std::vector<Request> m_requests;
 };
 
 TEST_F(ListingsCallTest, SearchPagesAndARecord) {
@@ -120,15 +76,15 @@ TEST_F(ListingsCallTest, SearchPagesAndARecord) {
 
     // The listings keyword: the host's search page opens the custom listings search, which asks at
     // once for today's listings; the host answers with the first page of a listings hit list.
-    m_requests.clear();
+    Requests().clear();
     pages::SendServiceCommand("zlv_lst");
     ASSERT_TRUE(RunUntil([] { return Idle() && Count(2129) > 0; })) << "no hit list";
     ASSERT_NE(routing::Routing().windows.hwndListingsSearch, nullptr);
-    ASSERT_GE(m_requests.size(), 7u);
-    EXPECT_EQ(m_requests[0], (Request{1007, 1017, "zlv_lst0"}));
-    EXPECT_EQ(m_requests[6].type, 1006);
-    EXPECT_EQ(m_requests[4].type, 1005);
-    EXPECT_EQ(m_requests[4].text.size(), 2u); // today's day of month
+    ASSERT_GE(Requests().size(), 7u);
+    EXPECT_EQ(Requests()[0], (Request{1007, 1017, "zlv_lst0"}));
+    EXPECT_EQ(Requests()[6].type, 1006);
+    EXPECT_EQ(Requests()[4].type, 1005);
+    EXPECT_EQ(Requests()[4].text.size(), 2u); // today's day of month
     EXPECT_TRUE(m_messages.empty());
     Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("call-first-page"));
 

@@ -1,43 +1,25 @@
-// Shared set-up of the listings tests: the application with the shell, the page and listings
-// classes, a stand-in frame that runs the routing, the requests sent to the parser logged, a fixed
-// clock, and screenshots.
+// Shared set-up of the listings tests: the shared test environment with the page and listings
+// classes, the stand-in frame that runs the routing, the requests sent to the parser logged, and a
+// fixed clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
-#include <QMdiArea>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "testing/requests.h"
+#include "testing/run_until.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 
 namespace zlvo::listingstest {
 
-// Runs posted commands and deferred deletions.
-void Pump();
-// Saves a picture of a window as NAME.png in $ZELVO_SCREENSHOT_DIR when that is set.
-void Screenshot(QWidget* window, const QString& name);
-
-struct Request {
-    int type;
-    int value;
-    std::string text;
-    bool operator==(const Request&) const = default;
-};
-void PrintTo(const Request& r, std::ostream* os);
-
-// A frame window whose routed commands run as the real frame runs them.
-class StandInFrame final : public QMainWindow, public CommandTarget {
-public:
-    StandInFrame();
-    ~StandInFrame() override;
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    std::vector<int> commands;
-
-private:
-    QMdiArea* m_area;
-};
+using test::Pump;
+using test::Request;
+using test::Screenshot;
+using test::StandInFrame;
 
 // Fixture: a stand-in frame, requests logged, routing state cleared, the clock at `kToday`.
 class ListingsTest : public ::testing::Test {
@@ -46,9 +28,10 @@ protected:
     void TearDown() override;
     // Routes a frame command as the parser's callbacks do.
     void Route(int id, std::intptr_t value = 0, const char* text = nullptr);
-    std::vector<Request> TakeRequests();
+    std::vector<Request> TakeRequests() { return m_requestLog.Take(); }
     StandInFrame* m_frame = nullptr;
-    std::vector<Request> m_requests;
+    test::RequestLog m_requestLog; // answers every request 1
+    std::vector<Request>& m_requests = m_requestLog.requests;
 };
 
 // Wednesday 10 June 2026, noon local time.

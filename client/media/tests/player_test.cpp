@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "media/player.h"
+#include "testing/environment.h"
 #include "ui/bitmaps.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -27,32 +28,11 @@ void ZlvoInitArea_media();
 namespace zlvo::media {
 namespace {
 
-std::filesystem::path g_root;
 
-class MediaEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-media-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        static int argc = 1;
-        static char arg0[] = "media_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        LoadBitmapLibrary();
-        ZlvoInitArea_media();
-    }
-    void TearDown() override {
-        FreeBitmapLibrary();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new MediaEnvironment);
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"media_tests", false, {}, [] {
+    LoadBitmapLibrary();
+    ZlvoInitArea_media();
+}, [] { FreeBitmapLibrary(); }});
 
 void Pump() {
     for (int i = 0; i < 3; ++i) {
@@ -73,7 +53,7 @@ void WriteSound(const std::string& path) { ASSERT_TRUE(zlv::WriteFileAtomic(path
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto dir = g_root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const auto dir = test::TestRoot() / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directories(dir / "clips");
         std::filesystem::current_path(dir);
         SetMessageHook([this](const ShownMessage& m) {

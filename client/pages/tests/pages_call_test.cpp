@@ -14,9 +14,10 @@
 #include "app/services.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
+#include "testing/call_fixture.h"
 #include "session/dialogs.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
@@ -28,62 +29,18 @@ using namespace zlvo::pagetest;
 
 namespace {
 
-class ServiceCallTest : public ::testing::Test {
+class ServiceCallTest : public test::CallFixture {
 protected:
+    ServiceCallTest() { m_settings = {{"MyListingArea", "2"}}; }
     void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "viewer7"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "2"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
-        SetModalHook([this](QDialog* d) {
-            m_modals.push_back(d->objectName().toStdString());
-            return static_cast<int>(QDialog::Accepted);
-        });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
+        CallFixture::SetUp();
         // Every request is logged on its way to the parser; every byte written to the host counted.
-        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-            m_requests.push_back({type, value, text ? text : ""});
-            return RealServices().SendData(type, value, text);
-        });
+        LogRequests();
         auto toHost = routing::Hooks().sendToHost;
         routing::Hooks().sendToHost = [this, toHost](const char* bytes, std::uint16_t count) {
             m_nBytesToHost += count;
             return toHost(bytes, count);
         };
-    }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        Pump();
-        delete m_frame;
-        Pump();
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
-    }
-    // Runs the event loop until `done` holds, answering host prompts; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
     }
     bool Idle() { return !IsBusyCursor(); }
     static QString LabelText(QWidget* page, int id) {
@@ -97,9 +54,6 @@ protected:
     QWidget* Cover() const { return routing::Routing().windows.hwndCover; }
     QWidget* Department() const { return routing::Routing().windows.hwndDeptPage; }
 
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages, m_modals;
-    std::vector<Request> m_requests;
     int m_nBytesToHost = 0;
 };
 
@@ -169,10 +123,10 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     auto* listings = Department();
     EXPECT_EQ(LabelText(listings, 1705), QStringLiteral("Listings"));
     EXPECT_EQ(LabelText(listings, 4130), QStringLiteral("Tonight's Primetime"));
-    m_requests.clear();
+    Requests().clear();
     SendCommand(listings, 4005);
-    ASSERT_FALSE(m_requests.empty());
-    EXPECT_EQ(m_requests.front(), (Request{1007, 1017, "zlv_lst2"}));
+    ASSERT_FALSE(Requests().empty());
+    EXPECT_EQ(Requests().front(), (Request{1007, 1017, "zlv_lst2"}));
     EXPECT_EQ(routing::SelectionCode(), 1292);
     ASSERT_TRUE(RunUntil([this] { return Idle() && routing::Routing().windows.hwndPage != nullptr; }));
 

@@ -13,7 +13,7 @@
 
 #include "pages/area_keyword.h"
 #include "pages/pages.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/picture_button.h"

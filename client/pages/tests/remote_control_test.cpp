@@ -4,7 +4,7 @@
 
 #include "community/remote_control.h"
 #include "pages/pages.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/settings.h"

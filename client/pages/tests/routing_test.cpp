@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "pages/pages.h"
-#include "pages_fixture.h"
+#include "testing/pages_fixture.h"
 #include "routing/route_table.h"
 #include "routing/window_routing.h"
 #include "ui/frame_access.h"

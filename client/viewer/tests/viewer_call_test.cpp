@@ -9,17 +9,15 @@
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QElapsedTimer>
-#include <QLineEdit>
 #include <QMdiSubWindow>
-#include <filesystem>
-#include <unistd.h>
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "app/startup.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/environment.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
 #include "ui/printer.h"
@@ -28,7 +26,6 @@
 #include "viewer/print_record.h"
 #include "viewer/viewer_window.h"
 #include "zlv/profile.h"
-#include "zlvhost/host.h"
 
 void ZlvoInitArea_pages();
 void ZlvoInitArea_community();
@@ -37,84 +34,14 @@ void ZlvoInitArea_viewer();
 namespace zlvo::viewer {
 namespace {
 
-std::filesystem::path g_root;
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
+    {"viewer_call_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community, &ZlvoInitArea_viewer}, {}, {}});
 
-class CallEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-viewer-call-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        std::filesystem::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "viewer_call_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        ZlvoInitArea_pages();
-        ZlvoInitArea_community();
-        ZlvoInitArea_viewer();
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "demohost").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        zlvhost::SetDemoHostOptions(options);
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CallEnvironment);
-
-class ViewerCallTest : public ::testing::Test {
+class ViewerCallTest : public test::CallFixture {
 protected:
-    void SetUp() override {
-        routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "viewer9"}, {"UserPSW", "pass9"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
-        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-    }
-    void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        QCoreApplication::processEvents();
-        delete m_frame;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
-    }
-    // Runs the event loop until `done` holds, answering host prompts; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass9"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
+    ViewerCallTest() {
+        m_userId = "viewer9";
+        m_password = "pass9";
     }
     // Signs on and asks for a horoscope; the viewer once its record is finished, else null.
     ViewerWindow* OpenHoroscope() {
@@ -133,7 +60,6 @@ protected:
         });
         return viewer && viewer->Record().bFormatted ? viewer : nullptr;
     }
-    FrameWindow* m_frame = nullptr;
 };
 
 TEST_F(ViewerCallTest, HoroscopeRecordFromTheHost) {
@@ -146,11 +72,7 @@ TEST_F(ViewerCallTest, HoroscopeRecordFromTheHost) {
     viewer->Pane()->grab();
     EXPECT_GE(viewer->Record().nLineCount, 1);
 
-    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        m_frame->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frame-viewer.png"));
-    }
+    test::Screenshot(m_frame, QStringLiteral("frame-viewer"));
 }
 
 TEST_F(ViewerCallTest, HoroscopePrintsAndExportsFromTheFramesMenu) {
@@ -161,7 +83,7 @@ TEST_F(ViewerCallTest, HoroscopePrintsAndExportsFromTheFramesMenu) {
     auto* doc = qobject_cast<QMdiSubWindow*>(viewer->parentWidget());
     ASSERT_NE(doc, nullptr);
     doc->mdiArea()->setActiveSubWindow(doc);
-    const QString pdf = QString::fromStdString((g_root / "horoscope.pdf").string());
+    const QString pdf = QString::fromStdString((test::TestRoot() / "horoscope.pdf").string());
     SetPrinterSource([pdf] { return MakePdfPrinter(pdf, kPdfDpi); });
     // File > Print, while the call goes on (the frame's clock and the link keep running).
     SendCommand(m_frame, 1016);

@@ -8,14 +8,15 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "routing/window_routing.h"
+#include "testing/requests.h"
+#include "testing/run_until.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -28,59 +29,17 @@
 namespace zlvo::viewer {
 
 // The test program's scratch directory (the working directory is the data directory in it).
-extern std::filesystem::path g_root;
+extern const std::filesystem::path& g_root;
 
-inline void Pump() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-struct Request {
-    int type;
-    int value;
-    std::string text;
-    bool operator==(const Request&) const = default;
-};
-inline void PrintTo(const Request& r, std::ostream* os) {
-    *os << "{" << r.type << ", " << r.value << ", \"" << r.text << "\"}";
-}
-
-// The frame: logs its own commands and runs the registered ones as the real frame does.
-class StandInFrame final : public QMainWindow, public CommandTarget {
-  public:
-    StandInFrame() : m_area(new QMdiArea(this)) {
-        setCentralWidget(m_area);
-        resize(800, 600);
-        SetMainFrame(this, m_area);
-    }
-    ~StandInFrame() override {
-        if (MainFrame() == this)
-            SetMainFrame(nullptr, nullptr);
-    }
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override {
-        commands.push_back(id);
-        std::intptr_t result = 0;
-        RunFrameCommand(id, arg, &result);
-        return result;
-    }
-    QMdiArea* Area() const { return m_area; }
-    std::vector<int> commands;
-
-  private:
-    QMdiArea* m_area;
-};
+using test::Pump;
+using test::Request;
+using test::StandInFrame;
 
 class ViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         m_frame = new StandInFrame;
         m_frame->show();
-        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-            m_requests.push_back({type, value, text ? text : ""});
-            return 1;
-        });
         SetMessageHook([this](const ShownMessage& m) {
             m_messages.push_back(m.text.toStdString());
             return kIdOk;
@@ -105,7 +64,6 @@ class ViewerTest : public ::testing::Test {
     void TearDown() override {
         delete m_frame;
         Pump();
-        SetRequestSink(nullptr);
         SetMessageHook(nullptr);
         SetModalHook(nullptr);
         SetGuideAdder(nullptr);
@@ -141,7 +99,8 @@ class ViewerTest : public ::testing::Test {
     static void Paint(ViewerWindow* viewer) { viewer->Pane()->grab(); }
 
     StandInFrame* m_frame = nullptr;
-    std::vector<Request> m_requests;
+    test::RequestLog m_requestLog; // answers every request 1
+    std::vector<Request>& m_requests = m_requestLog.requests;
     std::vector<std::string> m_messages;
     std::string m_saveAs;      // what the save dialog answers; empty cancels it
     std::string m_offeredName; // the file name the save dialog offered

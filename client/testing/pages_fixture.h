@@ -1,45 +1,25 @@
-// Shared set-up of the page tests: the application, the working directory, the bitmap library and
-// the window classes; a stand-in frame with a document area that logs its commands and the
+// The page tests' fixture (the shared test environment with the pages and community areas and the
+// stand-in panes registered): a stand-in frame with a document area that logs its commands and the
 // requests sent to the parser; pane stand-ins for the classes later areas build.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QListWidget>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <string>
 #include <vector>
 
+#include "testing/requests.h"
+#include "testing/run_until.h"
+#include "testing/stand_in_frame.h"
 #include "ui/command.h"
 
 namespace zlvo::pagetest {
 
-// Runs posted commands and deferred deletions.
-void Pump();
-// Saves a picture of a window as NAME.png in $ZELVO_SCREENSHOT_DIR when that is set.
-void Screenshot(QWidget* window, const QString& name);
-
-struct Request {
-    int type;
-    int value;
-    std::string text;
-    bool operator==(const Request&) const = default;
-};
-void PrintTo(const Request& r, std::ostream* os);
-
-// A frame window: its own commands are logged, and the routed ones run as the real frame runs them.
-class StandInFrame final : public QMainWindow, public CommandTarget {
-public:
-    StandInFrame();
-    ~StandInFrame() override;
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    QMdiArea* Area() const { return m_area; }
-    std::vector<int> commands;
-
-private:
-    QMdiArea* m_area;
-};
+using test::Pump;
+using test::Request;
+using test::Screenshot;
+using test::StandInFrame;
 
 // A pane of a class that a later area builds: logs its commands and has the usual controls
 // (1705 title, 1600 text, 1700, 2130..2136, 2178..2183 texts, 2162/2163 fields, lists 2129, 2270, 2204,
@@ -60,9 +40,10 @@ class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    std::vector<Request> TakeRequests();
+    std::vector<Request> TakeRequests() { return m_requestLog.Take(); }
     StandInFrame* m_frame = nullptr;
-    std::vector<Request> m_requests;
+    test::RequestLog m_requestLog; // answers every request 1
+    std::vector<Request>& m_requests = m_requestLog.requests;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_debug;
     int m_nMessageAnswer = 6; // Yes

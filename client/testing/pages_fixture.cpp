@@ -1,21 +1,17 @@
-// Shared set-up of the page tests.
-#include "pages_fixture.h"
+// The page tests' stand-in frame and panes and their fixture.
+#include "testing/pages_fixture.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <filesystem>
-#include <unistd.h>
 
-#include "app/startup.h"
 #include "routing/window_routing.h"
+#include "testing/environment.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
-#include "zlvhost/host.h"
 
 void ZlvoInitArea_pages();
 void ZlvoInitArea_community();
@@ -23,45 +19,8 @@ void ZlvoInitArea_community();
 namespace zlvo::pagetest {
 
 namespace {
-std::filesystem::path g_root;
-
-class PagesEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-pages-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        std::filesystem::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "pages_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        ZlvoInitArea_pages();
-        ZlvoInitArea_community();
-        RegisterStandInPanes();
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "demohost").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        zlvhost::SetDemoHostOptions(options);
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new PagesEnvironment);
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
+    {"pages_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community}, [] { RegisterStandInPanes(); }, {}});
 
 const char* const kPaneClasses[] = {
     "vexaHoroScope",        "vexaListSearch",     "vexaComboSearch",      "vexaListingsSearch",
@@ -73,40 +32,6 @@ const char* const kPaneClasses[] = {
     "vexaListingsGrid",     "vexaListingsHitlist", "vexaTshow",           "vexaTVHitlistClass",
     "vexaViewerClass"};
 } // namespace
-
-void Pump() {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-void Screenshot(QWidget* window, const QString& name) {
-    const QByteArray dir = qgetenv("ZELVO_SCREENSHOT_DIR");
-    if (dir.isEmpty() || !window) return;
-    QDir().mkpath(QString::fromLocal8Bit(dir));
-    window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
-}
-
-void PrintTo(const Request& r, std::ostream* os) { *os << "{" << r.type << ", " << r.value << ", \"" << r.text << "\"}"; }
-
-StandInFrame::StandInFrame() {
-    m_area = new QMdiArea(this);
-    setCentralWidget(m_area);
-    resize(800, 600);
-    SetMainFrame(this, m_area);
-}
-
-StandInFrame::~StandInFrame() {
-    if (MainFrame() == this) SetMainFrame(nullptr, nullptr);
-}
-
-std::intptr_t StandInFrame::OnCommand(int id, const CmdArg& arg) {
-    commands.push_back(id);
-    std::intptr_t result = 0;
-    RunFrameCommand(id, arg, &result);
-    return result;
-}
 
 StandInPane::StandInPane(const QString& name, QWidget* parent) : QWidget(parent), className(name) {
     auto label = [this](int id) {
@@ -158,10 +83,6 @@ void PagesTest::SetUp() {
     routing::SetSelectionCode(0);
     m_frame = new StandInFrame;
     m_frame->show();
-    SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-        m_requests.push_back({type, value, text ? text : ""});
-        return 1;
-    });
     SetMessageHook([this](const ShownMessage& m) {
         m_messages.push_back(m.text.toStdString());
         return m_nMessageAnswer;
@@ -175,15 +96,8 @@ void PagesTest::TearDown() {
     Pump();
     delete m_frame;
     Pump();
-    SetRequestSink({});
     SetMessageHook({});
     routing::SetRoutingDebug({});
-}
-
-std::vector<Request> PagesTest::TakeRequests() {
-    std::vector<Request> r;
-    r.swap(m_requests);
-    return r;
 }
 
 } // namespace zlvo::pagetest
