@@ -11,8 +11,8 @@ bool Digits(const std::string& s) {
     return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 std::string FileCode(int index) {
-    char code[8];
-    std::snprintf(code, sizeof code, "F%04d", index + 1);
+    char code[16];
+    std::snprintf(code, sizeof code, "F%04d", (index + 1) % 10000);
     return code;
 }
 int FileFromCode(const std::string& text) {
@@ -24,20 +24,24 @@ bool IsProtocolByte(char c) { return c == files::kCAN || c == files::kNAK || c =
 
 bool Session::FilesKeyword(const std::string& lowerText, Output& out) {
     if (lowerText != "files" && lowerText != "download" && lowerText != "downloads") return false;
-    ShowFiles(out);
+    ShowFiles(out, 0);
     return true;
 }
 
-void Session::ShowFiles(Output& out) {
+void Session::ShowFiles(Output& out, int page) {
     m_page = Page::Files;
+    const auto& offered = files::Offered();
+    const int pages = std::max(1, pages::HitListPageCount(static_cast<int>(offered.size())));
+    m_filesPage = std::clamp(page, 0, pages - 1);
     pages::HitListPage p;
     p.kind = pages::HitListKind::General;
     p.title = "Downloads";
     p.description = "Photos with their sounds, sound bites and records. Choose one to read about it.";
-    const auto& offered = files::Offered();
     p.total = static_cast<int>(offered.size());
-    for (std::size_t i = 0; i < offered.size() && i < static_cast<std::size_t>(pages::kHitsPerPage); ++i)
-        p.entries.push_back({FileCode(static_cast<int>(i)), offered[i].title});
+    p.page = m_filesPage;
+    for (int i = m_filesPage * pages::kHitsPerPage;
+         i < static_cast<int>(offered.size()) && i < (m_filesPage + 1) * pages::kHitsPerPage; ++i)
+        p.entries.push_back({FileCode(i), offered[static_cast<std::size_t>(i)].title});
     vtx::PageWriter w;
     pages::WriteHitListPage(w, p);
     out.bytes += w.Take();
@@ -57,15 +61,24 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
     if (text == "*" && key != kKeyRepeat) return false;
     if (m_page == Page::Files) {
         if (key == kKeySend && !text.empty()) {
+            // A line's code, or its number on the page shown (from 1).
             int file = FileFromCode(text);
-            if (file < 0 && Digits(text)) file = std::stoi(text) - 1;
+            if (file < 0 && Digits(text)) file = m_filesPage * pages::kHitsPerPage + std::stoi(text) - 1;
             if (file >= 0 && file < count) ShowFileDescription(out, file);
             else if (!Keyword(text, out)) Message(out, "Choose a file of the list");
             return true;
         }
-        if (key == kKeyNext) Message(out, "This is the last page of the list");
-        else if (key == kKeyIndex || key == kKeyBack) ShowHome(out);
-        else ShowFiles(out);
+        const int pages = pages::HitListPageCount(count);
+        if (key == kKeyNext) {
+            if (m_filesPage + 1 < pages) ShowFiles(out, m_filesPage + 1);
+            else Message(out, "This is the last page of the list");
+        } else if (key == kKeyBack && m_filesPage > 0) {
+            ShowFiles(out, m_filesPage - 1);
+        } else if (key == kKeyIndex || key == kKeyBack) {
+            ShowHome(out);
+        } else {
+            ShowFiles(out, m_filesPage);
+        }
         return true;
     }
     if (m_page == Page::FileDescription) {
@@ -83,8 +96,8 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
             if (!Keyword(text, out)) Message(out, "Choose Receive or Cancel");
             return true;
         }
-        // Cancel (the Guide key) and every other key: back to the list.
-        ShowFiles(out);
+        // Cancel (the Guide key) and every other key: back to the page of the list it came from.
+        ShowFiles(out, m_file / pages::kHitsPerPage);
         return true;
     }
     return false;

@@ -148,7 +148,7 @@ private:
     // Files area (session_files.cpp).
     bool FilesKeyword(const std::string& lowerText, Output& out);
     bool HandleFiles(const std::string& text, int key, Output& out);
-    void ShowFiles(Output& out);
+    void ShowFiles(Output& out, int page);
     void ShowFileDescription(Output& out, int file);
     void FeedTransfer(std::string_view bytes, Output& out);
 
@@ -217,6 +217,7 @@ private:
 
     // Files area.
     int m_file = -1;                         // the file whose description is shown
+    int m_filesPage = 0;                     // the page of the files list shown
     std::unique_ptr<files::Sender> m_sender; // the transfer holding the line
     bool m_afterTransfer = false;            // protocol bytes still on their way are dropped
 };
