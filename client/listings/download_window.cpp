@@ -191,6 +191,10 @@ ReceiveDialog::ReceiveDialog(QWidget* frame, PendingDownload job) : QDialog(fram
     m_name = blueText(MakeLabel(this, kIdFileName, QRect(120, 48, 210, 20), QString::fromLocal8Bit(m_job.shownName.c_str()),
                                 Qt::AlignLeft | Qt::AlignVCenter));
     m_name->setAccessibleName(QStringLiteral("File name"));
+    // A long chosen name is cut with an ellipsis; the whole name is its tool tip.
+    const QString shown = QString::fromLocal8Bit(m_job.shownName.c_str());
+    m_name->setText(m_name->fontMetrics().elidedText(shown, Qt::ElideMiddle, m_name->width()));
+    m_name->setToolTip(shown);
     MakeLabel(this, 0, QRect(10, 72, 110, 20), QStringLiteral("Time Remaining:"), Qt::AlignLeft | Qt::AlignVCenter);
     m_estimate = blueText(MakeLabel(this, kIdEstimate, QRect(120, 72, 130, 20), QString(), Qt::AlignLeft | Qt::AlignVCenter));
     m_estimate->setAccessibleName(QStringLiteral("Time remaining"));
