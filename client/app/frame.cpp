@@ -780,7 +780,8 @@ void FrameWindow::MinimiseServiceWindows() {
             const QString cls = WindowClassName(w);
             bool service = false;
             for (const char* name : kServiceClasses) service = service || cls == QLatin1String(name);
-            if (service) w->showMinimized();
+            // A hidden pane stays hidden: minimising shows a window.
+            if (service && !w->isHidden()) w->showMinimized();
         }
     }
 }

@@ -5,9 +5,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -22,6 +26,7 @@
 #include "routing/callbacks.h"
 #include "session/dialogs.h"
 #include "testing/environment.h"
+#include "ui/badge_line.h"
 #include "ui/colours.h"
 #include "ui/command.h"
 #include "ui/focus_ring.h"
@@ -912,6 +917,52 @@ TEST_F(ShellTest, BoundedInputCutsWhatCameInAndSaysWhy) {
         if (!frame.texts.empty()) EXPECT_EQ(frame.texts[0], kBufferFullNotice) << r.name;
     }
     SetMainFrame(realFrame, realArea);
+}
+
+// Cascade and Tile minimise the service panes that show and leave hidden ones hidden.
+TEST_F(ShellTest, CascadeAndTileLeaveHiddenPanesHidden) {
+    MakeFrame();
+    const QString paneClass = QStringLiteral("vexaHitlistClass");
+    if (!IsWindowClassRegistered(paneClass))
+        RegisterWindowClass({paneClass, ClassBackground::None, [](QWidget* p, const CmdArg&) -> QWidget* { return new QWidget(p); }});
+    for (const int command : {1011, 1012}) {
+        auto* page = new QWidget;
+        QMdiSubWindow* doc = m_frame->Documents()->addSubWindow(page);
+        doc->show();
+        QWidget* shown = CreateWindowOfClass(paneClass, page);
+        QWidget* hidden = CreateWindowOfClass(paneClass, page);
+        shown->show();
+        hidden->hide();
+        SendCommand(m_frame, command);
+        EXPECT_TRUE(hidden->isHidden()) << command;
+        EXPECT_TRUE(shown->isMinimized()) << command;
+        delete doc;
+    }
+}
+
+// A badge has rounded corners, not the ends of a pill: near the middle of its left edge, a little
+// above the centre line, the badge is painted.
+TEST_F(ShellTest, BadgeCornersAreRoundedNotAPill) {
+    ASSERT_TRUE(RegisterShellClasses());
+    QListWidget list;
+    list.addItem(QStringLiteral("~xyNEW!~Rest of it."));
+    list.resize(300, 40);
+    auto* delegate = new BadgeLineDelegate(&list);
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, 300, 30);
+    option.state = QStyle::State_Enabled;
+    QImage image(300, 30, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QPainter painter(&image);
+    delegate->paint(&painter, option, list.model()->index(0, 0));
+    painter.end();
+    const QFontMetrics fm(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    const int h = fm.height();
+    const int top = (30 - h) / 2;
+    // The badge's left edge is at x 10; a pill's end would leave (11, top + h/4) white.
+    const QColor c = image.pixelColor(11, top + h / 4);
+    EXPECT_GT(c.red(), 150);
+    EXPECT_LT(c.green(), 100) << "corner at (11, " << top + h / 4 << ") is not the badge's red";
 }
 
 // --- Focus ring ----------------------------------------------------------------------------------

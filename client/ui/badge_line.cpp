@@ -32,7 +32,9 @@ void BadgeLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const QRect badge(r.x() + 10, r.y() + (r.height() - h) / 2, w + 6, h);
         painter->setPen(Qt::NoPen);
         painter->setBrush(Shared().hbrRed);
-        painter->drawRoundedRect(badge, (w + 6) / 2.0 - 4, h / 2.0 + 4, Qt::AbsoluteSize);
+        // The corners' ellipse is half the badge wide less 4 and half its height plus 4; a Qt radius
+        // is half the ellipse's size.
+        painter->drawRoundedRect(badge, ((w + 6) / 2.0 - 4) / 2, (h / 2.0 + 4) / 2, Qt::AbsoluteSize);
         painter->setFont(fixed);
         painter->setPen(Qt::white);
         painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, QString::fromLatin1(line.badge.c_str()));
