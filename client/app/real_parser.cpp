@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "routing/callbacks.h"
+#include "ui/page_trace.h"
 #include "vidparse.h"
 
 namespace zlvo {
@@ -22,6 +23,7 @@ int ParserSendData(std::uint16_t type, std::int16_t value, const char* text) { r
 void ParserClose() { CLOSEVIDPARSE(); }
 
 void ParserFeed(const std::uint8_t* data, int length) {
+    trace::MarkBlockToParser();
     MINITELTOGUI(reinterpret_cast<const char*>(data), static_cast<std::uint16_t>(length));
 }
 

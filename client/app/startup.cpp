@@ -9,6 +9,7 @@
 
 #include "app/frame.h"
 #include "ui/bitmaps.h"
+#include "ui/page_trace.h"
 #include "ui/resources.h"
 #include "ui/sound.h"
 #include "zlv/atomic_file.h"
@@ -72,6 +73,7 @@ bool StartShell() {
     LoadBitmapLibrary();
     const QVector<QRgb> palette = PaletteFromBitmap(kBmpLogo, nullptr);
     CreateSharedResources(palette);
+    trace::InitPageTraceFromSettings();
     return RegisterShellClasses();
 }
 

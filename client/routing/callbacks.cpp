@@ -8,6 +8,7 @@
 
 #include "routing/local_actions.h"
 #include "ui/command.h"
+#include "ui/page_trace.h"
 #include "zlv/global_memory.h"
 
 namespace zlvo::routing {
@@ -59,7 +60,7 @@ void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_
         case K::Post: PostCommandText(frame, a.command, argText, value); break; // the text is copied
         case K::Beep: Beep(); break;
         case K::Busy: SetBusyCursor(true); break;
-        case K::Ready: SetBusyCursor(false); break;
+        case K::Ready: SetBusyCursor(false); trace::MarkPageComplete(); break;
         case K::DebugTitle: Debug(std::string("title = ") + (text ? text : "") + "\n"); break;
         case K::DebugData: {
             const bool tooBig = text && std::strlen(text) >= 1023;
@@ -107,7 +108,10 @@ std::uint32_t CopyGlobalBlock(std::uint32_t handle) {
     zlv::GlobalUnlock(handle);
     return copy;
 }
-void SHOWPAGE(std::uint16_t pageId) { RunFrameActions(TranslatePage(pageId), nullptr, 0, 0); }
+void SHOWPAGE(std::uint16_t pageId) {
+    trace::MarkPageShown(pageId);
+    RunFrameActions(TranslatePage(pageId), nullptr, 0, 0);
+}
 void SHOWDIALOG(std::uint16_t dialogId) { RunFrameActions(TranslateDialog(dialogId), nullptr, 0, 0); }
 int SETDATA(std::uint16_t dataId, std::uint16_t index, const char* text) {
     RunFrameActions(TranslateData(dataId, index), text, index, 0);

@@ -1,0 +1,110 @@
+// The page trace: time stamps of the last block to the parser and of the first paint after it.
+#include "ui/page_trace.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiSubWindow>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+
+#include "ui/settings.h"
+
+namespace zlvo::trace {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TraceState {
+    bool enabled = false;
+    bool toFile = false;
+    bool filterInstalled = false;
+    Clock::time_point lastBlock{};
+    Clock::time_point pendingBlock{};
+    bool pending = false;
+    int kind = 0;
+    std::vector<PageSample> samples;
+};
+
+TraceState& State() {
+    static TraceState state;
+    return state;
+}
+
+void Record(Clock::time_point painted) {
+    TraceState& s = State();
+    s.pending = false;
+    const PageSample sample{
+        s.kind, std::chrono::duration_cast<std::chrono::microseconds>(painted - s.pendingBlock).count()};
+    s.samples.push_back(sample);
+    if (s.toFile) {
+        if (std::FILE* f = std::fopen("page-trace.log", "a")) {
+            std::fprintf(f, "%d %lld\n", sample.kind, static_cast<long long>(sample.blockToPaint_us));
+            std::fclose(f);
+        }
+    }
+}
+
+// Watches paint events: the first one of a widget inside a document window ends the pending page.
+class PaintWatch final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && State().pending && watched->isWidgetType()) {
+            for (QObject* o = watched; o; o = o->parent()) {
+                if (qobject_cast<QMdiSubWindow*>(o)) {
+                    Record(Clock::now());
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+void InstallFilter() {
+    TraceState& s = State();
+    if (s.filterInstalled || !qApp) return;
+    qApp->installEventFilter(new PaintWatch(qApp));
+    s.filterInstalled = true;
+}
+
+} // namespace
+
+void EnablePageTrace(bool on, bool toFile) {
+    TraceState& s = State();
+    s.enabled = on;
+    s.toFile = on && toFile;
+    s.pending = false;
+    if (on) InstallFilter();
+}
+
+void InitPageTraceFromSettings() {
+    if (settings::GetInt("PageTrace", 0) == 1) EnablePageTrace(true, true);
+}
+
+bool PageTraceEnabled() { return State().enabled; }
+
+void MarkBlockToParser() {
+    if (State().enabled) State().lastBlock = Clock::now();
+}
+
+void MarkPageShown(int kind) {
+    if (State().enabled) State().kind = kind;
+}
+
+void MarkPageComplete() {
+    TraceState& s = State();
+    if (!s.enabled) return;
+    s.pendingBlock = s.lastBlock;
+    s.pending = true;
+}
+
+std::vector<PageSample> PageSamples(bool take) {
+    if (!take) return State().samples;
+    std::vector<PageSample> out;
+    out.swap(State().samples);
+    return out;
+}
+
+} // namespace zlvo::trace
