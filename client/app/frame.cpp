@@ -17,8 +17,11 @@
 #include <QUrl>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
+#include <utility>
 
+#include "app/startup.h"
 #include "routing/callbacks.h"
 #include "routing/local_actions.h"
 #include "routing/session_start.h"
@@ -47,6 +50,9 @@ using namespace conn;
 
 namespace {
 enum { kIconInfo = 0, kIconError = 1, kIconQuestion = 2, kIconWarning = 3 };
+
+// The frame's place, size and state, as Qt saves them (base64).
+constexpr const char* kFrameGeometryKey = "FrameGeometry";
 
 // Commands whose windows come from other areas: under construction until an area handles them.
 const int kLaterWindows[] = {1010, 1021, 1022, 1030, 1031, 1032, 1033, 3170, 1042, 1046, 1038, 1039, 1040};
@@ -294,6 +300,9 @@ void FrameWindow::MenusOnline() {
 // --- Timer and modem bytes -----------------------------------------------------------------------
 
 void FrameWindow::TimerTick() {
+    // A tick during one of the link's waits (the hang-up's pauses) would run the watchdogs or the
+    // script in the middle of it; it is skipped.
+    if (m_services.Waiting()) return;
     const TimerStep step = OnTimerTick(m_services.Phase(), m_nTimerCount);
     m_nTimerCount = step.timerCount;
     switch (step.action) {
@@ -349,7 +358,7 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
         PostCommand(this, logon == 1 ? 1017 : 1003);
         return 0;
     }
-    case 1005: RunInfoDialog(InfoDialog::About, QString(), this); return 0;
+    case 1005: RunInfoDialog(InfoDialog::About, QString::fromStdString(m_services.PasswordStoreStatus()), this); return 0;
     case 1006: Help(); return 0;
     case 1007:
     case 1008:
@@ -534,10 +543,41 @@ void FrameWindow::Logon() {
     CloseSignOn();
     m_signOn = new SignOnDialog(this, this);
     m_signOn->show();
+    ReportStartupStep("sign-on panel shown");
     if (m_bFirstLogon) {
         m_bFirstLogon = false;
-        if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, 3180);
+        // From a call of its own: a modal loop started in the same pass as the panel's show would
+        // leave the new windows unpainted on X11 until it ends.
+        QTimer::singleShot(0, this, [this]() {
+            if (!m_signOn) return;
+            if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, 3180);
+            // A new user gets the demo location and is asked only for a screen name and a password.
+            if (m_signOn && m_services.NeedsFirstRun() && m_services.RunFirstRun(this) && m_signOn) m_signOn->Refresh();
+        });
     }
+}
+
+void FrameWindow::PlaceOnScreen() {
+    // The last place and state (maximised, full screen) when it still fits a screen; Qt moves a
+    // window restored off every screen back onto one.
+    const QByteArray saved = QByteArray::fromBase64(QByteArray::fromStdString(settings::Get(kFrameGeometryKey)));
+    if (!saved.isEmpty() && restoreGeometry(saved)) return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Centred, four fifths of the screen, so the title bar and the edges stay in view.
+    const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
+    resize(size);
+    move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+}
+
+void FrameWindow::SaveGeometry() { settings::Set(kFrameGeometryKey, saveGeometry().toBase64().toStdString()); }
+
+void FrameWindow::StartNow() {
+    // The logo and the sign-on panel at once, instead of on the timer's first two ticks.
+    if (m_nTimerCount != -1) return;
+    m_nTimerCount = 4;
+    m_documents->SetShowLogo(true);
+    PostCommand(this, 1003);
 }
 
 void FrameWindow::Dial(bool guideUpdate) {
@@ -625,9 +665,17 @@ void FrameWindow::SetDialStatus(const char* text) {
     if (m_dialBox) SendCommandText(m_dialBox, 3173, text ? text : "");
 }
 
+void FrameWindow::HangUp() {
+    // The pauses turn the event loop: the window paints, and says what it is doing.
+    statusBar()->showMessage(QStringLiteral("Hanging up..."));
+    m_services.HangUpModem();
+    statusBar()->clearMessage();
+}
+
 void FrameWindow::CancelCall() {
     const std::int16_t phase = m_services.Phase();
-    m_services.HangUpModem();
+    m_services.SetPhase(kOffline); // nothing of the call may go on during the hang-up's pauses
+    HangUp();
     SetBusyCursor(false);
     MenusOffline();
     m_services.CloseScript();
@@ -656,20 +704,22 @@ void FrameWindow::LostConnection() {
     ShowNotice(false, false);
     if (m_dialBox) m_dialBox->Dismiss();
     MenusOffline();
-    m_services.HangUpModem();
+    HangUp();
     m_services.CloseParser();
     PostCommand(this, 2338);
     PostCommand(this, 1003);
 }
 
 void FrameWindow::Logoff(bool ask) {
+    const bool closeAfter = std::exchange(m_bCloseAfterLogoff, false);
     if (ask && ShowMessage(this, QStringLiteral("Disconnect from Host?"), Shared().appName, MsgIcon::Question,
                            MsgButtons::OkCancel) != kIdOk)
         return;
     const std::int16_t phase = m_services.Phase();
     // The service hears the sign-off before the modem is escaped and hung up.
     if (phase > kScript) m_services.SendData(1013, 0, nullptr);
-    m_services.HangUpModem();
+    m_services.SetPhase(kOffline); // nothing of the call may go on during the hang-up's pauses
+    HangUp();
     if (ask) PlaySound(QStringLiteral("goodbye.wav"));
     EndOfCallWindows();
     ShowNotice(true, false);
@@ -686,6 +736,11 @@ void FrameWindow::Logoff(bool ask) {
     }
     m_services.SetPhase(kOffline);
     if (ask) PostCommand(this, 2338);
+    if (closeAfter && ask) {
+        m_services.CloseLink();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
     PostCommand(this, 1003);
 }
 
@@ -861,6 +916,8 @@ void FrameWindow::StartCrosswordProgram() {
 
 void FrameWindow::closeEvent(QCloseEvent* event) {
     if (CloseNeedsLogoff(m_services.Phase())) {
+        // Exit while on line: the logoff question, and once it is answered OK the program ends.
+        m_bCloseAfterLogoff = true;
         PostCommand(this, 1004);
         event->ignore();
         return;
@@ -874,6 +931,7 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
     }
     if (m_dialBox) m_dialBox->Dismiss();
     if (m_help) m_help->close();
+    SaveGeometry();
     event->accept();
     if (m_bQuitOnClose) QCoreApplication::quit();
 }

@@ -47,6 +47,11 @@ public:
     // the address of its path, valid only during the call).
     Q_INVOKABLE void command(int id, quintptr param);
 
+    // Places the frame where it was last closed, else centred at four fifths of the screen.
+    void PlaceOnScreen();
+    void SaveGeometry();
+    // Starts the start-up sequence at once (the program calls it after showing the frame).
+    void StartNow();
     // The one-second timer's work (the timer calls it; tests may too).
     void TimerTick();
     // Bytes received while dialling.
@@ -100,6 +105,7 @@ private:
     void AfterConnect();
     void StartSession();
     void SessionUp();
+    void HangUp();               // HangUpModem with "Hanging up..." in the message bar
     void CancelCall();           // the dialing box's Cancel
     void LostConnection();
     void Logoff(bool ask);       // ask = false: the silent drop
@@ -128,6 +134,7 @@ private:
     bool m_bFirstLogon = true;
     bool m_bGuideUpdate = false;
     bool m_bQuitOnClose = false;
+    bool m_bCloseAfterLogoff = false; // the frame's close asked for the logoff
     int m_nScriptFlag = 0;
     QString m_dialString;
     conn::ModemScanner m_scanner;

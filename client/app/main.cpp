@@ -1,8 +1,6 @@
 // Entry point of the client: start-up in order, the frame window, the event loop, and clean-up.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include "app/frame.h"
 #include "app/startup.h"
@@ -11,11 +9,15 @@
 #include "ui/window_registry.h"
 
 int main(int argc, char** argv) {
+    zlvo::MarkProgramStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo Online"));
 
     QString error;
-    if (!zlvo::EnterWorkingDirectory(zlvo::InstalledDataDir(), &error)) {
+    const QString dataDir = zlvo::InstalledDataDir();
+    if (dataDir.isEmpty())
+        QMessageBox::warning(nullptr, QStringLiteral("Zelvo Online"), zlvo::MissingDataText());
+    if (!zlvo::EnterWorkingDirectory(dataDir, &error)) {
         QMessageBox::critical(nullptr, QStringLiteral("Zelvo Online"), error);
         return 1;
     }
@@ -24,11 +26,14 @@ int main(int argc, char** argv) {
 
     QWidget* frame = zlvo::CreateWindowOfClass(QStringLiteral("vexaAppMainClass"), nullptr);
     if (!frame) return 0;
-    if (auto* shell = dynamic_cast<zlvo::FrameWindow*>(frame)) shell->SetQuitOnClose(true);
+    auto* shell = dynamic_cast<zlvo::FrameWindow*>(frame);
+    if (shell) shell->SetQuitOnClose(true);
     frame->setWindowIcon(QIcon(QPixmap::fromImage(zlvo::ProgramImage(zlvo::kBmpIcon))));
-    if (QScreen* screen = QGuiApplication::primaryScreen()) frame->setGeometry(screen->availableGeometry());
-    zlvo::StartSounds();
+    if (shell) shell->PlaceOnScreen();
     frame->show();
+    // The sign-on panel comes first; the sounds start while it is on screen.
+    if (shell) shell->StartNow();
+    QMetaObject::invokeMethod(&app, [] { zlvo::StartSounds(); }, Qt::QueuedConnection);
 
     const int result = app.exec();
     delete frame;

@@ -1,6 +1,8 @@
 // The connection services over the real libraries: the serial link, the login-script library, the
 // page-stream parser and the connection setup.
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -60,7 +62,13 @@ public:
             else
                 QApplication::restoreOverrideCursor();
         };
-        hooks.wait = WaitOverride();
+        hooks.wait = [](std::uint32_t delay_ms) {
+            if (WaitOverride()) {
+                WaitOverride()(delay_ms);
+                return;
+            }
+            WaitTurningTheLoop(delay_ms);
+        };
         SetLinkFrameHooks(std::move(hooks));
         SetLinkReceiver(1, [modemBytes](const std::uint8_t* data, int length) {
             modemBytes(data, length);
@@ -107,6 +115,7 @@ public:
     void WaitOneSecond() override { zlvo::WaitOneSecond(); }
     void FlushQueues() override { FlushLinkQueues(); }
     int CarrierLine() override { return LinkCarrierLine(); }
+    bool Waiting() const override { return LinkWaiting(); }
 
     void InitScript() override {
         INITNETWORKSCRIPT();
@@ -153,6 +162,9 @@ public:
     }
     int RunSetupDirectory(QWidget* parent) override { return setup::OpenDirectory(parent); }
     void SyncScreenNameBack() override { setup::SyncScreenNameBack(); }
+    std::string PasswordStoreStatus() override { return setup::PasswordStoreStatus(); }
+    bool NeedsFirstRun() override { return setup::NeedsFirstRun(); }
+    bool RunFirstRun(QWidget* parent) override { return setup::RunFirstRun(parent); }
 
 private:
     void WatchCarrierLine(const std::uint8_t* data, int length) {
@@ -166,6 +178,15 @@ private:
 };
 
 } // namespace
+
+// A wait of the link that keeps the window alive: the event loop turns (painting, timers) while
+// user input is held back until the wait ends, so nothing the user does can start in the middle of
+// a hang-up or a paced write; the link holds its receive notification meanwhile.
+void WaitTurningTheLoop(std::uint32_t delay_ms) {
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(delay_ms), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void SetServiceWaitForTesting(std::function<void(std::uint32_t)> wait) { WaitOverride() = std::move(wait); }
 

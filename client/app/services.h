@@ -46,6 +46,8 @@ public:
     virtual void FlushQueues() = 0;
     // The port's carrier: -1 without modem lines, else 1 up, 0 down.
     virtual int CarrierLine() { return -1; }
+    // True while one of the link's waits turns the event loop.
+    virtual bool Waiting() const { return false; }
 
     // Login-script library.
     virtual void InitScript() = 0;          // INITNETWORKSCRIPT and the five callbacks
@@ -63,12 +65,23 @@ public:
     virtual DialTimeSettings ReadDialSettings() = 0;
     virtual int RunSetupDirectory(QWidget* parent) = 0; // 1 when it ended with Logon to Service
     virtual void SyncScreenNameBack() = 0;
+    // Where passwords are kept, in words, for the About box.
+    virtual std::string PasswordStoreStatus() { return {}; }
+    // The first run (no connection setup ever made): make the demo location through one dialog.
+    virtual bool NeedsFirstRun() { return false; }
+    virtual bool RunFirstRun(QWidget* parent) {
+        (void)parent;
+        return false;
+    }
 };
 
 // The real libraries: the serial link, `network`, `vidparse` and the connection setup.
 ConnectionServices& RealServices();
-// Replaces the link's blocking waits (the second after the modem set-up, the hang-up pauses, the
-// script pacing) for tests; an empty function restores them.
+// Replaces the link's waits (the second after the modem set-up, the hang-up pauses, the script
+// pacing) for tests; an empty function restores them. The real waits keep the event loop turning
+// (painting and timers; user input waits until they end).
 void SetServiceWaitForTesting(std::function<void(std::uint32_t delay_ms)> wait);
+// The real wait: the event loop turns for `delay_ms` without user input.
+void WaitTurningTheLoop(std::uint32_t delay_ms);
 
 } // namespace zlvo

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
@@ -23,15 +25,37 @@ namespace zlvo {
 
 namespace {
 void* g_hFaceLibrary = nullptr;
+QElapsedTimer g_sinceStart;
 } // namespace
 
+void MarkProgramStart() { g_sinceStart.start(); }
+
+void ReportStartupStep(const char* what) {
+    if (!g_sinceStart.isValid() || !qEnvironmentVariableIsSet("ZELVO_TIMING")) return;
+    std::fprintf(stderr, "zlvo: %s after %lld ms\n", what, static_cast<long long>(g_sinceStart.elapsed()));
+}
+
+QStringList DataDirCandidates() {
+    QStringList candidates;
+    const QString chosen = qEnvironmentVariable("ZELVO_DATA");
+    if (!chosen.isEmpty()) candidates << QDir(chosen).absolutePath();
+    // The build tree and an installation lay the data out alike, beside bin/.
+    candidates << QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../share/zelvo/data")));
+    return candidates;
+}
+
 QString InstalledDataDir() {
-    const QDir exe(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {exe.absoluteFilePath(QStringLiteral("../../data")),
-                                     exe.absoluteFilePath(QStringLiteral("../share/zelvo/data"))}) {
-        if (QFileInfo(candidate).isDir()) return QDir(candidate).canonicalPath();
+    for (const QString& candidate : DataDirCandidates()) {
+        if (QFileInfo(candidate + QStringLiteral("/therules.txt")).isFile()) return QDir(candidate).canonicalPath();
     }
     return {};
+}
+
+QString MissingDataText() {
+    return QStringLiteral("Zelvo Online could not find its data folder (the rules, the modem list, the telephone book "
+                          "and the help). It looked in:\n\n%1\n\nBuild the program again (the build places the data "
+                          "beside bin/), reinstall it, or name the folder in the environment variable ZELVO_DATA.")
+        .arg(DataDirCandidates().join(QLatin1Char('\n')));
 }
 
 bool EnterWorkingDirectory(const QString& dataDir, QString* error) {

@@ -40,6 +40,7 @@ bool g_offInPhase0 = false; // a notification came while nothing reads
 bool g_offOverrun = false;  // the second overrun: off until the next open
 bool g_offNested = false;   // a notification arrived while a pass was running
 bool g_inPump = false;
+bool g_inWait = false;      // a wait is running (the frame's hook may turn the event loop)
 
 bool WatchOn() { return g_link.idComDev != 0 && g_watchWanted && !g_offInPhase0 && !g_offOverrun && !g_offNested; }
 
@@ -71,7 +72,17 @@ void Capture(bool on) {
 // Waits at least `delay_ms` on the tick count; the 32-bit difference survives a wrap.
 void WaitAtLeast(std::uint32_t delay_ms) {
     if (g_hooks.wait) {
+        // The hook may turn the event loop: a receive notification meanwhile waits for the end.
+        const bool outer = !g_inWait;
+        g_inWait = true;
         g_hooks.wait(delay_ms);
+        if (outer) {
+            g_inWait = false;
+            if (g_offNested && !g_inPump) {
+                g_offNested = false;
+                ApplyWatch();
+            }
+        }
         return;
     }
     std::uint32_t start = zlv::TickCount();
@@ -352,6 +363,8 @@ int LinkCarrierLine() {
     return zlv::comm::CarrierDetect(g_link.idComDev) ? 1 : 0;
 }
 
+bool LinkWaiting() { return g_inWait; }
+
 std::int16_t LinkPortId() { return g_link.idComDev; }
 std::uint16_t LinkOverruns() { return nOverruns; }
 std::string LinkOpenError() { return g_openError; }
@@ -361,9 +374,9 @@ int LinkNotifyFd() { return g_link.idComDev != 0 ? zlv::comm::NotifyFd(g_link.id
 void OnLinkNotification() {
     if (g_link.idComDev == 0)
         return;
-    if (g_inPump) {
-        // A nested event loop (a modal box inside a receiver) must not start a second pass; the
-        // running pass reads what waits, and the watch resumes when it ends.
+    if (g_inPump || g_inWait) {
+        // A nested event loop (a modal box inside a receiver, a wait) must not start a pass; the
+        // running pass or the code after the wait reads what waits, and the watch resumes then.
         g_offNested = true;
         ApplyWatch();
         return;

@@ -97,9 +97,12 @@ bool PumpLink();
 // flushed, DTR dropped, "+++" and "ath\r" with the one-second pauses;
 // hourglass and mouse capture around it. The port stays open.
 void HangUpModem();
-// Blocking waits of 1000 ms and 200 ms (32-bit tick arithmetic; no messages processed).
+// Waits of 1000 ms and 200 ms: through the frame's wait hook when set (which may turn the event
+// loop; receive notifications are held until the wait ends), else blocking on the tick count.
 void WaitOneSecond();
 void WaitPace();
+// True while such a wait runs (the frame's timer skips its tick then).
+bool LinkWaiting();
 
 // Discards both port queues (download start).
 void FlushLinkQueues();

@@ -26,6 +26,7 @@ const SecretSchema* Schema() {
 
 struct State {
     std::optional<bool> available;
+    std::string reason; // why no store is reachable, in words
     bool told = false;
     bool toldPlainKept = false;
     std::map<std::string, std::string> memory; // reference -> password, this run only
@@ -47,10 +48,16 @@ void TellOnce() {
         std::fprintf(stderr, "zlvo: %s\n", kStoreMissingText);
 }
 
+std::string ErrorText(GError* error) {
+    return error && error->message ? std::string(": ") + error->message : std::string();
+}
+
 bool Probe() {
+    State& s = Global();
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
     if (service == nullptr) {
+        s.reason = "no password store (Secret Service) answers on this desktop's session bus" + ErrorText(error);
         if (error) g_error_free(error);
         return false;
     }
@@ -59,7 +66,10 @@ bool Probe() {
     bool ok = false;
     if (collection != nullptr) {
         ok = !secret_collection_get_locked(collection);
+        if (!ok) s.reason = "the password store's default keyring is locked";
         g_object_unref(collection);
+    } else {
+        s.reason = "the password store has no default keyring" + ErrorText(error);
     }
     if (error) g_error_free(error);
     g_object_unref(service);
@@ -103,6 +113,7 @@ std::string Protect(const std::string& password, const std::string& label) {
         if (stored) return ref;
         // The store went away or refused: fall back to this run's memory, as without a store.
         Global().available = false;
+        Global().reason = "the password store refused to keep the password";
     }
     TellOnce();
     Global().memory[ref] = password;
@@ -156,13 +167,22 @@ void TellPlainKept(const std::string& file) {
         std::fprintf(stderr, "zlvo: %s\n", text.c_str());
 }
 
+std::string UnavailableReason() {
+    StoreAvailable();
+    return Global().available.value_or(false) ? std::string() : Global().reason;
+}
+
 bool IsMemoryOnly(const std::string& stored) { return Global().memory.count(stored) > 0; }
 
-void ForceUnavailableForTesting() { Global().available = false; }
+void ForceUnavailableForTesting() {
+    Global().available = false;
+    Global().reason = "no password store in this test";
+}
 
 void ResetForTesting() {
     State& s = Global();
     s.available.reset();
+    s.reason.clear();
     s.told = false;
     s.toldPlainKept = false;
     s.memory.clear();

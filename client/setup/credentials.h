@@ -40,6 +40,9 @@ extern const char* const kStoreMissingText;
 // store runs (through the same handler as the missing-store notice).
 void TellPlainKept(const std::string& file);
 
+// Why no store is reachable, in words ("" while one is).
+std::string UnavailableReason();
+
 // True for a reference this run keeps in memory only (it will not resolve in the next run).
 bool IsMemoryOnly(const std::string& stored);
 

@@ -9,9 +9,13 @@
 #include "credentials.h"
 #include "setup.h"
 #include "ui/message_box.h"
+#include "zlv/profile.h"
 
 namespace zlvo::setup {
 namespace {
+
+// Set once the user has been told that no password store runs.
+constexpr const char* kStoreNoticeShownKey = "PasswordStoreNoticeShown";
 
 MessageHook& Hook() {
     static MessageHook hook;
@@ -59,11 +63,29 @@ QWidget* MessageParent() { return Parent().data(); }
 
 void SetMessageParent(QWidget* parent) { Parent() = parent; }
 
+std::string PasswordStoreNoticeText() {
+    const std::string reason = credentials::UnavailableReason();
+    return std::string(credentials::kStoreMissingText) + "\n\nReason: " + reason + ".";
+}
+
 void InstallStoreNotice() {
     if (credentials::HasUnavailableHandler()) return;
     credentials::SetUnavailableHandler([](const std::string& text) {
-        ShowNotice(MessageParent(), Notice{text, "Warning", Icon::Warning, false});
+        if (text != credentials::kStoreMissingText) {
+            ShowNotice(MessageParent(), Notice{text, "Warning", Icon::Warning, false});
+            return;
+        }
+        // The missing store once for good, not at every start: the About box keeps saying it.
+        if (zlv::profile::GetUserInt(kSettingsSection, kStoreNoticeShownKey, 0) != 0) return;
+        zlv::profile::WriteUserString(kSettingsSection, kStoreNoticeShownKey, "1");
+        ShowNotice(MessageParent(), Notice{PasswordStoreNoticeText(), "Warning", Icon::Warning, false});
     });
+}
+
+std::string PasswordStoreStatus() {
+    if (credentials::StoreAvailable())
+        return "Passwords are kept in the desktop's password store (Secret Service).";
+    return PasswordStoreNoticeText();
 }
 
 } // namespace zlvo::setup

@@ -21,6 +21,14 @@ int OpenDirectory(QWidget* parent);
 // The same as OpenDirectory, under the name the menus use.
 int RunCommunicationsSetup(QWidget* parent);
 
+// The first run: true while no connection setup was ever made (no setup in ZLVO.PRF, no screen
+// name and no active configuration ever written to the settings section).
+bool NeedsFirstRun();
+// Makes the "Demo service" location (the built-in demo service, network "Direct") after asking for
+// a screen name and a password in one dialog over `parent`, and makes it the active setup in
+// ZLVO.PRF and the settings section. True when it was made; false when cancelled or refused.
+bool RunFirstRun(QWidget* parent);
+
 // Copies the settings section's screen name and password into the active record of ZLVO.PRF.
 // Call it every time the frame puts its menus into the offline state. Silent on every failure.
 void SyncScreenNameBack();
@@ -65,6 +73,10 @@ struct DialSettings {
     std::string problem;
 };
 DialSettings ReadDialSettings();
+
+// Where the passwords are kept, in words, for the About box: the password store, or the notice that
+// none runs with its reason (the notice itself is shown only once, the first time it applies).
+std::string PasswordStoreStatus();
 
 // The window over which setup messages without an owner (the one-time notice that no credential
 // store is running, the missing MODEM.DAT notice) are shown; null means no owner.

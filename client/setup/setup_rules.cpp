@@ -203,4 +203,35 @@ Refusal CheckAdvancedDial(const DialForm& form, const Ask& ask, Notices& notices
     return {};
 }
 
+DemoSetup MakeDemoSetup(const std::string& screenName, const std::string& password, const std::string& account,
+                        const std::string& accountPassword, const ModemTable& modems, const PhoneBook& book) {
+    DemoSetup out;
+    const ModemEntry first = modems.empty() ? ModemEntry{} : modems.front();
+    out.record = NewSetupRecord(first.init, first.reset);
+    SettingsForm form;
+    form.location = kDemoLocationName;
+    form.areaCode = "212";
+    form.network = 0;
+    form.networkName = book.networks.empty() ? "Direct" : book.networks.front();
+    constexpr int kSpeed9600 = 1;
+    const std::vector<AccessNumber> numbers = NumbersFor(book, 0, kSpeed9600);
+    const std::string bookNumber = numbers.empty() ? "(212)555-0101" : numbers.front().szBookNumber;
+    form.phone = NumberToDial(bookNumber, IsLongDistance(form.areaCode, bookNumber));
+    form.account = account;
+    form.accountPassword = accountPassword;
+    form.screenName = screenName;
+    form.password = password;
+    form.port = 1; // COM2, mapped to the built-in demo service
+    form.speed = kSpeed9600;
+    form.modem = 0;
+    const SettingsOutcome checked = CheckSettings(form, "", modems, out.record);
+    out.refusal = checked.refusal;
+    if (!out.refusal) out.refusal = FinishSettings(form, modems, out.record);
+    if (out.refusal) return out;
+    out.record.szLocation = kDemoLocationName; // the checks turn its blank into an underscore
+    out.password = checked.password;
+    out.accountPassword = checked.accountPassword;
+    return out;
+}
+
 } // namespace zlvo::setup

@@ -8,6 +8,7 @@
 
 #include "modem_db.h"
 #include "notice.h"
+#include "phone_book.h"
 #include "profile_db.h"
 
 namespace zlvo::setup {
@@ -69,6 +70,20 @@ struct DialForm {
 // the dialog are appended to `notices`. Recomposes the dial prefix when all is well.
 Refusal CheckAdvancedDial(const DialForm& form, const Ask& ask, Notices& notices, SetupRecord& record);
 DialForm DialFormOf(const SetupRecord& record);
+
+// The location a first run makes for the demo service built into the client: COM2 (the built-in
+// port), network "Direct" (no login script), the book's first Direct number at 9600 in area 212,
+// and the demo carrier account. The screen name and password go through the Settings checks, so a
+// refusal carries the Settings dialog's message. Returns the record, ready to append, and the plain
+// passwords for the caller to protect.
+inline constexpr const char* kDemoLocationName = "Demo service";
+struct DemoSetup {
+    Refusal refusal;
+    SetupRecord record;
+    std::string password, accountPassword;
+};
+DemoSetup MakeDemoSetup(const std::string& screenName, const std::string& password, const std::string& account,
+                        const std::string& accountPassword, const ModemTable& modems, const PhoneBook& book);
 
 // Texts shared with the dialogs.
 std::string NonNumeric(const std::string& fieldName);

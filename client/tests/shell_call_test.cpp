@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QTimer>
+#include <filesystem>
 
 #include "app/frame.h"
 #include "app/services.h"
+#include "setup_dialogs.h"
 #include "session/dialogs.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
@@ -106,6 +110,33 @@ TEST_F(CallTest, SignOnThroughThePasswordPromptBringsTheSessionUp) {
     EXPECT_EQ(m_messages.back(), "Lost Connection to Host\n  Please Reconnect");
 }
 
+TEST_F(CallTest, FirstRunMakesTheDemoLocationThroughOneDialogAndConnects) {
+    // A new user: no connection setup, an empty settings section, the rules never read.
+    delete m_frame;
+    m_frame = nullptr;
+    std::filesystem::remove("ZLVO.PRF");
+    ASSERT_TRUE(zlv::profile::WriteString(zlv::profile::UserProfilePath(), "Zelvo Online", nullptr, nullptr));
+    SetModalHook([this](QDialog* d) {
+        m_modals.push_back(d->objectName().toStdString());
+        if (auto* first = qobject_cast<setup::FirstRunDialog*>(d)) first->SetFields("newbie1", "pass7");
+        Screenshot(d, d->objectName().toLatin1().constData());
+        return static_cast<int>(QDialog::Accepted);
+    });
+    m_frame = new FrameWindow(RealServices(), nullptr);
+    m_frame->show();
+    m_frame->StartNow();
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr && m_modals.size() >= 2; }));
+    EXPECT_EQ(m_modals, (std::vector<std::string>{"FIRSTTIMEMESSAGE", "FIRSTRUNDLG"}));
+    EXPECT_EQ(settings::Get("ConfigurationName"), "Demo service");
+    EXPECT_EQ(settings::Get("UserID"), "newbie1");
+    EXPECT_EQ(m_frame->SignOn()->findChildren<QLineEdit*>().front()->text(), QStringLiteral("Demo service"));
+    SendCommand(m_frame->SignOn(), 4006);
+    EXPECT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; }))
+        << "phase " << m_frame->Phase() << (m_messages.empty() ? "" : ", " + m_messages.front());
+    EXPECT_EQ(m_frame->Phase(), 4);
+    EXPECT_EQ(m_modals.size(), 2u); // nothing else was asked
+}
+
 // Signs on and waits for the welcome splash.
 #define ASSERT_SIGNED_ON()                                                                  \
     do {                                                                                    \
@@ -124,15 +155,54 @@ TEST_F(CallTest, LostCarrierOnceTheSessionIsUp) {
     EXPECT_EQ(m_frame->SysBar(), nullptr);
 }
 
-TEST_F(CallTest, ClosingTheFrameWhileConnectedAsksFirst) {
+TEST_F(CallTest, ClosingTheFrameWhileConnectedAsksFirstThenQuits) {
     ASSERT_SIGNED_ON();
     m_frame->close();
     EXPECT_TRUE(RunUntil([this] { return !m_messages.empty(); }));
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
-    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_TRUE(RunUntil([this] { return !m_frame->isVisible(); })); // answered OK: hung up and closed
+    EXPECT_EQ(m_frame->Phase(), 0);
+}
+
+TEST_F(CallTest, ClosingTheFrameWhileConnectedAndCancellingStaysOnLine) {
+    ASSERT_SIGNED_ON();
+    SetMessageHook([this](const ShownMessage& m) {
+        m_messages.push_back(m.text.toStdString());
+        return static_cast<int>(kIdCancel);
+    });
+    m_frame->close();
+    EXPECT_TRUE(RunUntil([this] { return !m_messages.empty(); }));
     Pump(50);
-    EXPECT_EQ(m_frame->Phase(), 0); // answered OK: logged off, still open
-    EXPECT_NE(m_frame->SignOn(), nullptr);
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_frame->Phase(), 4);
+    // A later logoff from the menu returns to the sign-on panel rather than closing.
+    SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
+    SendCommand(m_frame, 1004);
+    EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    EXPECT_TRUE(m_frame->isVisible());
+}
+
+TEST_F(CallTest, HangUpKeepsTheEventLoopTurning) {
+    ASSERT_SIGNED_ON();
+    // The real waits, shortened: a timer must keep counting through the hang-up's pauses, and the
+    // message bar says what is going on.
+    std::vector<std::string> barTexts;
+    SetServiceWaitForTesting([this, &barTexts](std::uint32_t delay_ms) {
+        barTexts.push_back(m_frame->statusBar()->currentMessage().toStdString());
+        WaitTurningTheLoop(delay_ms / 50);
+    });
+    int ticks = 0;
+    QTimer counter;
+    QObject::connect(&counter, &QTimer::timeout, [&ticks] { ++ticks; });
+    counter.start(1);
+    SendCommand(m_frame, 1004);
+    const int ticksDuringHangUp = ticks;
+    SetServiceWaitForTesting([](std::uint32_t) {});
+    EXPECT_GT(ticksDuringHangUp, 0);
+    ASSERT_FALSE(barTexts.empty());
+    EXPECT_EQ(barTexts.front(), "Hanging up...");
+    EXPECT_EQ(m_frame->Phase(), 0);
+    EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(CallTest, DialTimeout) {

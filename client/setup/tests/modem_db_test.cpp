@@ -31,6 +31,21 @@ TEST(ModemTable, MissingFileIsBuiltWithTheTwoDefaultModems) {
     EXPECT_EQ((*table)[1].reset, "AT&F");
 }
 
+TEST(ModemTable, ShippedFileLoadsWithoutNoticesAndHoldsTheDefaultModems) {
+    Notices notices;
+    const auto shipped = LoadModemTable(SETUP_DATA_DIR "/MODEM.DAT", notices);
+    ASSERT_TRUE(shipped);
+    EXPECT_TRUE(notices.empty()) << notices.front().text;
+    const auto defaults = ParseModemTable(DefaultModemFile(), notices);
+    ASSERT_TRUE(defaults);
+    ASSERT_EQ(shipped->size(), defaults->size());
+    for (std::size_t i = 0; i < shipped->size(); ++i) {
+        EXPECT_EQ((*shipped)[i].name, (*defaults)[i].name);
+        EXPECT_EQ((*shipped)[i].init, (*defaults)[i].init);
+        EXPECT_EQ((*shipped)[i].reset, (*defaults)[i].reset);
+    }
+}
+
 TEST(ModemTable, FileContents) {
     const std::string name41(41, 'n');
     const std::string name40(40, 'n');

@@ -139,6 +139,44 @@ TEST(SettingsChecks, ChangedModemBringsItsStringsAndRecomposes) {
     EXPECT_EQ(record.nModem, 1);
 }
 
+TEST(DemoSetup, MadeFromTheShippedBookForTheBuiltInService) {
+    Notices notices;
+    const PhoneBook book = *LoadPhoneBook(SETUP_DATA_DIR "/ZLVO.FBK", notices);
+    const DemoSetup demo = MakeDemoSetup("viewer1", "pass1", "5550001", "zelvo1", kModems, book);
+    ASSERT_FALSE(demo.refusal) << demo.refusal.notice.text;
+    EXPECT_EQ(demo.record.szLocation, "Demo service");
+    EXPECT_EQ(demo.record.nPort, 1); // COM2: the built-in demo service
+    EXPECT_EQ(demo.record.nNetwork, 0);
+    EXPECT_EQ(demo.record.szNetworkName, "Direct");
+    EXPECT_EQ(demo.record.szPhoneNumber, "555-0101");
+    EXPECT_EQ(demo.record.szScreenName, "viewer1");
+    EXPECT_EQ(demo.record.szAccount, "5550001");
+    EXPECT_EQ(demo.record.szModemInit, "AT&F");
+    EXPECT_EQ(demo.record.szDialPrefix, "ATDT");
+    EXPECT_EQ(demo.password, "pass1");
+    EXPECT_EQ(demo.accountPassword, "zelvo1");
+}
+
+TEST(DemoSetup, ScreenNameAndPasswordGetTheSettingsMessages) {
+    const PhoneBook book{{"Direct"}, {}};
+    const struct {
+        const char* screenName;
+        const char* password;
+        Field field;
+        const char* caption;
+    } rows[] = {
+        {"", "pass1", Field::ScreenName, "Missing Field"},
+        {"my name", "pass1", Field::ScreenName, "Invalid Field"},
+        {"viewer1", "", Field::Password, "Missing Field"},
+        {"viewer1", "pa-ss", Field::Password, "Invalid Field"},
+    };
+    for (const auto& row : rows) {
+        const DemoSetup demo = MakeDemoSetup(row.screenName, row.password, "5550001", "zelvo1", kModems, book);
+        EXPECT_EQ(demo.refusal.field, row.field) << row.screenName << "/" << row.password;
+        EXPECT_EQ(demo.refusal.notice.caption, row.caption) << row.screenName << "/" << row.password;
+    }
+}
+
 TEST(AdvancedModemChecks, Rows) {
     struct Case {
         ModemForm form;
