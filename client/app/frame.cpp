@@ -51,6 +51,25 @@ using namespace conn;
 namespace {
 enum { kIconInfo = 0, kIconError = 1, kIconQuestion = 2, kIconWarning = 3 };
 
+// The keys a desktop user tries, each giving a frame command from any of the program's windows.
+struct DesktopKey {
+    QKeySequence::StandardKey key;
+    int command;
+};
+const DesktopKey kDesktopKeys[] = {
+    {QKeySequence::HelpContents, 1006}, // F1: Help
+    {QKeySequence::Quit, 1001},         // Ctrl+Q: Exit
+    {QKeySequence::Open, 1010},         // Ctrl+O: Open Record
+    {QKeySequence::Print, 1016},        // Ctrl+P: Print the active document
+};
+
+QString KeyTextOf(int command) {
+    for (const DesktopKey& k : kDesktopKeys)
+        if (k.command == command)
+            return QLatin1Char('\t') + QKeySequence(k.key).toString(QKeySequence::NativeText);
+    return {};
+}
+
 // The frame's place, size and state, as Qt saves them (base64).
 constexpr const char* kFrameGeometryKey = "FrameGeometry";
 
@@ -119,6 +138,16 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
     tab->setContext(Qt::WindowShortcut);
     connect(tab, &QShortcut::activated, this, [this]() { OnCommand(1018, {}); });
 
+    for (const DesktopKey& k : kDesktopKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(k.key), this);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        const int command = k.command;
+        connect(shortcut, &QShortcut::activated, this, [this, command]() {
+            // Not while a modal dialog waits for its answer.
+            if (!QApplication::activeModalWidget()) OnCommand(command, {});
+        });
+    }
+
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &FrameWindow::TimerTick);
@@ -168,7 +197,8 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
         return m;
     };
     auto item = [this, &set](QMenu* m, const QString& text, int id) {
-        QAction* a = m->addAction(text);
+        // The desktop keys are shown beside their items; the frame's shortcuts below press them.
+        QAction* a = m->addAction(text + KeyTextOf(id));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id]() { OnCommand(id, {}); });
         set.actions[id].push_back(a);
@@ -199,6 +229,7 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
     item(accessories, QStringLiteral("&Mail Manager"), 1030);
     item(accessories, QStringLiteral("&Beta Survey"), 1031);
     item(accessories, QStringLiteral("Cross&words"), 1034);
+    item(accessories, QStringLiteral("&Clip Library"), 1032);
 
     QMenu* settingsMenu = menu(QStringLiteral("&Settings"));
     item(settingsMenu, QStringLiteral("&Communications"), 1002);
@@ -542,6 +573,8 @@ void FrameWindow::Logon() {
     m_services.SetPhase(kOffline);
     CloseSignOn();
     m_signOn = new SignOnDialog(this, this);
+    // (80, 80) of the document area, wherever the frame is.
+    if (isVisible()) m_signOn->move(m_documents->mapToGlobal(QPoint(80, 80)));
     m_signOn->show();
     ReportStartupStep("sign-on panel shown");
     if (m_bFirstLogon) {

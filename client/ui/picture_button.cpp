@@ -3,6 +3,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 
 #include "ui/bitmaps.h"
 #include "ui/command.h"
@@ -35,6 +36,16 @@ int PictureButton::PressedBitmapId() const { return m_nPressed; }
 
 QSize PictureButton::sizeHint() const { return LibraryImage(m_nUp).size(); }
 
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    QAbstractButton::focusOutEvent(event);
+    update();
+}
+
 void PictureButton::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
         animateClick();
@@ -53,6 +64,14 @@ void PictureButton::paintEvent(QPaintEvent*) {
         painter.setPen(palette().color(QPalette::ButtonText));
         const QRect textRect = isDown() ? rect().translated(1, 1) : rect();
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, m_caption);
+    }
+    if (hasFocus()) {
+        // The focus ring: a black and white dashed frame, seen on dark and light pictures alike.
+        const QRect ring = rect().adjusted(1, 1, -2, -2);
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(ring);
+        painter.setPen(QPen(Qt::white, 2, Qt::DashLine));
+        painter.drawRect(ring);
     }
 }
 

@@ -23,6 +23,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     // Enter presses a focused picture button, as it does a push button.
     void keyPressEvent(QKeyEvent* event) override;
+    // The focus ring shows while the button has the keyboard focus.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int m_nUp;
