@@ -579,9 +579,11 @@ void FrameWindow::Logon() {
     ReportStartupStep("sign-on panel shown");
     if (m_bFirstLogon) {
         m_bFirstLogon = false;
-        // From a call of its own: a modal loop started in the same pass as the panel's show would
-        // leave the new windows unpainted on X11 until it ends.
-        QTimer::singleShot(0, this, [this]() {
+        // A moment after the panel is shown, so that it can paint before the modal loop starts.
+        constexpr int kAfterFirstPaint_ms = 250;
+        m_bFirstLogonPending = true;
+        QTimer::singleShot(kAfterFirstPaint_ms, this, [this]() {
+            m_bFirstLogonPending = false;
             if (!m_signOn) return;
             if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, 3180);
             // A new user gets the demo location and is asked only for a screen name and a password.

@@ -69,6 +69,8 @@ public:
     SplashDialog* Splash() const { return Shown(m_splash); }
     QDialog* HostPrompt() const { return Shown(m_hostPrompt); }
     QString DialString() const { return m_dialString; }
+    // True from the first Logon until its rules and first-run dialogs have been shown.
+    bool FirstLogonPending() const { return m_bFirstLogonPending; }
     bool GuideUpdate() const { return m_bGuideUpdate; }
     DocumentAreaWidget* Documents() const { return m_documents; }
     QAction* MenuAction(MenuKind kind, int id) const;
@@ -135,6 +137,7 @@ private:
     bool m_bGuideUpdate = false;
     bool m_bQuitOnClose = false;
     bool m_bCloseAfterLogoff = false; // the frame's close asked for the logoff
+    bool m_bFirstLogonPending = false; // the rules and first-run dialogs are still to come
     int m_nScriptFlag = 0;
     QString m_dialString;
     conn::ModemScanner m_scanner;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QImage>
@@ -51,6 +52,14 @@ void Pump() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Runs the event loop until the first Logon's dialogs (rules, first run) have had their turn.
+void PumpFirstLogon(const FrameWindow* frame) {
+    QElapsedTimer t;
+    t.start();
+    while (frame->FirstLogonPending() && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    Pump();
 }
 
 class ShellTest : public ::testing::Test {
@@ -118,6 +127,7 @@ protected:
         m_frame->TimerTick();
         m_frame->TimerTick();
         Pump();
+        PumpFirstLogon(m_frame);
         return m_frame;
     }
     // Dials with a screen name set; the dialing box is up.
@@ -156,6 +166,7 @@ TEST_F(ShellTest, LogoThenSignOnWithRulesOnlyTheFirstTime) {
     m_frame->TimerTick();
     EXPECT_EQ(m_frame->TimerCount(), 4);
     Pump();
+    PumpFirstLogon(m_frame);
     ASSERT_NE(m_frame->SignOn(), nullptr);
     EXPECT_TRUE(m_frame->SignOn()->isVisible());
     EXPECT_EQ(m_modals, (std::vector<std::string>{"FIRSTTIMEMESSAGE"}));
@@ -225,7 +236,8 @@ TEST_F(ShellTest, SignOnShowsLocationAndScreenName) {
     FrameAtSignOn();
     EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2162)->text(), QStringLiteral("Home"));
     EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2163)->text(), QStringLiteral("viewer1"));
-    EXPECT_EQ(m_frame->SignOn()->pos(), QPoint(80, 80));
+    // (80, 80) of the document area, wherever the frame stands on the screen.
+    EXPECT_EQ(m_frame->SignOn()->pos(), m_frame->Documents()->mapToGlobal(QPoint(80, 80)));
     EXPECT_EQ(m_frame->SignOn()->size(), QSize(482, 356));
 }
 
