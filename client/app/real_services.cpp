@@ -85,8 +85,9 @@ public:
         };
         SetLinkReceiver(3, parser);
         SetLinkReceiver(4, parser);
-        SetLinkReceiver(5, [this](const std::uint8_t* data, int length) {
-            WatchCarrierLine(data, length);
+        // File data is not the modem's talk: a file holding the words must not end the call. A line
+        // dropped during a transfer ends it through the receiver's time-outs.
+        SetLinkReceiver(5, [](const std::uint8_t* data, int length) {
             return Shell().downloadBytes ? Shell().downloadBytes(data, length) : 0;
         });
         m_notifier = new LinkNotifier(frame);

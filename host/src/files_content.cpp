@@ -147,7 +147,10 @@ std::string ViewerRecord() {
            "~A Movies ~B A classic western at eight, then a late-night mystery. ~~ "
            "~A Sports ~B The big game, live from the coast. ~~ "
            "~A Kids ~B Cartoons all morning on Saturday. ~~ ~~ "
-           "Open the scrapbin to keep this record for later.\r\n";
+           "Open the scrapbin to keep this record for later.\r\n"
+           "A tip for the line: when your screen says\r\n"
+           "NO CARRIER\r\n"
+           "the call has dropped; dial again.\r\n";
 }
 
 // A new TV crossword, made by the crossword game's generator from its word list.

@@ -307,6 +307,19 @@ TEST_F(DownloadCallTest, InjectedFaultsGiveTheIdenticalFileOrACleanStop) {
     ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && Idle(); }));
 }
 
+// A file whose text holds the modem's hang-up words as a line of its own arrives whole, and the call
+// stays up: only the page stream is watched for them.
+TEST_F(DownloadCallTest, AFileHoldingTheModemsHangUpWordsDoesNotEndTheCall) {
+    SignOn();
+    const std::string& offered = Offered("tonight.vur").bytes;
+    ASSERT_NE(offered.find("\r\nNO CARRIER\r\n"), std::string::npos);
+    const fs::path target = m_clips / "tip.vur";
+    OpenDescription("tonight.vur");
+    Receive(target.string());
+    EXPECT_EQ(m_frame->Phase(), 4);
+    EXPECT_TRUE(SameFile(ReadFile(target), offered));
+}
+
 TEST_F(DownloadCallTest, CancelAndADroppedLineLeaveNothingUnderTheChosenName) {
     SignOn();
     // An older file of the chosen name stays as it was when the new one does not arrive whole.
