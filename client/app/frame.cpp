@@ -635,7 +635,11 @@ void FrameWindow::Dial(bool guideUpdate) {
     m_nTimerCount = 5;
     MenusOffline();
     if (!m_services.OpenLink()) {
-        Message(QStringLiteral("Can't Open Com Port. \nPlease Check Setup."), kIconError);
+        // The fixed text, then the cause: the port, what it is mapped to and the system's reason.
+        const std::string problem = m_services.LinkOpenProblem();
+        Message(QStringLiteral("Can't Open Com Port. \nPlease Check Setup.") +
+                    (problem.empty() ? QString() : QStringLiteral("\n\n") + QString::fromStdString(problem)),
+                kIconError);
         // Back to the sign-on panel at once rather than waiting for the dial watchdog.
         m_services.SetPhase(kOffline);
         PostCommand(this, 1003);

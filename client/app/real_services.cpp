@@ -17,6 +17,7 @@
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
+#include "zlv/comm.h"
 
 namespace zlvo {
 
@@ -117,6 +118,11 @@ public:
     void FlushQueues() override { FlushLinkQueues(); }
     int CarrierLine() override { return LinkCarrierLine(); }
     bool Waiting() const override { return LinkWaiting(); }
+    std::string LinkOpenProblem() override {
+        const std::string name = LinkPortName();
+        const std::string target = zlv::comm::ResolvePortName(name);
+        return name + " (" + (target.empty() ? std::string("not mapped") : target) + "): " + LinkOpenError();
+    }
 
     void InitScript() override {
         INITNETWORKSCRIPT();

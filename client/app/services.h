@@ -44,6 +44,8 @@ public:
     virtual void HangUpModem() = 0;
     virtual void WaitOneSecond() = 0;
     virtual void FlushQueues() = 0;
+    // Why the last OpenLink failed: the port, what it is mapped to and the system's reason.
+    virtual std::string LinkOpenProblem() { return {}; }
     // The port's carrier: -1 without modem lines, else 1 up, 0 down.
     virtual int CarrierLine() { return -1; }
     // True while one of the link's waits turns the event loop.

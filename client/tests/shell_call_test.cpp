@@ -205,6 +205,23 @@ TEST_F(CallTest, HangUpKeepsTheEventLoopTurning) {
     EXPECT_TRUE(m_frame->statusBar()->currentMessage().isEmpty());
 }
 
+TEST_F(CallTest, RefusedTcpPortNamesItsCauseOnceAndNoWatchdogFollows) {
+    // A TCP endpoint nobody listens on: port 1 of this machine.
+    ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online Ports", "COM3", "tcp:127.0.0.1:1"));
+    Set("ComPort", "2");
+    SendCommand(m_frame->SignOn(), 4006);
+    EXPECT_TRUE(RunUntil([this] { return !m_messages.empty() && m_frame->SignOn() != nullptr; }));
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages.front().find("Can't Open Com Port."), std::string::npos);
+    EXPECT_NE(m_messages.front().find("COM3 (tcp:127.0.0.1:1): "), std::string::npos) << m_messages.front();
+    EXPECT_NE(m_messages.front().find("refused"), std::string::npos) << m_messages.front();
+    for (int second = 0; second < 60; ++second) m_frame->TimerTick(); // past the dial watchdog's 55 s
+    Pump(50);
+    EXPECT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_frame->Phase(), 0);
+    ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online Ports", "COM3", nullptr));
+}
+
 TEST_F(CallTest, DialTimeout) {
     Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
     Set("ModemInit", "ATQ1");             // and, quiet, does not say so
