@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/startup.h"
+#include "ui/accessible_names.h"
 #include "ui/bitmaps.h"
 #include "ui/sound.h"
 #include "ui/window_registry.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     zlvo::MarkProgramStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo Online"));
+    // Every control of every window gets a name for screen readers (the label beside it).
+    zlvo::InstallAccessibleNaming();
 
     QString error;
     const QString dataDir = zlvo::InstalledDataDir();

@@ -1,0 +1,105 @@
+// Accessible names from the labels beside the controls, for every window of the application.
+#include "ui/accessible_names.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <climits>
+
+namespace zlvo {
+namespace {
+
+bool NeedsLabel(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+QString LabelText(const QLabel* label) {
+    QString text = label->text();
+    text.remove(QLatin1Char('&'));
+    while (text.endsWith(QLatin1Char(':'))) text.chop(1);
+    return text.simplified();
+}
+
+// The label that names `field`: its buddy; else the nearest label ending left of it on its line;
+// else the nearest label just above it that overlaps it horizontally. Null when none.
+const QLabel* LabelFor(const QWidget* field, const QList<QLabel*>& labels) {
+    for (const QLabel* l : labels)
+        if (l->buddy() == field && !LabelText(l).isEmpty()) return l;
+    const QWidget* parent = field->parentWidget();
+    const QRect f = field->geometry();
+    const QLabel* best = nullptr;
+    int bestGap = INT_MAX;
+    for (const QLabel* l : labels) {
+        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
+        const QRect r = l->geometry();
+        const int centre = r.center().y();
+        if (centre < f.top() || centre > f.bottom() || r.right() > f.left() + 4) continue;
+        const int gap = f.left() - r.right();
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = l;
+        }
+    }
+    if (best) return best;
+    for (const QLabel* l : labels) {
+        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
+        const QRect r = l->geometry();
+        if (r.bottom() > f.top() + 4 || r.right() < f.left() || r.left() > f.right()) continue;
+        const int gap = f.top() - r.bottom();
+        if (gap < bestGap && gap < 3 * r.height() + 8) {
+            bestGap = gap;
+            best = l;
+        }
+    }
+    return best;
+}
+
+class NamingFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() || w->parentWidget() == nullptr || w->inherits("QMdiSubWindow")) NameControlsFromLabels(w);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void NameControlsFromLabels(QWidget* root) {
+    if (!root) return;
+    const QList<QLabel*> labels = root->findChildren<QLabel*>();
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!w->accessibleName().isEmpty()) continue;
+        if (NeedsLabel(w)) {
+            if (const QLabel* label = LabelFor(w, labels)) w->setAccessibleName(LabelText(label));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (button->text().isEmpty() && !button->toolTip().isEmpty()) w->setAccessibleName(button->toolTip());
+        }
+    }
+}
+
+void InstallAccessibleNaming() {
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(new NamingFilter(QCoreApplication::instance()));
+}
+
+} // namespace zlvo
