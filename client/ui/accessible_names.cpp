@@ -64,6 +64,38 @@ const QLabel* LabelFor(const QWidget* field, const QList<QLabel*>& labels) {
     return best;
 }
 
+// The label that names a picture button without a caption: the nearest one starting right of it
+// on its line, else the nearest one just below it. Null when none.
+const QLabel* CaptionFor(const QWidget* button, const QList<QLabel*>& labels) {
+    const QWidget* parent = button->parentWidget();
+    const QRect b = button->geometry();
+    const QLabel* best = nullptr;
+    int bestGap = INT_MAX;
+    for (const QLabel* l : labels) {
+        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
+        const QRect r = l->geometry();
+        const int centre = r.center().y();
+        if (centre < b.top() || centre > b.bottom() || r.left() < b.right() - 4) continue;
+        const int gap = r.left() - b.right();
+        if (gap < bestGap && gap < 3 * b.width() + 16) {
+            bestGap = gap;
+            best = l;
+        }
+    }
+    if (best) return best;
+    for (const QLabel* l : labels) {
+        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
+        const QRect r = l->geometry();
+        if (r.top() < b.bottom() - 4 || r.right() < b.left() || r.left() > b.right()) continue;
+        const int gap = r.top() - b.bottom();
+        if (gap < bestGap && gap < 2 * r.height() + 8) {
+            bestGap = gap;
+            best = l;
+        }
+    }
+    return best;
+}
+
 class NamingFilter final : public QObject {
 public:
     using QObject::QObject;
@@ -90,7 +122,11 @@ void NameControlsFromLabels(QWidget* root) {
         if (NeedsLabel(w)) {
             if (const QLabel* label = LabelFor(w, labels)) w->setAccessibleName(LabelText(label));
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            if (button->text().isEmpty() && !button->toolTip().isEmpty()) w->setAccessibleName(button->toolTip());
+            if (!button->text().isEmpty()) continue;
+            if (const QLabel* caption = CaptionFor(button, labels))
+                w->setAccessibleName(LabelText(caption));
+            else if (!button->toolTip().isEmpty())
+                w->setAccessibleName(button->toolTip());
         }
     }
 }
