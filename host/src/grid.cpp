@@ -190,7 +190,8 @@ void WriteGridPage(PageWriter& w, const GridWindow& window, std::string_view tit
     w.MoveTo(15, 2).Text("Channels: short names joined by ^");
     w.MoveTo(22, 2).Text("NEXT: next field   SEND: the grid");
     w.MoveTo(24, 2).Text("INDEX: back to the index");
-    pages::WriteFieldPrompt(w, promptField);
+    if (promptField < 0) pages::WriteFirstFieldCursor(w);
+    else pages::WriteFieldPrompt(w, promptField);
 }
 
 void WriteGridListPage(PageWriter& w, std::string_view title, const std::vector<GridCell>& cells, int page) {

@@ -206,4 +206,10 @@ void WriteFieldPrompt(PageWriter& w, int index) {
     w.CursorOn();
 }
 
+void WriteFirstFieldCursor(PageWriter& w) {
+    w.MoveTo(kFirstFieldRow, kFieldColumn);
+    w.Attribute(vtx::kYellowBackground);
+    w.CursorOn();
+}
+
 } // namespace zlvhost::pages

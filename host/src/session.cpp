@@ -396,7 +396,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
             m_area = a == 0 ? 0 : a == 1 ? 1 : 2;
         }
         m_categoryFilter = std::string(k.category);
-        ShowListingsForm(out);
+        ShowListingsForm(out, true);
         return true;
     }
     if (text.rfind("zlv_ptv", 0) == 0 && (text.size() == 7 || AllDigits(text.substr(7)))) {
@@ -404,12 +404,12 @@ bool Session::Keyword(const std::string& raw, Output& out) {
             const int a = std::stoi(text.substr(7));
             m_area = a == 0 ? 0 : a == 1 ? 1 : 2;
         }
-        ShowGuideSearch(out);
+        ShowGuideSearch(out, true);
         return true;
     }
     if (GridKeyword(text, out)) return true;
     if (text == "horo1" || text == "horo" || text == "horoscope" || text == "horoscopes") {
-        ShowHoroscopePage(out);
+        ShowHoroscopePage(out, true);
         return true;
     }
     if (CommunityKeyword(text, out)) return true;
@@ -570,7 +570,7 @@ void Session::HandleService(const Request& r, Output& out) {
     }
 }
 
-void Session::ShowListingsForm(Output& out) {
+void Session::ShowListingsForm(Output& out, bool opening) {
     m_page = Page::ListingsForm;
     m_field = 0;
     for (auto& f : m_fields) f.clear();
@@ -593,13 +593,14 @@ void Session::ShowListingsForm(Output& out) {
     w.MoveTo(16, 2).Text("Network: a channel such as HBO or 2.");
     w.MoveTo(22, 2).Text("NEXT: next field   SEND: search");
     w.MoveTo(24, 2).Text("INDEX: back to the index");
-    pages::WriteFieldPrompt(w, 0);
+    if (opening) pages::WriteFirstFieldCursor(w);
+    else pages::WriteFieldPrompt(w, 0);
     out.bytes += w.Take();
 }
 
 // The personal guide search page: the client fills the show search itself (show names in field 1,
 // the day of month in field 4) and submits it as soon as the page is ready.
-void Session::ShowGuideSearch(Output& out) {
+void Session::ShowGuideSearch(Output& out, bool opening) {
     m_page = Page::GuideSearch;
     m_field = 0;
     for (auto& f : m_fields) f.clear();
@@ -619,7 +620,8 @@ void Session::ShowGuideSearch(Output& out) {
     w.MoveTo(16, 2).Text("Day: the day of the month.");
     w.MoveTo(22, 2).Text("NEXT: next field   SEND: search");
     w.MoveTo(24, 2).Text("INDEX: back to the index");
-    pages::WriteFieldPrompt(w, 0);
+    if (opening) pages::WriteFirstFieldCursor(w);
+    else pages::WriteFieldPrompt(w, 0);
     out.bytes += w.Take();
 }
 
@@ -738,7 +740,7 @@ void Session::BackToOrigin(Output& out) {
     else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
 }
 
-void Session::ShowHoroscopePage(Output& out) {
+void Session::ShowHoroscopePage(Output& out, bool opening) {
     m_page = Page::Horoscope;
     m_sign.clear();
     PageWriter w;
@@ -754,7 +756,8 @@ void Session::ShowHoroscopePage(Output& out) {
         w.MoveTo(11 + static_cast<int>(i % 7), i < 7 ? 3 : 22).Text(signs[i]);
     w.MoveTo(22, 2).Text("Type a sign and SEND.");
     w.MoveTo(24, 2).Text("INDEX: back to the index");
-    pages::WriteFieldPrompt(w, 0);
+    if (opening) pages::WriteFirstFieldCursor(w);
+    else pages::WriteFieldPrompt(w, 0);
     out.bytes += w.Take();
 }
 

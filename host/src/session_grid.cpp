@@ -35,14 +35,14 @@ bool Session::GridKeyword(const std::string& text, Output& out) {
         m_area = a == 0 ? 0 : a == 1 ? 1 : 2;
     }
     m_gridWindow = GridWindowAt(LocalMinuteOfDay(m_svc.now()));
-    ShowGridPage(out, 0);
+    ShowGridPage(out, -1);
     return true;
 }
 
 void Session::ShowGridPage(Output& out, int promptField) {
     m_page = Page::GridForm;
-    m_field = promptField;
-    if (promptField == 0)
+    m_field = std::max(promptField, 0);
+    if (promptField <= 0)
         for (auto& f : m_fields) f.clear();
     const Area& area = Areas()[static_cast<std::size_t>(m_area)];
     PageWriter w;

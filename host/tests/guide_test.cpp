@@ -63,7 +63,7 @@ TEST_F(GuideSession, TheShowSearchListsTodaysAiringsOfTheShows) {
     s.Feed("tester\x1b!4\rpw1234\x1b!4\r");
     const std::string page = s.Feed("zlv_ptv0\x1b!4\r").bytes;
     EXPECT_NE(page.find("\x0eo\x0e/"), std::string::npos);
-    EXPECT_EQ(page.substr(page.size() - 6), "\x1bS\x1fHN\x11"); // the prompt on the first field
+    EXPECT_EQ(page.substr(page.size() - 6), "\x1fHN\x1bS\x11"); // the cursor on the first field
     EXPECT_EQ(s.CurrentPage(), Session::Page::GuideSearch);
 
     // Show names, two empty fields, the day of month, an empty field; then Send.

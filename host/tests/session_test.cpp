@@ -75,7 +75,11 @@ TEST_F(SessionBytes, CalendarSlotsNarrowTheSearch) {
 
 TEST_F(SessionBytes, FormFieldsMoveThePromptAndWrapToTheFirst) {
     auto s = SignedOn();
+    // Opened by its keyword, the form's cursor is not the filler's prompt (a submission already on
+    // its way would answer it); Repeat redraws the form ending in the prompt of the first field.
     auto page = s->Feed("zlv_lst0\x1b!4\r").bytes;
+    EXPECT_EQ(page.substr(page.size() - 6), "\x1fHN\x1bS\x11");
+    page = s->Feed("\x1b#4\r").bytes;
     EXPECT_EQ(page.substr(page.size() - 6), "\x1bS\x1fHN\x11");
     const char rows[] = {'I', 'J', 'K', 'L', 'H'};
     for (char r : rows) EXPECT_EQ(s->Feed("\x1b(4\r").bytes, std::string("\x1bS\x1f") + r + "N\x11");

@@ -56,7 +56,8 @@ std::string GridTime(std::int64_t start_min);
 // "19 10": the grid page's text after its marker (first hour, column count).
 std::string GridShapeText(const GridWindow& window);
 
-// The grid page: marker, shape text, title, and the prompt of form field `promptField`.
+// The grid page: marker, shape text, title, and the prompt of form field `promptField` (-1: the
+// cursor of a form opened by its keyword, pages::WriteFirstFieldCursor).
 void WriteGridPage(vtx::PageWriter& w, const GridWindow& window, std::string_view title, std::string_view area,
                    int promptField);
 // Page `page` (0-based) of the grid listing: the grid kind's marker, the listing marker, the title,

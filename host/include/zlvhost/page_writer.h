@@ -118,6 +118,11 @@ inline int HitListPageCount(int total) { return total <= 0 ? 0 : (total + kHitsP
 // Puts the cursor on field `index` (row 8 + index, column 14) and switches it on: the client answers
 // with that field's text and Next. Fields are at most 5.
 void WriteFieldPrompt(vtx::PageWriter& w, int index);
+// The cursor on the first field of a form as the form is first drawn: the same place and colour as
+// the field prompt, in an order the client's form filler does not answer. The filler answers the
+// prompts of the form redrawn on its Repeat; a prompt at the end of the first drawing, still arriving
+// at line speed when the client's Repeat is already sent, would shift every field by one.
+void WriteFirstFieldCursor(vtx::PageWriter& w);
 inline constexpr int kFirstFieldRow = 8;
 inline constexpr int kFieldColumn = 14;
 

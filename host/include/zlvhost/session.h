@@ -103,13 +103,15 @@ private:
     void ShowFrames(Output& out, bool newUser, std::string_view note = {});
     void ShowHome(Output& out);
     void ShowUnderConstruction(Output& out, std::string_view what);
-    void ShowListingsForm(Output& out);
-    void ShowGuideSearch(Output& out);
+    // Forms: `opening` when a keyword opens them (see pages::WriteFirstFieldCursor); every other
+    // drawing answers a key and ends in the field prompt.
+    void ShowListingsForm(Output& out, bool opening = false);
+    void ShowGuideSearch(Output& out, bool opening = false);
     void RunGuideSearch(Output& out);
     void ShowHitListPage(Output& out, int page);
     void ShowRecordStart(Output& out);
     void ShowRecordPage(Output& out, int page);
-    void ShowHoroscopePage(Output& out);
+    void ShowHoroscopePage(Output& out, bool opening = false);
     void Goodbye(Output& out);
     void Fail(Output& out);
     void RunSearch(Output& out);
