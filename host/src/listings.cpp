@@ -867,15 +867,25 @@ std::string ListingLine(const Area& area, const ListingHit& hit) {
     return ListingTime(hit.start_min) + "~K " + vtx::CleanField(chan) + " ~L " + vtx::CleanField(p.title);
 }
 
+// The record in the viewer's markup: the bold heading with the channel badge, then each field on a
+// line of its own ("~~" breaks the line; the viewer joins the lines as they arrive), the
+// description as a paragraph, and the cast as an indented list.
 std::vector<std::string> ListingRecord(const Area& area, const ListingHit& hit) {
     const Programme& p = *hit.programme;
     const Channel& ch = area.channels[static_cast<std::size_t>(p.channel)];
     std::vector<std::string> lines;
+    // The first line stays the listing's key: the personal guide reads the time from it.
     lines.push_back("~A " + ListingTime(hit.start_min) + " ~K " + vtx::CleanField(ch.shortName) + " ~L " +
                     vtx::CleanField(p.title));
+    lines.push_back("~B ~~");
+    // One line of the record: wrapped to the page, the break after its last piece.
     auto add = [&](const std::string& text) {
-        for (auto& l : pages::WrapText(vtx::CleanField(text))) lines.push_back(l);
+        auto wrapped = pages::WrapText(vtx::CleanField(text), 35);
+        if (wrapped.empty()) return;
+        wrapped.back() += " ~~";
+        for (auto& l : wrapped) lines.push_back(l);
     };
+    auto gap = [&] { lines.emplace_back("~~"); };
     if (!p.subtitle.empty()) add(p.subtitle);
     if (!p.episode.empty()) add("Episode: " + p.episode);
     add("Channel: " + ch.longName + " (" + ch.shortName + ")");
@@ -893,21 +903,29 @@ std::vector<std::string> ListingRecord(const Area& area, const ListingHit& hit) 
         add(r);
     }
     if (!p.description.empty()) {
-        lines.emplace_back();
+        gap();
         add(p.description);
     }
     if (!p.directors.empty()) {
         std::string names;
         for (const auto& d : p.directors) names += (names.empty() ? "" : ", ") + d;
-        lines.emplace_back();
+        gap();
         add((p.directors.size() == 1 ? "Director: " : "Directors: ") + names);
     }
     if (!p.actors.empty()) {
-        std::string cast;
-        for (const auto& a : p.actors) cast += (cast.empty() ? "" : ", ") + a;
-        lines.emplace_back();
-        add("Starring: " + cast);
+        gap();
+        lines.emplace_back("Starring: ~~");
+        for (const auto& a : p.actors) {
+            auto wrapped = pages::WrapText(vtx::CleanField(a), 32);
+            if (wrapped.empty()) continue;
+            wrapped.front() = "~U " + wrapped.front();
+            wrapped.back() += " ~~";
+            for (auto& l : wrapped) lines.push_back(l);
+        }
     }
+    // No break after the last line: the record ends there.
+    if (lines.back().size() >= 3 && lines.back().compare(lines.back().size() - 3, 3, " ~~") == 0)
+        lines.back().resize(lines.back().size() - 3);
     return lines;
 }
 

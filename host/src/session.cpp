@@ -40,7 +40,7 @@ bool AllDigits(std::string_view s) {
 constexpr std::string_view kKnownKeywords[] = {
     "chat", "soaps", "forum", "zlv_mlst", "tshowup", "grapevi", "party", "mail", "cross_wd", "news",
     "zlv_csrv", "zlv_shop", "tlkshow", "zlv_ptv", "zlv_gtv", "mostar", "write", "read", "answ", "trivia",
-    "undercon", "menu", "files",
+    "undercon", "menu", "files", "helpnot", "help",
 };
 
 // Keywords of the listings search, with the category they restrict to.
@@ -176,9 +176,22 @@ void Session::Message(Output& out, std::string_view text) {
 
 void Session::Fail(Output& out) {
     PageWriter w;
+    const bool password = m_page == Page::Password || m_page == Page::NewPassword || m_page == Page::ConfirmPassword;
+    if (password && !m_name.empty()) {
+        // Why the line drops, in the client's message bar: the command channel carries at most 46
+        // characters a command, so the notice comes in its two sentences.
+        pages::WriteCommand(w, "Too many wrong passwords for " + m_name + ".", pages::kCodeReadyMessage);
+        pages::WriteCommand(w, "Please check your password and call again.", pages::kCodeReadyMessage);
+    }
     w.ClearScreen();
     Banner(w, "");
-    w.MoveTo(10, 2).Text("Too many attempts. Please call again.");
+    if (password && !m_name.empty()) {
+        w.MoveTo(10, 2).Text("Too many wrong passwords for " + m_name + ".");
+        w.MoveTo(11, 2).Text("Please check your password and call");
+        w.MoveTo(12, 2).Text("again.");
+    } else {
+        w.MoveTo(10, 2).Text("Too many attempts. Please call again.");
+    }
     out.bytes += w.Take();
     out.hangUp = true;
     m_page = Page::Ended;
@@ -412,6 +425,10 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowHoroscopePage(out, true);
         return true;
     }
+    if (text == "helpnot" || text == "help") {
+        ShowAreaGuide(out);
+        return true;
+    }
     if (CommunityKeyword(text, out)) return true;
     if (FilesKeyword(text, out)) return true;
     for (auto k : kKnownKeywords) {
@@ -432,6 +449,7 @@ void Session::HandleService(const Request& r, Output& out) {
         const bool star = text == "*";
         text.clear();
         if (star && key == kKeyIndex) {
+            if (m_page != Page::Home) m_pageBeforeIndex = m_page;
             ShowHome(out);
             return;
         }
@@ -454,7 +472,10 @@ void Session::HandleService(const Request& r, Output& out) {
             // Send alone with pages waiting: the client's pager asks to read them.
             if (text.empty() && m_svc.community && m_svc.community->PagesWaiting(m_name) > 0) ShowOneOnOne(out);
             else if (text.empty()) Message(out, "Type a keyword or a number, then SEND");
-            else if (!Keyword(text, out)) Message(out, "Unknown keyword: " + text.substr(0, 20));
+            else if (!Keyword(text, out)) {
+                Message(out, "Unknown keyword: " + text.substr(0, 20));
+                ShowKeywordList(out, text);
+            }
         } else if (key == kKeyNext || key == kKeyGuide) {
             Message(out, "There is no further page here");
         } else {
@@ -686,7 +707,10 @@ void Session::ShowHitListPage(Output& out, int page) {
     p.kind = pages::HitListKind::Listings;
     p.title = m_guideHits ? "Personal Zelvo - " + area.name
                           : (m_categoryFilter.empty() ? std::string("Listings") : m_categoryFilter) + " - " + area.name;
-    p.description = std::to_string(m_hits.size()) + (m_guideHits ? " airings of your shows today." : " shows found.") +
+    const bool one = m_hits.size() == 1;
+    p.description = std::to_string(m_hits.size()) +
+                    (m_guideHits ? (one ? " airing of your shows today." : " airings of your shows today.")
+                                 : (one ? " show found." : " shows found.")) +
                     " Choose one to read more.";
     p.total = static_cast<int>(m_hits.size());
     p.page = page;

@@ -179,7 +179,7 @@ TEST(Listings, RealFileStructures) {
          "~A THU DEC 24  8:00 PM ~K HBO ~L The Show", {"Two lines of text."}},
         {"nested cast keeps its text", Tv(R"(<programme channel="c1" start="20261224200000"><title>A</title><credits><director>Di Rector</director><actor role="x">Ann
            <image type="person">https://example.com/a.jpg</image><url>https://example.com/a</url></actor><actor>Bob</actor></credits></programme>)"), 0,
-         "", {"Director: Di Rector", "Starring: Ann, Bob"}},
+         "", {"Director: Di Rector ~~", "Starring: ~~ ~U Ann ~~ ~U Bob"}},
         {"title in the preferred language", Tv(R"(<programme channel="c1" start="20261224200000"><title lang="de">Der Film</title><title lang="en-GB">The Film</title><desc lang="de">Deutsch</desc></programme>)"), 0,
          "~A THU DEC 24  8:00 PM ~K HBO ~L The Film", {"Deutsch"}},
         {"first title when none is in the language", Tv(R"(<programme channel="c1" start="20261224200000"><title lang="fr">Le Film</title><title lang="de">Der Film</title></programme>)"), 0,
@@ -319,7 +319,9 @@ TEST(Listings, CodesLinesAndRecords) {
     const auto rec = ListingRecord(ny, hits[0]);
     ASSERT_GE(rec.size(), 4u);
     EXPECT_EQ(rec[0], "~A THU DEC 24  8:00 PM ~K HBO ~L The Long Journey");
-    EXPECT_NE(std::find(rec.begin(), rec.end(), "Length: 90 minutes   Year: 1994"), rec.end());
+    // The heading, then each field on a line of its own in the viewer's markup.
+    EXPECT_EQ(rec[1], "~B ~~");
+    EXPECT_NE(std::find(rec.begin(), rec.end(), "Length: 90 minutes   Year: 1994 ~~"), rec.end());
 }
 
 TEST(Content, AreaTablesHaveTheClientsSizes) {

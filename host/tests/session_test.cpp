@@ -102,7 +102,11 @@ TEST_F(SessionBytes, TooManyWrongPasswordsDropTheCall) {
     s.Feed("tester\x13" "A");
     EXPECT_FALSE(s.Feed("bad1\x13" "A").hangUp);
     EXPECT_FALSE(s.Feed("bad2\x13" "A").hangUp);
-    EXPECT_TRUE(s.Feed("bad3\x13" "A").hangUp);
+    const auto last = s.Feed("bad3\x13" "A");
+    EXPECT_TRUE(last.hangUp);
+    // Before the line drops the client is told why, in commands it shows in its message bar.
+    EXPECT_NE(last.bytes.find("\x1f@A\x18\x07Too many wrong passwords for tester. 05\n"), std::string::npos);
+    EXPECT_NE(last.bytes.find("\x07Please check your password and call again. 05\n"), std::string::npos);
     EXPECT_EQ(s.CurrentPage(), Session::Page::Ended);
     EXPECT_TRUE(s.Feed("pw1234\x13" "A").bytes.empty());
 }
@@ -137,7 +141,9 @@ TEST_F(SessionBytes, WhatAMemberTypesIsNeverEchoedRaw) {
     ASSERT_NE(msg, std::string::npos);
     const std::string echoed = out.bytes.substr(msg, out.bytes.find('\n', msg) - msg);
     for (char c : echoed) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F && c != '~') << int(c);
-    EXPECT_EQ(out.bytes.find('\x0e'), std::string::npos);
+    // The keyword list that follows quotes the text cleaned: none of the member's markers.
+    EXPECT_EQ(out.bytes.find("\x0e_\x0e_"), std::string::npos);
+    EXPECT_EQ(out.bytes.find("~|"), std::string::npos);
 }
 
 TEST_F(SessionBytes, LogoffReleasesTheScreenName) {
@@ -149,5 +155,33 @@ TEST_F(SessionBytes, LogoffReleasesTheScreenName) {
     EXPECT_FALSE(m_online.Contains("tester"));
 }
 
+
+// Help > Guide: the client goes to the index ("*" INDEX) and sends "helpnot"; the guide is the one
+// of the area the member was in. A keyword the service does not know is answered by the keywords.
+TEST_F(SessionBytes, HelpAnswersWithTheGuideOfTheAreaAndUnknownWordsWithTheKeywords) {
+    struct Row {
+        const char* name;
+        const char* before; // what the member opened first
+        const char* asked;  // then sent at the index
+        const char* title;  // the guide page's title
+    };
+    const Row rows[] = {
+        {"listings", "zlv_lst0\x1b!4\r", "helpnot", "Listings Guide"},
+        {"horoscopes", "horo1\x1b!4\r", "helpnot", "Horoscopes Guide"},
+        {"the index", "", "helpnot", "Zelvo Online Guide"},
+        {"unknown keyword", "", "nosuchword", "Keywords"},
+    };
+    for (const Row& r : rows) {
+        auto s = SignedOn();
+        s->Feed(r.before);
+        s->Feed("*\x1b&4\r");
+        const std::string page = s->Feed(std::string(r.asked) + "\x1b!4\r").bytes;
+        EXPECT_NE(page.find(std::string("\x1f\x43\x41") + r.title), std::string::npos) << r.name;
+        if (std::string(r.title) == "Keywords" || std::string(r.title) == "Zelvo Online Guide") {
+            for (const char* word : {"zlv_lst: ", "horo1: ", "chat: ", "help: "})
+                EXPECT_NE(page.find(word), std::string::npos) << r.name << ": " << word;
+        }
+    }
+}
 } // namespace
 } // namespace zlvhost

@@ -214,6 +214,11 @@ private:
     std::size_t m_forum = 0;
     std::vector<Store::Post> m_posts;
     bool m_afterGuide = false;    // the last page drawn was a guide text
+    Page m_pageBeforeIndex = Page::Home; // where the member was when the client last went to the index
+    // Help: the guide of the area the member was in before the client's "* INDEX" and the keyword;
+    // the list of keywords (for an unknown one). In session_help.cpp.
+    void ShowAreaGuide(Output& out);
+    void ShowKeywordList(Output& out, std::string_view unknown);
     bool m_profileUpload = false; // the profile comes from the client's queued uploads
     std::string m_survey;         // questionnaire answers being received
 
