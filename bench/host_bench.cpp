@@ -113,6 +113,8 @@ struct Fixture {
         o.passwordIterations = 1000;
         o.startDelay_ms = 0;
         o.maxSessions = 100000;
+        o.maxUnsignedCallers = 100000; // every bench caller comes from one address
+        o.maxUnsignedPerAddress = 100000;
         if (!host.Open(o, error)) std::abort();
         server = std::thread([this] { zlvhost::RunTcpServer(host, "127.0.0.1", 0, stop, error, &port); });
         while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -4,7 +4,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,20 +79,24 @@ bool MakeDirs(const std::string& path) {
     return true;
 }
 
-// Writes all of `bytes` now; false when the peer is gone.
-bool WriteAll(int fd, const char* data, std::size_t n) {
+// Writes all of `bytes`; false when the peer is gone or took nothing for `stall_ms` (0: no limit).
+bool WriteAll(int fd, const char* data, std::size_t n, std::uint32_t stall_ms) {
     std::size_t done = 0;
+    std::uint32_t progress = zlv::TickCount();
     while (done < n) {
         ssize_t w = ::send(fd, data + done, n - done, MSG_NOSIGNAL);
         if (w < 0 && errno == ENOTSOCK) w = ::write(fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno == EAGAIN) {
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const std::uint32_t waited = zlv::TickCount() - progress;
+            if (stall_ms != 0 && waited >= stall_ms) return false;
             pollfd p{fd, POLLOUT, 0};
-            ::poll(&p, 1, 100);
+            ::poll(&p, 1, stall_ms == 0 ? 100 : static_cast<int>(std::min<std::uint32_t>(100, stall_ms - waited)));
             continue;
         }
         if (w <= 0) return false;
         done += static_cast<std::size_t>(w);
+        progress = zlv::TickCount();
     }
     return true;
 }
@@ -104,7 +110,7 @@ std::int64_t NowNs() {
 std::size_t LinePacer::PieceBytes() const { return m_bps == 0 ? 0 : std::max<std::size_t>(1, m_bps / 10 / 50); }
 
 bool LinePacer::Write(int fd, std::string_view bytes) {
-    if (m_bps == 0) return WriteAll(fd, bytes.data(), bytes.size());
+    if (m_bps == 0) return WriteAll(fd, bytes.data(), bytes.size(), m_stall_ms);
     const std::size_t piece = PieceBytes();
     // The moment the line is free after `chars` characters of this run, in exact nanoseconds.
     auto freeAt = [this](std::uint64_t chars) {
@@ -123,7 +129,7 @@ bool LinePacer::Write(int fd, std::string_view bytes) {
             std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
         }
         const std::size_t n = std::min(piece, bytes.size() - pos);
-        if (!WriteAll(fd, bytes.data() + pos, n)) return false;
+        if (!WriteAll(fd, bytes.data() + pos, n, m_stall_ms)) return false;
         m_sent += n;
         pos += n;
     }
@@ -243,6 +249,86 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     return true;
 }
 
+bool Host::TakeSlot() {
+    std::size_t n = m_activeSessions.load();
+    do {
+        if (n >= m_options.maxSessions) return false;
+    } while (!m_activeSessions.compare_exchange_weak(n, n + 1));
+    return true;
+}
+
+std::uint64_t Host::AdmitCaller(int fd, const std::string& address, std::uint32_t now_ms) {
+    std::lock_guard lock(m_callersMutex);
+    // How long a caller has been silent; never negative when its answer came after `now_ms`.
+    auto silence = [now_ms](const Caller& c) { return std::max<std::int32_t>(0, static_cast<std::int32_t>(now_ms - c.lastAnswer_ms)); };
+    std::size_t fromAddress = 0, unsignedCallers = 0;
+    for (const auto& c : m_callers) {
+        if (c.signedOn || c.evicted) continue;
+        ++unsignedCallers;
+        if (c.address == address) ++fromAddress;
+    }
+    const bool addressFull = fromAddress >= std::max<std::size_t>(1, m_options.maxUnsignedPerAddress);
+    if (addressFull || unsignedCallers >= std::max<std::size_t>(1, m_options.maxUnsignedCallers)) {
+        Caller* stalest = nullptr;
+        for (auto& c : m_callers) {
+            if (c.signedOn || c.evicted || (addressFull && c.address != address)) continue;
+            // Callers who never gave an answer go first, then the one silent longest.
+            if (!stalest || (!c.answered && stalest->answered) ||
+                (c.answered == stalest->answered && silence(c) > silence(*stalest)))
+                stalest = &c;
+        }
+        if (stalest) {
+            // Its thread sees the line end and removes it; the descriptor stays open until then.
+            stalest->evicted = true;
+            ::shutdown(stalest->fd, SHUT_RDWR);
+        }
+    }
+    Caller c;
+    c.id = m_nextCaller++;
+    c.fd = fd;
+    c.address = address;
+    c.lastAnswer_ms = now_ms;
+    m_callers.push_back(std::move(c));
+    return m_callers.back().id;
+}
+
+void Host::CallerAnswered(std::uint64_t id, std::uint32_t now_ms, bool answered, bool signedOn) {
+    std::lock_guard lock(m_callersMutex);
+    for (auto& c : m_callers)
+        if (c.id == id) {
+            c.lastAnswer_ms = now_ms;
+            c.answered = answered;
+            c.signedOn = signedOn;
+            return;
+        }
+}
+
+void Host::RemoveCaller(std::uint64_t id) {
+    std::lock_guard lock(m_callersMutex);
+    std::erase_if(m_callers, [id](const Caller& c) { return c.id == id; });
+}
+
+std::size_t Host::UnsignedCallers() {
+    std::lock_guard lock(m_callersMutex);
+    return static_cast<std::size_t>(std::count_if(m_callers.begin(), m_callers.end(), [](const Caller& c) { return !c.signedOn && !c.evicted; }));
+}
+
+void Host::CallerThreadStarted() {
+    std::lock_guard lock(m_callersMutex);
+    ++m_callerThreads;
+}
+
+void Host::CallerThreadEnded() {
+    std::lock_guard lock(m_callersMutex);
+    --m_callerThreads;
+    m_callersDone.notify_all();
+}
+
+void Host::WaitForCallers() {
+    std::unique_lock lock(m_callersMutex);
+    m_callersDone.wait(lock, [this] { return m_callerThreads == 0; });
+}
+
 // --- Connection -----------------------------------------------------------------------------------
 
 Connection::Connection(Host& host, bool noModem)
@@ -252,8 +338,8 @@ Connection::Connection(Host& host, bool noModem)
 }
 
 void Connection::StartSession() {
-    ++m_host.ActiveSessions();
     m_session = std::make_unique<Session>(m_host.SharedServices());
+    m_session->SetCallerAddress(m_address);
 }
 
 void Connection::HangUp(Output& out) {
@@ -267,8 +353,20 @@ Connection::~Connection() {
     --m_host.ActiveConnections();
 }
 
+void Connection::CheckSlot(Output& out) {
+    if (m_slot || m_closed || !m_session || !m_session->SignedOn()) return;
+    if (m_host.TakeSlot()) {
+        m_slot = true;
+        return;
+    }
+    // Every slot was taken while this caller signed on: the call ends as a busy line would.
+    EndCall();
+    HangUp(out);
+}
+
 void Connection::EndCall() {
-    if (m_session) --m_host.ActiveSessions();
+    if (m_slot) m_host.ReleaseSlot();
+    m_slot = false;
     m_session.reset();
     m_carrier.reset();
     m_sessionStarted = false;
@@ -299,10 +397,18 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
 Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
-    m_lastInput_ms = now_ms;
+    // Only a complete answer or request counts as activity (a byte now and then does not), and any
+    // byte of a file transfer, whose acknowledgements are single bytes.
+    if (bytes.find('\r') != std::string_view::npos || !m_seenInput ||
+        (m_session && m_session->CurrentPage() == Session::Page::FileTransfer)) {
+        m_lastAnswer_ms = now_ms;
+        m_answered = m_answered || bytes.find('\r') != std::string_view::npos;
+    }
     m_seenInput = true;
     if (m_noModem) {
         ToService(bytes, now_ms, out);
+        CheckSlot(out);
+        if (out.close) return out;
         Output t = Tick(now_ms);
         out.bytes += t.bytes;
         out.close = out.close || t.close;
@@ -331,6 +437,8 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
         }
     }
     if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
+    CheckSlot(out);
+    if (out.close) return out;
     Output t = Tick(now_ms);
     out.bytes += t.bytes;
     out.close = out.close || t.close;
@@ -362,11 +470,13 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
     if (!m_seenInput) {
-        m_lastInput_ms = now_ms;
+        m_lastAnswer_ms = now_ms;
         m_seenInput = true;
     }
-    // A caller silent for too long is signed off and the line dropped.
-    if (now_ms - m_lastInput_ms >= m_host.Options().idleTimeout_ms) {
+    // A member without a request for too long is signed off and the line dropped; a caller not yet
+    // signed on has a much shorter time for each answer.
+    const std::uint32_t limit = m_slot ? m_host.Options().idleTimeout_ms : m_host.Options().signOnTimeout_ms;
+    if (now_ms - m_lastAnswer_ms >= limit) {
         if (m_session && m_sessionStarted) out.bytes += m_session->IdleLogoff().bytes;
         EndCall();
         HangUp(out);
@@ -386,16 +496,26 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
         out.bytes += m_session->Start().bytes;
     }
     if (m_session && m_sessionStarted) out.bytes += m_session->TakeLive().bytes;
+    CheckSlot(out);
     return out;
 }
 
 // --- Transports -----------------------------------------------------------------------------------
 
-void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
+void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address) {
+    // Reads and writes never block the thread: a caller who stops reading is dropped after the
+    // write time-out. A small send buffer keeps what the kernel holds per caller small too.
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    const int sendBuffer = 64 * 1024;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    const std::uint64_t caller = host.AdmitCaller(fd, address, zlv::TickCount());
     {
         Connection conn(host);
-        LinePacer pacer(host.Options().pace_bps);
+        conn.SetCallerAddress(address);
+        LinePacer pacer(host.Options().pace_bps, host.Options().writeTimeout_ms);
         char buf[4096];
+        std::uint32_t reported = conn.LastAnswer_ms();
+        bool reportedSlot = false;
         for (;;) {
             if (stop && stop->load()) break;
             int timeout = conn.NextDeadline_ms(zlv::TickCount());
@@ -407,7 +527,7 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
             Connection::Output out;
             if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
-                if (n < 0 && errno == EINTR) continue;
+                if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
                 if (n <= 0) {
                     conn.Eof();
                     break;
@@ -416,12 +536,65 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop) {
             } else {
                 out = conn.Tick(zlv::TickCount());
             }
+            if (conn.LastAnswer_ms() != reported || conn.HoldsSlot() != reportedSlot) {
+                reported = conn.LastAnswer_ms();
+                reportedSlot = conn.HoldsSlot();
+                host.CallerAnswered(caller, reported, conn.Answered(), reportedSlot);
+            }
             if (!out.bytes.empty() && !pacer.Write(fd, out.bytes)) break;
             if (out.close) break;
         }
     }
+    host.RemoveCaller(caller);
     ::shutdown(fd, SHUT_RDWR);
     ::close(fd);
+}
+
+namespace {
+
+struct CallerStart {
+    Host* host;
+    int fd;
+    std::string address;
+    const std::atomic<bool>* stop;
+};
+
+void* CallerThread(void* arg) {
+    std::unique_ptr<CallerStart> start(static_cast<CallerStart*>(arg));
+    Host& host = *start->host;
+    ServeConnection(host, start->fd, start->stop, start->address);
+    start.reset();
+    host.CallerThreadEnded();
+    return nullptr;
+}
+
+// A call needs little stack (its pages live on the heap); the default 8 MB of address space per
+// thread is what made thousands of callers costly.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kCallerStack = 4u << 20;
+#else
+constexpr std::size_t kCallerStack = 512u << 10;
+#endif
+
+} // namespace
+
+bool StartCaller(Host& host, int fd, const std::string& address, const std::atomic<bool>* stop) {
+    auto* start = new CallerStart{&host, fd, address, stop};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kCallerStack);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    host.CallerThreadStarted();
+    pthread_t thread;
+    const int rc = pthread_create(&thread, &attr, CallerThread, start);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) {
+        delete start;
+        host.CallerThreadEnded();
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 int RunTcpServer(Host& host, const std::string& address, int port, const std::atomic<bool>& stop,
@@ -441,7 +614,7 @@ int RunTcpServer(Host& host, const std::string& address, int port, const std::at
         ::close(ls);
         return 1;
     }
-    if (::bind(ls, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(ls, 128) != 0) {
+    if (::bind(ls, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(ls, 512) != 0) {
         error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
         ::close(ls);
         return 1;
@@ -451,18 +624,26 @@ int RunTcpServer(Host& host, const std::string& address, int port, const std::at
         ::getsockname(ls, reinterpret_cast<sockaddr*>(&sa), &len);
         boundPort->store(ntohs(sa.sin_port));
     }
-    std::vector<std::thread> threads;
     while (!stop.load()) {
         pollfd p{ls, POLLIN, 0};
         if (::poll(&p, 1, 200) <= 0) continue;
-        const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        const int fd = ::accept4(ls, reinterpret_cast<sockaddr*>(&peer), &peerLen, SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of descriptors or memory: wait a little rather than spin on the waiting caller.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
         const int nodelay = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &nodelay, sizeof nodelay);
-        threads.emplace_back([&host, fd, &stop] { ServeConnection(host, fd, &stop); });
+        char text[INET_ADDRSTRLEN] = "?";
+        ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text);
+        StartCaller(host, fd, text, &stop);
     }
     ::close(ls);
-    for (auto& t : threads) t.join();
+    host.WaitForCallers();
     return 0;
 }
 
@@ -504,12 +685,11 @@ bool StartDemoSession(int fd) {
         host = g_demoHost;
     }
     try {
-        std::thread([host, fd] { ServeConnection(*host, fd); }).detach();
+        return StartCaller(*host, fd, "local");
     } catch (...) {
         ::close(fd);
         return false;
     }
-    return true;
 }
 
 } // namespace zlvhost

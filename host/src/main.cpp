@@ -34,7 +34,12 @@ void Usage() {
         "  --language CODE           preferred language of titles and descriptions (default en)\n"
         "  --phonebook FILE          more access numbers in phone-book format (repeatable)\n"
         "  --busy NUMBER             a number that always answers BUSY (repeatable)\n"
-        "  --max-sessions N          calls held at once; further calls get BUSY (default 256)\n"
+        "  --max-sessions N          signed-on members at once; further calls get BUSY (default 256)\n"
+        "  --max-unsigned N          callers not yet signed on, in all (default 64) ...\n"
+        "  --max-unsigned-per-address N  ... and from one address (default 8); a newer caller takes\n"
+        "                            the place of the one silent longest\n"
+        "  --sign-on-seconds N       time for each answer before sign-on (default 60)\n"
+        "  --write-seconds N         drop a caller who takes no output this long (default 60)\n"
         "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
         "  --serial DEVICE           answer a real modem on this serial line, one caller at a time\n"
         "                            (repeatable; without --listen no TCP callers are served)\n"
@@ -42,7 +47,7 @@ void Usage() {
         "  --serial-init STRING      the modem set-up sent before each call (default ATE0V1Q0&C1&D2S0=0)\n"
         "  --no-modem                no virtual modem: serve each caller from its first byte (behind\n"
         "                            a modem emulator, a telnet front end or a modem that has answered)\n"
-        "  --idle-minutes N          sign off a caller silent this long (default 30)\n"
+        "  --idle-minutes N          sign off a member with no request this long (default 30)\n"
         "  --iterations N            password hash iterations for new accounts (default 100000)\n"
         "  --add-carrier-account NETWORK ACCOUNT\n"
         "                            store a carrier account; its password is read from standard input\n"
@@ -101,6 +106,10 @@ int main(int argc, char** argv) {
         else if (a == "--phonebook") options.phoneBooks.push_back(value("a file"));
         else if (a == "--busy") options.busyNumbers.push_back(value("a number"));
         else if (a == "--max-sessions") options.maxSessions = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
+        else if (a == "--max-unsigned") options.maxUnsignedCallers = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
+        else if (a == "--max-unsigned-per-address") options.maxUnsignedPerAddress = static_cast<std::size_t>(std::max(1, std::atoi(value("a count"))));
+        else if (a == "--sign-on-seconds") options.signOnTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("seconds")))) * 1000u;
+        else if (a == "--write-seconds") options.writeTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("seconds")))) * 1000u;
         else if (a == "--start-delay") options.startDelay_ms = static_cast<std::uint32_t>(std::max(0, std::atoi(value("milliseconds"))));
         else if (a == "--idle-minutes") options.idleTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("minutes")))) * 60000u;
         else if (a == "--no-modem") options.noModem = true;

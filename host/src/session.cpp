@@ -248,13 +248,14 @@ void Session::HandleSignOn(const Request& r, Output& out) {
         }
         return true;
     };
-    auto mismatch = [&](std::string_view line) {
+    auto mismatch = [&](std::string_view line, std::string_view line2 = {}) {
         PageWriter w;
         w.ClearScreen();
         pages::WriteMarker(w, pages::kPasswordMismatch);
         w.Byte(vtx::SI);
         Banner(w, "Sign on");
         w.MoveTo(10, 2).Text(line);
+        if (!line2.empty()) w.MoveTo(11, 2).Text(line2);
         w.MoveTo(20, 2).Text("Password: ").CursorOn();
         out.bytes += w.Take();
     };
@@ -283,10 +284,19 @@ void Session::HandleSignOn(const Request& r, Output& out) {
             ShowIdentification(out);
         } else if (r.key == kKeyRepeat) {
             ShowFrames(out, false);
-        } else if (r.key == kKeySend && m_svc.store && m_svc.store->CheckMember(m_name, text)) {
-            SignedOnNow(out);
-        } else if (attempt()) {
-            mismatch("That password is not correct.");
+        } else if (r.key != kKeySend || !m_svc.store) {
+            if (attempt()) mismatch("That password is not correct.");
+        } else {
+            const auto result = m_svc.store->SignOn(m_name, text, m_address, m_svc.now());
+            if (result.kind == Store::SignOnResult::Accepted)
+                SignedOnNow(out);
+            else if (!attempt())
+                ; // the call ends
+            else if (result.kind == Store::SignOnResult::Delayed)
+                mismatch("Too many wrong passwords.", "Try again in " + std::to_string(result.waitSeconds) +
+                                                                  (result.waitSeconds == 1 ? " second." : " seconds."));
+            else
+                mismatch("That password is not correct.");
         }
         break;
     case Page::NewPassword:

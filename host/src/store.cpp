@@ -6,7 +6,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ctime>
 
@@ -88,6 +92,15 @@ bool Store::Open(const std::string& path, std::string& error) {
     if (m_db) {
         sqlite3_close(m_db);
         m_db = nullptr;
+    }
+    // The store holds password hashes and members' mail: readable by the host's user only. SQLite
+    // gives its journal files the database file's mode.
+    if (path != ":memory:" && path.rfind("file:", 0) != 0) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            ::close(fd);
+        }
     }
     if (sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
         error = "cannot open the store " + path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory");
@@ -185,6 +198,44 @@ bool Store::CheckHash(const char* table, const char* where, const std::string& k
 
 bool Store::CheckMember(const std::string& screenName, const std::string& password) {
     return CheckHash("member", "name_key = ?1", Key(screenName), {}, password);
+}
+
+void Store::Failed(std::map<std::string, Failures>& table, const std::string& key, std::int64_t now) {
+    // A bounded table: entries whose delay is long over are forgotten first.
+    if (table.size() > 100000)
+        std::erase_if(table, [now](const auto& e) { return e.second.until + 3600 < now; });
+    Failures& f = table[key];
+    ++f.count;
+    if (f.count >= 3) f.until = now + std::min<std::int64_t>(300, std::int64_t{5} << std::min(f.count - 3, 6));
+}
+
+Store::SignOnResult Store::SignOn(const std::string& screenName, const std::string& password, const std::string& address,
+                                  std::int64_t now) {
+    const std::string key = Key(screenName);
+    SignOnResult result;
+    {
+        std::lock_guard lock(m_failuresMutex);
+        std::int64_t until = 0;
+        if (auto it = m_nameFailures.find(key); it != m_nameFailures.end()) until = it->second.until;
+        if (auto it = m_addressFailures.find(address); it != m_addressFailures.end()) until = std::max(until, it->second.until);
+        if (now < until) {
+            result.kind = SignOnResult::Delayed;
+            result.waitSeconds = static_cast<int>(until - now);
+            return result;
+        }
+    }
+    if (!HasMember(screenName)) return result; // no hash is computed for a name that does not exist
+    const bool ok = CheckMember(screenName, password);
+    std::lock_guard lock(m_failuresMutex);
+    if (ok) {
+        m_nameFailures.erase(key);
+        result.kind = SignOnResult::Accepted;
+    } else {
+        Failed(m_nameFailures, key, now);
+        Failed(m_addressFailures, address, now);
+        result.kind = SignOnResult::WrongPassword;
+    }
+    return result;
 }
 
 bool Store::SetFace(const std::string& screenName, const std::string& face) {

@@ -1,6 +1,8 @@
 // The account store: salted hashes, name case, carrier accounts, faces.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -66,6 +68,26 @@ TEST(Store, PasswordsAreStoredOnlyAsSaltedHashes) {
     std::string error;
     ASSERT_TRUE(again.Open(path, error));
     EXPECT_TRUE(again.CheckMember("bea", "samepw"));
+    std::error_code ec;
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ec);
+}
+
+TEST(Store, FilesAreReadableByTheHostsUserOnly) {
+    const std::string path = TempDb();
+    const mode_t old = ::umask(022);
+    {
+        Store s;
+        s.SetIterations(1000);
+        std::string error;
+        ASSERT_TRUE(s.Open(path, error)) << error;
+        ASSERT_TRUE(s.CreateMember("ann", "samepw"));
+        for (const std::string& f : {path, path + "-wal"}) {
+            struct stat st{};
+            ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+        }
+    }
+    ::umask(old);
     std::error_code ec;
     std::filesystem::remove_all(std::filesystem::path(path).parent_path(), ec);
 }

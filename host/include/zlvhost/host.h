@@ -4,9 +4,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +35,18 @@ struct HostOptions {
     unsigned pace_bps = 0;                  // 0: full speed; else 2400, 9600 or 19200
     unsigned connectSpeed_bps = 0;          // reported in CONNECT; 0: the pace, or 9600
     std::uint32_t startDelay_ms = 300;      // between CONNECT and the first page
-    std::size_t maxSessions = 256;          // further calls get BUSY
-    std::uint32_t idleTimeout_ms = 30 * 60 * 1000; // a caller silent this long is signed off
+    std::size_t maxSessions = 256;          // signed-on members; further calls get BUSY
+    std::uint32_t idleTimeout_ms = 30 * 60 * 1000; // a member with no request this long is signed off
+    // Callers not yet signed on (modem command mode, carrier login, sign-on prompts) are held apart:
+    // a few per address and a bounded number in all; a new caller over either bound takes the place
+    // of the one that has been silent longest. Each must give a complete answer (a line ended by a
+    // carriage return) within the sign-on time-out.
+    std::size_t maxUnsignedCallers = 64;
+    std::size_t maxUnsignedPerAddress = 8;
+    std::uint32_t signOnTimeout_ms = 60 * 1000;
+    // A caller who takes none of the host's output for this long is dropped (the line's kernel buffer
+    // is the session's bounded queue).
+    std::uint32_t writeTimeout_ms = 60 * 1000;
     int passwordIterations = 100000;
     std::string serviceHost = "ZELVO";      // host name the carrier login asks for
     // No virtual modem: every caller is served from its first byte (behind a modem emulator, a
@@ -63,8 +75,36 @@ public:
     const Listings& TvListings() const { return m_listings; }
     OnlineRegistry& Online() { return m_online; }
     Community& Members() { return m_community; }
+    // Signed-on members (the slots of maxSessions) and connections of every kind.
     std::atomic<std::size_t>& ActiveSessions() { return m_activeSessions; }
     std::atomic<std::size_t>& ActiveConnections() { return m_activeConnections; }
+    // Takes one of maxSessions' slots; false when all are taken.
+    bool TakeSlot();
+    void ReleaseSlot() { --m_activeSessions; }
+
+    // The callers being served on threads of their own (see StartCaller).
+    struct Caller {
+        std::uint64_t id = 0;
+        int fd = -1;
+        std::string address;
+        bool signedOn = false;
+        bool answered = false; // has given at least one complete answer
+        bool evicted = false;
+        std::uint32_t lastAnswer_ms = 0;
+    };
+    // Admits a caller not yet signed on; when the caller's address or all unsigned callers are at
+    // their bound, the longest silent unsigned caller (of that address, else of all) has its line
+    // shut down to make room (callers who never answered before those who did). Returns the
+    // caller's id.
+    std::uint64_t AdmitCaller(int fd, const std::string& address, std::uint32_t now_ms);
+    void CallerAnswered(std::uint64_t id, std::uint32_t now_ms, bool answered, bool signedOn);
+    // Forgets the caller; its descriptor is closed after this.
+    void RemoveCaller(std::uint64_t id);
+    std::size_t UnsignedCallers();
+    // Caller threads still running; WaitForCallers returns once there are none.
+    void CallerThreadStarted();
+    void CallerThreadEnded();
+    void WaitForCallers();
 
 private:
     HostOptions m_options;
@@ -76,6 +116,11 @@ private:
     Services m_services;
     std::atomic<std::size_t> m_activeSessions{0};
     std::atomic<std::size_t> m_activeConnections{0};
+    std::mutex m_callersMutex;
+    std::condition_variable m_callersDone;
+    std::vector<Caller> m_callers;
+    std::uint64_t m_nextCaller = 1;
+    std::size_t m_callerThreads = 0;
 };
 
 // One caller: the modem, then the carrier login when the number needs one, then the session.
@@ -99,6 +144,16 @@ public:
     // Milliseconds until Tick has something to do; -1 when nothing is pending.
     int NextDeadline_ms(std::uint32_t now_ms) const;
     const Session* CurrentSession() const { return m_session.get(); }
+    // Where the caller comes from (an IP address, "local"): passed to each session it starts.
+    void SetCallerAddress(std::string address) {
+        m_address = std::move(address);
+        if (m_session) m_session->SetCallerAddress(m_address);
+    }
+    // True while the caller holds one of maxSessions' slots (signed on).
+    bool HoldsSlot() const { return m_slot; }
+    // When the caller last gave a complete answer or request.
+    std::uint32_t LastAnswer_ms() const { return m_lastAnswer_ms; }
+    bool Answered() const { return m_answered; }
     // A descriptor that becomes readable when other sessions send to this caller; -1 when none.
     int WakeFd() const { return m_session && m_sessionStarted ? m_session->LiveFd() : -1; }
 
@@ -108,6 +163,8 @@ private:
     void ToService(std::string_view bytes, std::uint32_t now_ms, Output& out);
     // The line is dropped: the virtual modem's "NO CARRIER" where there is one.
     void HangUp(Output& out);
+    // Takes a slot when the session has just signed on; hangs up when none is free.
+    void CheckSlot(Output& out);
 
     Host& m_host;
     zlvhost::Modem m_modem;
@@ -116,8 +173,11 @@ private:
     std::unique_ptr<Session> m_session;
     bool m_sessionStarted = false;
     std::optional<std::uint32_t> m_startAt_ms;
-    std::uint32_t m_lastInput_ms = 0;
+    std::uint32_t m_lastAnswer_ms = 0; // the last complete answer or request (a carriage return)
     bool m_seenInput = false;
+    bool m_answered = false;
+    bool m_slot = false;
+    std::string m_address = "local";
     bool m_closed = false;
 };
 
@@ -127,22 +187,30 @@ private:
 // however the output is split. 0 bit/s writes at full speed.
 class LinePacer final {
 public:
-    explicit LinePacer(unsigned bps) : m_bps(bps) {}
-    // Writes all bytes to `fd` (a socket or a terminal); false when the peer is gone.
+    explicit LinePacer(unsigned bps, std::uint32_t stallTimeout_ms = 0) : m_bps(bps), m_stall_ms(stallTimeout_ms) {}
+    // Writes all bytes to `fd` (a socket or a terminal); false when the peer is gone, or when it
+    // took nothing for the stall time-out (0: no time-out).
     bool Write(int fd, std::string_view bytes);
     // The size of the pieces, in bytes.
     std::size_t PieceBytes() const;
 
 private:
     unsigned m_bps;
+    std::uint32_t m_stall_ms;
     std::int64_t m_start_ns = 0;   // when the line's clock started (steady clock)
     std::uint64_t m_sent = 0;      // characters since then
 };
 
 // Runs one connection over a connected descriptor until the call ends or the client goes away,
 // then closes the descriptor. Output is paced at the host's line speed. Returns when done; checks
-// `stop` at least once a second.
-void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr);
+// `stop` at least once a second. `address` names the caller's origin for the per-address bounds.
+void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr, const std::string& address = "local");
+
+// What every listener calls for a caller it accepted: serves `fd` on a thread of its own (small
+// stack, reclaimed as soon as the call ends) and returns at once. Takes ownership of `fd`; false
+// (fd closed) when no thread can be started. The host must outlive the call: a listener that stops
+// calls host.WaitForCallers() after setting `stop`.
+bool StartCaller(Host& host, int fd, const std::string& address, const std::atomic<bool>* stop = nullptr);
 
 // Listens on address:port and serves every caller on a thread of its own until `stop` is set.
 // Returns 0 after a clean stop, or 1 with `error` set when the address cannot be used. When

@@ -90,6 +90,8 @@ public:
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
+    // Where the call comes from, for the store's delays after wrong passwords.
+    void SetCallerAddress(std::string address) { m_address = std::move(address); }
     bool SignedOn() const { return m_signedOn; }
 
 private:
@@ -168,6 +170,7 @@ private:
     bool m_signedOn = false;
     std::string m_name;
     std::string m_pendingPassword;
+    std::string m_address = "local";
     int m_attempts = 0;
     bool m_newUser = false;
     bool m_homeSeen = false;

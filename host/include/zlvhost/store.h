@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ public:
     // False when the name is taken (names compare without case) or the store fails.
     bool CreateMember(const std::string& screenName, const std::string& password);
     bool CheckMember(const std::string& screenName, const std::string& password);
+
+    // A member's sign-on from `address` at `now` (seconds). After three wrong passwords for a name,
+    // every further try for that name waits a delay that doubles with each wrong one (5 s, 10 s ...
+    // up to 5 minutes), and likewise for the address over all names; a try inside either delay is
+    // refused before the password's hash is computed, as is an unknown name. Once the name's delay
+    // is over its owner signs on from any address the address delay does not hold.
+    struct SignOnResult {
+        enum Kind { Accepted, WrongPassword, UnknownName, Delayed } kind = UnknownName;
+        int waitSeconds = 0; // Delayed: how long until the next try is heard
+    };
+    SignOnResult SignOn(const std::string& screenName, const std::string& password, const std::string& address, std::int64_t now);
     bool SetFace(const std::string& screenName, const std::string& face);
     std::string Face(const std::string& screenName);
 
@@ -88,7 +100,16 @@ private:
     bool CheckHash(const char* table, const char* where, const std::string& k1, const std::string& k2,
                    const std::string& password);
 
+    struct Failures {
+        int count = 0;
+        std::int64_t until = 0; // no try is heard before this second
+    };
+    static void Failed(std::map<std::string, Failures>& table, const std::string& key, std::int64_t now);
+
     std::mutex m_mutex;
+    std::mutex m_failuresMutex;
+    std::map<std::string, Failures> m_nameFailures;    // by name key
+    std::map<std::string, Failures> m_addressFailures; // by caller address
     sqlite3* m_db = nullptr;
     int m_iterations = 100000;
 };

@@ -345,19 +345,6 @@ TEST_F(EndToEnd, ClientHangUpSequenceEndsTheSession) {
     EXPECT_FALSE(m_host.Online().Contains("tester"));
 }
 
-TEST_F(EndToEnd, SilentCallerIsSignedOffAndTheLineDropped) {
-    Connection conn(m_host);
-    const std::uint32_t idle = m_host.Options().idleTimeout_ms;
-    conn.Feed("ATDT5550100\r", 1000);
-    EXPECT_FALSE(conn.Tick(1000 + idle - 1).close);
-    conn.Feed("x", 1000 + idle - 1); // any byte counts as activity
-    EXPECT_FALSE(conn.Tick(1000 + 2 * idle - 2).close);
-    auto out = conn.Tick(1000 + 2 * idle - 1);
-    EXPECT_TRUE(out.close);
-    EXPECT_NE(out.bytes.find("Goodbye"), std::string::npos);
-    EXPECT_NE(out.bytes.find("NO CARRIER"), std::string::npos);
-}
-
 TEST_F(EndToEnd, WrongCarrierAccountDropsTheLine) {
     Connection conn(m_host);
     conn.Feed("ATDT2125550150\r", 0);
