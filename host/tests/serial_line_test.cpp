@@ -66,12 +66,12 @@ TEST(SerialLine, AnswersRingServesTheCallerAndSetsUpAgainAfterNoCarrier) {
     Write(master, "\r\nCONNECT 9600\r\n");
     got.clear();
     EXPECT_TRUE(ReadUntil(master, got, "Screen name: ")) << got; // the service's first page
-    EXPECT_EQ(host.ActiveSessions().load(), 1u);
+    EXPECT_EQ(host.ActiveConnections().load(), 1u);
     // The caller hangs up: the modem says so, and the host sets it up for the next call.
     Write(master, "\r\nNO CARRIER\r\n");
     got.clear();
     EXPECT_TRUE(ReadUntil(master, got, std::string(kSerialInit) + "\r")) << got;
-    EXPECT_EQ(host.ActiveSessions().load(), 0u);
+    EXPECT_EQ(host.ActiveConnections().load(), 0u);
 
     stop = true;
     line.join();
