@@ -151,7 +151,11 @@ TEST_F(Callers, ChurnGivesBackEveryCallsThreadAndMemory) {
     EXPECT_EQ(m_host.ActiveConnections().load(), 0u);
     EXPECT_EQ(m_host.ActiveSessions().load(), 0u);
     EXPECT_EQ(ProcStatus("Threads"), threads);
+#if !defined(__SANITIZE_ADDRESS__) // the address sanitizer holds freed memory back on purpose
     EXPECT_LT(ProcStatus("VmRSS") - rss, 8 * 1024) << "kB grown over " << cycles << " cycles";
+#else
+    (void)rss;
+#endif
     // The host still serves.
     const int fd = Call("other", "pw5678");
     EXPECT_GE(fd, 0);
