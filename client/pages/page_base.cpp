@@ -41,6 +41,8 @@ void OwnerButton::paintEvent(QPaintEvent*) {
 // --- Department layouts --------------------------------------------------------------------------
 
 const char* const kTabCommands[5] = {"", "submenu00-1", "submenu01-2", "submenu02-3", "submenu03-4"};
+// What each tab opens, the tab's name for screen readers and its tool tip.
+const char* const kTabAreas[5] = {"Cover Page", "Listings", "Departments", "Chat & Mail", "Fun & Games"};
 
 const DepartmentLayout& DepartmentOf(int department) {
     static const DepartmentLayout kLayouts[4] = {
@@ -101,7 +103,9 @@ void ServicePage::MakeTabs(int firstId, const std::array<int, 5>& pictures) {
                  kTabCommands[k]);
         const int bitmap = pictures[static_cast<std::size_t>(k)] + 1105;
         const QSize size = HasLibraryBitmap(bitmap) ? LibraryImage(bitmap).size() : QSize(0, 0);
-        MakeButton(firstId + k, QRect(QPoint(0, 0), size), true);
+        QWidget* tab = MakeButton(firstId + k, QRect(QPoint(0, 0), size), true);
+        tab->setAccessibleName(QString::fromLatin1(kTabAreas[k]));
+        tab->setToolTip(QString::fromLatin1(kTabAreas[k]));
     }
 }
 

@@ -117,15 +117,20 @@ DepartmentPage::DepartmentPage(int department, const VidMenuFrame* frame, QWidge
     struct Bottom {
         int id, x, y, w, h, picture;
         const char* command;
+        const char* name; // for screen readers and the tool tip: the pictures carry no caption
     };
     char guide[16];
     std::snprintf(guide, sizeof guide, "zlv_ptv%d", settings::GetInt("MyListingArea", 0));
-    const Bottom bottoms[] = {{4021, 43, 301, 75, 37, 422, "party"}, {4022, 127, 301, 75, 38, 424, "forum"},
-                              {4023, 213, 301, 75, 38, 426, "tlkshow"}, {4024, 58, 348, 46, 38, 428, ""},
-                              {4026, 224, 348, 46, 38, 432, guide}};
+    const Bottom bottoms[] = {{4021, 43, 301, 75, 37, 422, "party", "Chat"},
+                              {4022, 127, 301, 75, 38, 424, "forum", "Forums"},
+                              {4023, 213, 301, 75, 38, 426, "tlkshow", "Live Events"},
+                              {4024, 58, 348, 46, 38, 428, "", "Cover Page"},
+                              {4026, 224, 348, 46, 38, 432, guide, "My Guide"}};
     for (const Bottom& b : bottoms) {
         SetEntry(b.id - 4000, b.picture, b.picture + 1, b.command);
-        MakeButton(b.id, QRect(b.x, b.y, b.w, b.h), true);
+        QWidget* button = MakeButton(b.id, QRect(b.x, b.y, b.w, b.h), true);
+        button->setAccessibleName(QString::fromLatin1(b.name));
+        button->setToolTip(QString::fromLatin1(b.name));
     }
     MakeTabs(4000, layout.tabPictures);
     QLabel* title = MakeLabel(1705, QRect(40, 20, 246, 58), r.hfSans16Bold, kDarkRed, false, kCentred, true);

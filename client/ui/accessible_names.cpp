@@ -104,7 +104,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
-            if (w->isWindow() || w->parentWidget() == nullptr || w->inherits("QMdiSubWindow")) NameControlsFromLabels(w);
+            if (w->isWindow() || w->parentWidget() == nullptr || w->inherits("QMdiSubWindow"))
+                NameControlsFromLabels(w);
+            else if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w))
+                NameControlsFromLabels(w->parentWidget()); // a caption or control shown later
         }
         return false;
     }

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Walks the client's accessible tree (AT-SPI) as a screen-reader user meets it: the sign-on panel, a
+# call made by pressing CONNECT through the accessibility bus, the cover page and a department, and
+# fails when any control there has no name. Skips (77) where no virtual display or accessibility bus
+# can start.   Usage: atspi_walk_test.sh CLIENT ATSPI_DUMP
+set -uo pipefail
+client=$1
+dump=$2
+skip() { echo "SKIPPED: $*"; exit 77; }
+
+if [ -z "${ZELVO_ATSPI_INNER:-}" ]; then
+  command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+  command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
+  export ZELVO_ATSPI_INNER=1
+  # The session bus the tests run in (with its password store), else a private one.
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || exec dbus-run-session -- "$0" "$@"
+fi
+
+work=$(mktemp -d)
+display=:$((200 + RANDOM % 300))
+cleanup() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+sleep 0.5
+kill -0 "$xvfb" 2>/dev/null || skip "Xvfb did not start"
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+  skip "no accessibility bus (at-spi2-core) can start"
+
+mkdir -p "$work/home" "$work/config"
+printf '[Zelvo Online]\r\nFirstTimeMessage=0\r\nActiveConfiguration=1\r\nConfigurationName=Test\r\nUserID=viewer7\r\nPhoneNumber=(212)555-0100\r\nNetworkScript=0\r\nComPort=1\r\n' \
+  >"$work/config/zelvo.ini"
+ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+  "$client" >"$work/client.log" 2>&1 &
+pid=$!
+
+# Dumps the tree until it shows `$1` (up to 40 s); the last dump stays in $work/tree.txt.
+await() {
+  for _ in $(seq 200); do
+    "$dump" >"$work/tree.txt" 2>&1
+    grep -qF -- "$1" "$work/tree.txt" && return 0
+    sleep 0.2
+  done
+  echo "never saw \"$1\"; last tree:"; cat "$work/tree.txt"; cat "$work/client.log"
+  exit 1
+}
+# Fails when the last dump has an unnamed control.
+check() {
+  if grep -q UNNAMED "$work/tree.txt"; then
+    echo "unnamed controls on $1:"; grep -B3 UNNAMED "$work/tree.txt"; exit 1
+  fi
+  echo "$1: every control named"
+}
+
+await "CONNECT TO SERVICE"
+check "the sign-on panel"
+"$dump" --press "CONNECT TO SERVICE" || exit 1
+# The host asks for the password (a new account on the demo host also confirms it): each prompt's
+# field is filled and its OK pressed, as a screen-reader user would.
+for _ in $(seq 200); do
+  "$dump" >"$work/tree.txt" 2>&1
+  grep -qF "[frame] Cover Page" "$work/tree.txt" && break
+  field=$(sed -n 's/^ *\[password text\] \(.*\)$/\1/p' "$work/tree.txt" | head -n 1)
+  if [ -n "$field" ]; then
+    "$dump" --fill "$field" pass7 && "$dump" --press OK
+    sleep 0.5
+  fi
+  sleep 0.2
+done
+await "[frame] Cover Page"
+sleep 1
+"$dump" >"$work/tree.txt" 2>&1
+check "the cover page"
+"$dump" --press "Listings" || exit 1
+await "[frame] Listings"
+sleep 1
+"$dump" >"$work/tree.txt" 2>&1
+check "the Listings department"
