@@ -603,7 +603,8 @@ TEST_F(ShellTest, MenusAndTheirStates) {
     InstallMenu(MenuKind::View);
     QStringList titles;
     for (QAction* a : m_frame->menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&File", "&Accessories", "&Settings", "&GoTo", "&Call", "&Help"}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Accessories"), QStringLiteral("&Settings"),
+                                  QStringLiteral("&GoTo"), QStringLiteral("&Call"), QStringLiteral("&Help")}));
     InstallMenu(MenuKind::Main);
     EXPECT_EQ(m_frame->menuBar()->actions().size(), 5);
 }
@@ -863,7 +864,7 @@ TEST_F(ShellTest, ReadOnlyEditSwallowsKeysAndClicks) {
     ASSERT_NE(line, nullptr);
     line->setText(QStringLiteral("fixed"));
     line->show();
-    QTest::keyClicks(line, "abc");
+    QTest::keyClicks(line, QStringLiteral("abc"));
     QTest::keyClick(line, Qt::Key_Backspace);
     EXPECT_EQ(line->text(), QStringLiteral("fixed"));
     delete edit;
@@ -884,7 +885,7 @@ TEST_F(ShellTest, ReadOnlyAreaTakesNoInput) {
     ReadOnlyArea area(2178, QRect(0, 0, 200, 80), true, nullptr);
     area.setPlainText(QStringLiteral("host text"));
     area.show();
-    QTest::keyClicks(&area, "abc");
+    QTest::keyClicks(&area, QStringLiteral("abc"));
     QTest::mouseDClick(area.viewport(), Qt::LeftButton);
     EXPECT_EQ(area.toPlainText(), QStringLiteral("host text"));
     EXPECT_FALSE(area.textCursor().hasSelection());
