@@ -5,28 +5,37 @@
 
 namespace zlvo::conn {
 
+namespace {
+// The cells of the phase x event matrix: the phase afterwards, or one of these.
+constexpr std::int16_t kIgnored = -1;  // the event does nothing in this phase
+constexpr std::int16_t kByScript = -2; // the script phase when a login script is set, else the session start
+
+constexpr std::int16_t X = kIgnored, S = kByScript;
+// One row per event (in the order of Event), one column per phase: offline, dialling, script,
+// session starting, session up, download.
+constexpr std::int16_t kNextPhase[12][6] = {
+    /* Logon          */ {0, 0, 0, 0, 0, 0},
+    /* Dial           */ {1, 1, 1, 1, 1, 1},
+    /* Connect        */ {X, S, X, X, X, X},
+    /* ScriptFinished */ {X, X, 3, X, X, X},
+    /* SessionUp      */ {X, X, X, 4, 4, X},
+    /* InvalidAccount */ {0, 0, 0, 0, 0, 0},
+    /* LostConnection */ {X, X, X, X, 0, 0},
+    /* Logoff         */ {0, 0, 0, 0, 0, 0},
+    /* SilentDrop     */ {0, 0, 0, 0, 0, 0},
+    /* Cancel         */ {0, 0, 0, 0, 0, 0},
+    /* DownloadStart  */ {X, X, X, 5, 5, X},
+    /* DownloadEnd    */ {X, X, X, X, X, 4},
+};
+static_assert(static_cast<int>(Event::DownloadEnd) == 11, "one matrix row per event");
+} // namespace
+
 Transition NextPhase(std::int16_t phase, Event event, int scriptFlag) {
-    auto to = [](std::int16_t p) { return Transition{true, p}; };
-    const Transition ignored{false, phase};
-    switch (event) {
-    case Event::Logon: return to(kOffline);
-    case Event::Dial: return to(kDialling);
-    case Event::Connect:
-        if (phase != kDialling) return ignored;
-        return to(scriptFlag != 0 ? kScript : kSessionStarting);
-    case Event::ScriptFinished: return phase == kScript ? to(kSessionStarting) : ignored;
-    case Event::SessionUp:
-        return phase == kSessionStarting || phase == kSessionUp ? to(kSessionUp) : ignored;
-    case Event::InvalidAccount: return to(kOffline);
-    case Event::LostConnection: return phase == kSessionUp || phase == kDownload ? to(kOffline) : ignored;
-    case Event::Logoff: return to(kOffline);
-    case Event::SilentDrop: return to(kOffline);
-    case Event::Cancel: return to(kOffline);
-    case Event::DownloadStart:
-        return phase == kSessionStarting || phase == kSessionUp ? to(kDownload) : ignored;
-    case Event::DownloadEnd: return phase == kDownload ? to(kSessionUp) : ignored;
-    }
-    return ignored;
+    if (phase < kOffline || phase > kDownload) return {false, phase};
+    const std::int16_t next = kNextPhase[static_cast<int>(event)][phase];
+    if (next == kIgnored) return {false, phase};
+    if (next == kByScript) return {true, scriptFlag != 0 ? kScript : kSessionStarting};
+    return {true, next};
 }
 
 bool CloseNeedsLogoff(std::int16_t phase) { return phase >= kSessionStarting; }

@@ -39,10 +39,11 @@ struct Transition {
     std::int16_t phase = 0;  // the phase afterwards
 };
 
-// The phase after `event` in `phase`. `scriptFlag` is the dial-time NetworkScript flag (Connect
-// goes to the script phase when it is not 0). Connect is taken only while dialling; the script's end
-// only while the script runs; lost connection only once the session is up (4) or downloading (5);
-// the download's start only in a session, its end only during a download.
+// The phase after `event` in `phase`, from the phase x event matrix in connection_logic.cpp (every
+// cell stated). `scriptFlag` is the dial-time NetworkScript flag (Connect goes to the script phase
+// when it is not 0). Connect is taken only while dialling; the script's end only while the script
+// runs; lost connection only once the session is up (4) or downloading (5); the download's start
+// only in a session, its end only during a download. An unknown phase takes no event.
 Transition NextPhase(std::int16_t phase, Event event, int scriptFlag);
 
 // True when closing the frame must ask the logoff question instead (phase 3 or higher).
