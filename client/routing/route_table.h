@@ -7,7 +7,7 @@
 // acts on control + n). A case that does not fit the actions below (it opens a window, decides, or
 // keeps state) is a small named function in route_table.cpp, and its row is
 // ZLVO_ROUTE_CALL(command, slot, Function). Names of new numbers go in ui/command_ids.h first. RoutedCommands() and the frame's
-// registration follow the table by themselves; routing_test.cpp runs every row.
+// registration follow the table by themselves; tests/routing_test.cpp runs every row.
 #pragma once
 
 #include <QPointer>
