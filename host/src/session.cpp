@@ -439,6 +439,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowAreaGuide(out);
         return true;
     }
+    if (DepartmentKeyword(text, out)) return true;
     if (CommunityKeyword(text, out)) return true;
     if (FilesKeyword(text, out)) return true;
     for (auto k : kKnownKeywords) {
@@ -454,6 +455,7 @@ void Session::HandleService(const Request& r, Output& out) {
     std::string text = Trim(r.text);
     int key = r.key;
     if (HandleFiles(text, key, out)) return;
+    if (HandleDepartment(text, key, out)) return;
     // A star before a key addresses the service as a whole.
     if (text == "*" || text == "!") {
         const bool star = text == "*";
@@ -573,6 +575,8 @@ void Session::HandleService(const Request& r, Output& out) {
             ShowHoroscopePage(out);
         } else if (m_origin == Origin::Forum) {
             ShowForumTopics(out, m_forum);
+        } else if (m_origin == Origin::Department) {
+            ShowDepartment(out, m_departmentPage);
         } else {
             ShowListingsForm(out);
         }
@@ -747,7 +751,7 @@ void Session::OpenHoroscope(Output& out, int sign) {
     m_origin = Origin::Horoscope;
     m_recordHit = -1;
     m_recordTitle = "Horoscopes - " + HoroscopeSigns()[static_cast<std::size_t>(sign)];
-    m_recordLines = pages::WrapText(HoroscopeText(sign, m_svc.today()));
+    m_recordLines = MarkupRecordLines(HoroscopeText(sign, m_svc.today()));
     ShowRecordStart(out);
 }
 
@@ -770,6 +774,7 @@ void Session::ShowRecordPage(Output& out, int page) {
 void Session::BackToOrigin(Output& out) {
     if (m_origin == Origin::Horoscope) ShowHoroscopePage(out);
     else if (m_origin == Origin::Forum) ShowForumTopics(out, m_forum);
+    else if (m_origin == Origin::Department) ShowDepartment(out, m_departmentPage);
     else if (m_origin == Origin::Grid) ShowGridListPage(out, m_recordHit >= 0 ? m_recordHit / kGridCellsPerPage : m_gridPage);
     else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
 }

@@ -98,6 +98,11 @@ void Session::ShowAreaGuide(Output& out) {
         text = "Choose the channels you watch; the grid shows them half hour by half hour. "
                "Choose a box to read about the show.";
         break;
+    case Page::Department:
+        title = m_department.title + " Guide";
+        text = m_department.description + "~~Double click a line to read it; More shows the next page. "
+               "INDEX brings you back to the index.";
+        break;
     case Page::Home:
     case Page::UnderConstruction:
         title = "Zelvo Online Guide";

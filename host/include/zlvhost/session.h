@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "zlvhost/community.h"
+#include "zlvhost/departments.h"
 #include "zlvhost/content.h"
+#include "zlvhost/departments.h"
 #include "zlvhost/files.h"
 #include "zlvhost/grid.h"
 #include "zlvhost/page_writer.h"
@@ -86,7 +88,7 @@ public:
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
         SurveyUpload,
-        Files, FileDescription, FileTransfer, GridForm, GridList
+        Files, FileDescription, FileTransfer, GridForm, GridList, Department
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -151,6 +153,11 @@ private:
 
     // Files area (session_files.cpp).
     bool FilesKeyword(const std::string& lowerText, Output& out);
+    // The departments (session_departments.cpp): a list of items, each a record or another area.
+    bool DepartmentKeyword(const std::string& lowerText, Output& out);
+    bool HandleDepartment(const std::string& text, int key, Output& out);
+    void ShowDepartment(Output& out, int page);
+    void OpenDepartmentItem(Output& out, int item);
     bool HandleFiles(const std::string& text, int key, Output& out);
     void ShowFiles(Output& out, int page);
     void ShowFileDescription(Output& out, int file);
@@ -184,7 +191,7 @@ private:
     int m_hitPage = 0;
     bool m_guideHits = false; // the hit list answers the personal guide's show search
     // The record being read.
-    enum class Origin { HitList, Horoscope, Forum, Grid };
+    enum class Origin { HitList, Horoscope, Forum, Grid, Department };
     Origin m_origin = Origin::HitList;
     int m_recordHit = -1;
     std::string m_recordTitle;
@@ -227,6 +234,8 @@ private:
 
     // Files area.
     int m_file = -1;                         // the file whose description is shown
+    Department m_department;                 // the department shown, and the page of its list
+    int m_departmentPage = 0;
     int m_filesPage = 0;                     // the page of the files list shown
     std::unique_ptr<files::Sender> m_sender; // the transfer holding the line
     bool m_afterTransfer = false;            // protocol bytes still on their way are dropped

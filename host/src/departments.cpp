@@ -1,0 +1,302 @@
+// The departments' content, made by code from small word pools and the day, so that every list has
+// pages to browse and the texts change through the sample week.
+#include "zlvhost/departments.h"
+
+#include <algorithm>
+
+#include "zlvhost/content.h"
+
+namespace zlvhost {
+
+namespace {
+
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
+    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return h;
+}
+template <typename T, std::size_t N>
+const T& Pick(const T (&pool)[N], std::uint32_t h) { return pool[h % N]; }
+
+const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+// --- Soaps ------------------------------------------------------------------------------------
+struct Soap {
+    const char* name;
+    const char* town;
+    const char* people[4];
+};
+const Soap kSoaps[] = {
+    {"City Hospital", "Port Haven", {"Dr. Ellen Marsh", "Nurse Tom Reyes", "Dr. Victor Kane", "Lila Marsh"}},
+    {"Harbor Lights", "Salt Cove", {"Jack Dunmore", "Grace Dunmore", "Rita Vale", "Captain Ames"}},
+    {"The Golden Years", "Maple Falls", {"Irene Cole", "Walter Cole", "Betty Shaw", "Reverend Pike"}},
+    {"Silver Creek", "Silver Creek", {"Brandon Hale", "Monica Hale", "Dex Carter", "Aunt June"}},
+    {"Tomorrow's Promise", "Lakeview", {"Sophie Lane", "Adam Cross", "Dana Cross", "Judge Moreau"}},
+    {"Restless Hearts", "Bay City", {"Carla Diaz", "Nick Ferro", "Elaine Ferro", "Ray Booker"}},
+};
+const char* const kSoapTwists[] = {
+    "learns the truth about the night of the fire",
+    "finds a letter that was never meant to be read",
+    "is torn between an old flame and a new promise",
+    "returns to town with a secret and a suitcase of cash",
+    "makes a confession at the worst possible moment",
+    "discovers who has been sending the anonymous gifts",
+    "faces a choice that could split the family apart",
+    "is rushed to the hospital after a mysterious fall",
+};
+const char* const kSoapEnds[] = {
+    "The week ends with a wedding invitation nobody expected.",
+    "Friday's cliffhanger leaves a door open and the lights off.",
+    "By Friday, two people know the secret, and one of them is lying.",
+    "A phone call on Friday changes everything again.",
+};
+
+std::vector<DepartmentItem> SoapItems(std::int64_t day) {
+    std::vector<DepartmentItem> items;
+    const int week = static_cast<int>(day / 7);
+    for (std::size_t s = 0; s < std::size(kSoaps); ++s) {
+        const Soap& soap = kSoaps[s];
+        for (int w = 0; w < 2; ++w) {
+            const auto h = [&](std::uint32_t k) { return Mix(static_cast<std::uint32_t>((week - w) * 13 + s), k); };
+            DepartmentItem it;
+            it.headline = std::string(soap.name) + (w == 0 ? ": this week" : ": last week");
+            it.text = std::string(soap.name) + " - the week in " + soap.town + "\n\n" + Pick(soap.people, h(1)) + " " +
+                      Pick(kSoapTwists, h(2)) + ". Meanwhile " + Pick(soap.people, h(3) + 1) + " " +
+                      Pick(kSoapTwists, h(4) + 3) + ".\n\n" + Pick(kSoapEnds, h(5)) +
+                      "\n\nWatch " + soap.name + " weekdays; the Soaps forum discusses every episode.";
+            items.push_back(std::move(it));
+        }
+    }
+    items.push_back({"Soaps forum: talk about your stories", "", "forum"});
+    items.push_back({"Soaps chat: the Party room", "", "party"});
+    return items;
+}
+
+// --- TV News ----------------------------------------------------------------------------------
+const char* const kNewsTopics[] = {
+    "A long-running comedy is renewed for two more seasons",
+    "The networks announce their fall schedules",
+    "A cable channel launches a 24-hour weather service",
+    "Viewers vote for the best theme song of the decade",
+    "A beloved game show host celebrates 5,000 episodes",
+    "Ratings: the season finale draws its biggest audience",
+    "A new late-night talk show starts next month",
+    "Classic westerns return to weekend afternoons",
+    "Stereo sound comes to more local stations",
+    "A children's science show wins a national award",
+};
+
+std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings, int area) {
+    std::vector<DepartmentItem> items;
+    if (listings) {
+        ListingQuery q;
+        q.area = area;
+        q.category = "News";
+        q.day = DateFromDays(day).day;
+        const Area& a = Areas()[static_cast<std::size_t>(std::clamp(area, 0, kAreaCount - 1))];
+        for (const ListingHit& hit : listings->Search(q, day, 16)) {
+            const Programme& p = *hit.programme;
+            DepartmentItem it;
+            it.headline = a.channels[static_cast<std::size_t>(p.channel)].shortName + ": " + p.title;
+            it.lines = ListingRecord(a, hit);
+            items.push_back(std::move(it));
+        }
+    }
+    for (std::size_t i = 0; i < std::size(kNewsTopics); ++i) {
+        const auto h = Mix(static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(i));
+        DepartmentItem it;
+        it.headline = kNewsTopics[(i + static_cast<std::size_t>(day)) % std::size(kNewsTopics)];
+        it.text = it.headline + "\n\n" +
+                  std::string(h % 2 ? "Industry insiders say the move has been planned for months. "
+                                    : "The announcement came as a surprise to most viewers. ") +
+                  "Zelvo Online members can follow the story in the TV News forum and find the shows "
+                  "concerned in the listings.";
+        items.push_back(std::move(it));
+    }
+    return items;
+}
+
+// --- Grapevine --------------------------------------------------------------------------------
+const char* const kStars[] = {"a sitcom star", "a soap heart-throb", "a news anchor", "a game show host",
+                              "a talk show guest", "a cartoon voice actor", "a weather presenter", "a drama queen"};
+const char* const kRumours[] = {
+    "was seen house-hunting by the lake",
+    "is said to be writing a tell-all memoir",
+    "turned down a part in next season's biggest drama",
+    "has been taking secret singing lessons",
+    "may be leaving the show before the finale",
+    "was spotted at a quiet dinner with a co-star",
+    "is rumoured to be planning a comeback special",
+    "brought the whole crew breakfast on the last day of filming",
+};
+
+std::vector<DepartmentItem> GrapevineItems(std::int64_t day) {
+    std::vector<DepartmentItem> items;
+    for (int i = 0; i < 14; ++i) {
+        const auto h = [&](std::uint32_t k) { return Mix(static_cast<std::uint32_t>(day * 17 + i), k); };
+        DepartmentItem it;
+        std::string who = Pick(kStars, h(1));
+        who[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(who[0])));
+        it.headline = who + " " + Pick(kRumours, h(2));
+        it.text = "Heard on the Grapevine, " + std::string(kWeekdays[Weekday(day)]) + "\n\n" + it.headline +
+                  ", or so our sources say. Nobody at the studio would confirm it.\n\n"
+                  "Heard something yourself? Tell the others in the Grapevine forum.";
+        items.push_back(std::move(it));
+    }
+    items.push_back({"Grapevine forum: share what you heard", "", "forum"});
+    return items;
+}
+
+// --- Shopping ---------------------------------------------------------------------------------
+struct Product {
+    const char* name;
+    const char* price;
+    const char* about;
+};
+const Product kProducts[] = {
+    {"Zelvo Online mug", "$7.95", "A white stoneware mug with the Zelvo Online logo. Holds a whole primetime of coffee."},
+    {"Universal remote control", "$24.95", "Runs your TV, VCR and cable box from one handset with glow-in-the-dark keys."},
+    {"VHS tape five-pack", "$12.50", "Five blank 120-minute tapes for recording your favourite shows."},
+    {"TV tray tables (set of two)", "$34.00", "Folding wooden trays for dinner in front of the set."},
+    {"Couch potato cushion", "$14.95", "A soft cushion shaped like a potato. Machine washable."},
+    {"Rabbit-ear antenna", "$9.95", "Sharper pictures on channels 2 to 13, with a fine-tuning dial."},
+    {"Soap opera trivia book", "$11.95", "Five hundred questions about the daytime dramas."},
+    {"Classic TV theme songs CD", "$15.95", "Twenty theme songs from the golden age of television."},
+    {"Zelvo Online T-shirt", "$12.00", "A grey cotton T-shirt in sizes S to XL."},
+    {"TV Guide binder", "$6.50", "Keeps a year of printed listings from your personal guide."},
+    {"Screen cleaning kit", "$5.95", "A cloth and an anti-static spray for a clear picture."},
+    {"Popcorn popper", "$19.95", "Hot-air popper for movie nights; no oil needed."},
+};
+
+std::vector<DepartmentItem> ShopItems() {
+    std::vector<DepartmentItem> items;
+    for (const Product& p : kProducts) {
+        DepartmentItem it;
+        it.headline = std::string(p.name) + "  " + p.price;
+        it.text = std::string(p.name) + "\n\nPrice: " + p.price + "\n\n" + p.about +
+                  "\n\nTo order, call the Zelvo Online store at 1-800-555-0199 and give the name of the item.";
+        items.push_back(std::move(it));
+    }
+    return items;
+}
+
+// --- Customer Service -------------------------------------------------------------------------
+std::vector<DepartmentItem> ServiceItems() {
+    return {
+        {"The rules of Zelvo Online",
+         "The rules of Zelvo Online\n\nBe kind to other members: no insults, threats or harassment in chat, "
+         "mail or forums.\n\nKeep your password to yourself. Zelvo Online staff never ask for it.\n\n"
+         "Do not post other people's private details, and nothing you have no right to share.\n\n"
+         "Members who break the rules may lose their screen name.", ""},
+        {"Your account: screen name and password",
+         "Your account\n\nYour screen name is up to 8 letters or digits and is yours alone. Your password "
+         "is also up to 8 letters or digits.\n\nAfter three wrong passwords the service hangs up: check "
+         "the password in your Settings and call again.", ""},
+        {"Your listing area",
+         "Your listing area\n\nThe listings follow the area chosen in Preferences: New York, Philadelphia "
+         "or Chicago. Change it there and the next search uses the new area.", ""},
+        {"Calling: numbers and speeds",
+         "Calling\n\nZelvo Online answers at 2400, 9600 and 19200 bits a second. If the line is busy, try "
+         "another access number from the telephone book in Setup.", ""},
+        {"Mail, chat and your picture",
+         "Mail, chat and your picture\n\nYour member picture is shown in chat and with your mail. Compose "
+         "your own with the face composer; until then the service gives you one of its own.", ""},
+        {"Billing and hours",
+         "Billing and hours\n\nThe demonstration service is free of charge and open around the clock.", ""},
+        {"Support: 1-800-555-0142",
+         "Member support\n\nCall 1-800-555-0142, Monday to Saturday, 8 AM to 10 PM Eastern time.\n\nHave "
+         "your screen name ready; we never need your password.", ""},
+        {"Send us your comments (Customer Service forum)", "", "forum"},
+    };
+}
+
+// --- Trivia -----------------------------------------------------------------------------------
+std::vector<DepartmentItem> TriviaItems(std::int64_t day, const Listings* listings, int area) {
+    std::vector<DepartmentItem> items;
+    int n = 1;
+    if (listings) {
+        const Area& a = Areas()[static_cast<std::size_t>(std::clamp(area, 0, kAreaCount - 1))];
+        ListingQuery q;
+        q.area = area;
+        q.day = DateFromDays(day).day;
+        q.from_min = 19 * 60;
+        q.to_min = 23 * 60;
+        const auto hits = listings->Search(q, day, 400);
+        for (std::size_t i = 0; i < hits.size() && n <= 12; i += std::max<std::size_t>(1, hits.size() / 12)) {
+            const Programme& p = *hits[i].programme;
+            const std::string channel = a.channels[static_cast<std::size_t>(p.channel)].longName;
+            std::string at = ListingTime(hits[i].start_min).substr(11);
+            at.erase(0, at.find_first_not_of(' '));
+            DepartmentItem it;
+            it.headline = "Question " + std::to_string(n++) + ": where is \"" + p.title + "\" tonight?";
+            it.text = it.headline + "\n\nThink of your answer, then read on.\n\n\n\n\n\n\n\n\n\n\n\n\n\nAnswer: on " +
+                      channel + ", at " + at + ".";
+            items.push_back(std::move(it));
+        }
+    }
+    if (items.empty()) items.push_back({"Trivia returns when tonight's listings are in", "The quiz asks about tonight's shows.", ""});
+    return items;
+}
+
+} // namespace
+
+std::vector<std::string> MarkupRecordLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::string_view para = text.substr(pos, end - pos);
+        if (para.empty()) {
+            lines.emplace_back("~~");
+        } else {
+            auto wrapped = pages::WrapText(vtx::CleanField(para), 35);
+            if (!wrapped.empty()) wrapped.back() += " ~~";
+            for (auto& l : wrapped) lines.push_back(std::move(l));
+        }
+        if (end == text.size()) break;
+        pos = end + 1;
+    }
+    if (!lines.empty() && lines.back().size() >= 3 && lines.back().compare(lines.back().size() - 3, 3, " ~~") == 0)
+        lines.back().resize(lines.back().size() - 3);
+    return lines;
+}
+
+const std::vector<std::string>& DepartmentKeywords() {
+    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "trivia"};
+    return words;
+}
+
+Department MakeDepartment(std::string_view keyword, std::int64_t day, const Listings* listings, int area) {
+    Department d;
+    d.keyword = std::string(keyword);
+    if (keyword == "soaps") {
+        d.title = "Soaps";
+        d.description = "The week in the daytime dramas. Choose a story to read its summary.";
+        d.items = SoapItems(day);
+    } else if (keyword == "news") {
+        d.title = "TV News";
+        d.description = "Today's news programmes by channel, and news from the world of television.";
+        d.items = NewsItems(day, listings, area);
+    } else if (keyword == "grapevi") {
+        d.title = "Grapevine";
+        d.description = "Gossip and rumours from the studios. Believe what you like.";
+        d.items = GrapevineItems(day);
+    } else if (keyword == "zlv_shop") {
+        d.title = "Shopping";
+        d.description = "The Zelvo Online store: goods for the TV fan. Choose one to read about it.";
+        d.items = ShopItems();
+    } else if (keyword == "zlv_csrv") {
+        d.title = "Customer Service";
+        d.description = "Help with your account, the rules, and how to reach us.";
+        d.items = ServiceItems();
+    } else if (keyword == "trivia") {
+        d.title = "TV Trivia";
+        d.description = "Tonight's quiz: twelve questions about tonight's shows. Each answer is at the end of its question.";
+        d.items = TriviaItems(day, listings, area);
+    }
+    return d;
+}
+
+} // namespace zlvhost
