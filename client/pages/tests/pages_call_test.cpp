@@ -2,6 +2,9 @@
 // page from the host's frames block, the departments through their tabs without traffic, an entry's
 // command with the listing area, and back to the cover page. With ZELVO_SCREENSHOT_DIR set, it
 // saves pictures of the cover page and of every department page there.
+#include <algorithm>
+#include <cstdio>
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
@@ -177,6 +180,10 @@ TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
             return !outcome.empty();
         })) << name << " " << id << " leads nowhere";
         outcomes.push_back(name + " " + std::to_string(id) + ": " + outcome);
+        // scripts/walk-service looks at every page it reached.
+        std::string file = name + "-" + std::to_string(id);
+        std::replace(file.begin(), file.end(), ' ', '-');
+        Screenshot(m_frame, QString::fromStdString(file));
     };
     auto* cover = Cover();
     for (int id = 2030; id <= 2033; ++id) press(cover, id, "cover");
@@ -191,6 +198,8 @@ TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
         for (int id = 4005; id <= 4026; ++id)
             if (id != 4024 && id != 4025) press(Department(), id, "department " + std::to_string(d));
     }
+    if (!qEnvironmentVariableIsEmpty("ZELVO_SCREENSHOT_DIR"))
+        for (const std::string& o : outcomes) std::printf("walk: %s\n", o.c_str());
     EXPECT_GE(outcomes.size(), 40u);
 }
 
