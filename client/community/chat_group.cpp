@@ -7,6 +7,7 @@
 
 #include "community/chat_panes.h"
 #include "ui/colours.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 

@@ -8,6 +8,7 @@
 #include "ui/command_ids.h"
 #include "ui/pane_placement.h"
 #include "ui/picture_button.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 

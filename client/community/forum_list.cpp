@@ -5,6 +5,7 @@
 #include <QListWidget>
 
 #include "ui/colours.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 
 namespace zlvo::community {

@@ -9,6 +9,7 @@
 #include "community/mail_panes.h"
 #include "routing/window_routing.h"
 #include "ui/colours.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 

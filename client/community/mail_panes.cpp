@@ -20,6 +20,7 @@
 #include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/pane_placement.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/text_util.h"

@@ -7,6 +7,7 @@
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/picture_button.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/sound.h"

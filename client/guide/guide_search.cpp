@@ -16,6 +16,7 @@
 #include "ui/focus_ring.h"
 #include "ui/message_box.h"
 #include "ui/pane_placement.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

@@ -29,6 +29,7 @@
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/pane_placement.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

@@ -13,6 +13,7 @@
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

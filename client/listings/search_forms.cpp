@@ -15,6 +15,7 @@
 #include "ui/focus_ring.h"
 #include "ui/pane_placement.h"
 #include "ui/picture_button.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/requests.h"
 #include "ui/settings.h"
 
 namespace zlvo::pages {

@@ -8,6 +8,7 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/sound.h"

@@ -14,6 +14,7 @@
 #include "ui/colours.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/sound.h"

@@ -11,6 +11,7 @@
 
 #include "ui/colours.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/text_util.h"

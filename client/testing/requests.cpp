@@ -1,6 +1,7 @@
 // The request sink of tests.
 #include "testing/requests.h"
 
+#include "ui/requests.h"
 #include "ui/settings.h"
 
 namespace zlvo::test {

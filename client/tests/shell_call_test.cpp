@@ -17,6 +17,7 @@
 #include "testing/stand_in_frame.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "zlv/profile.h"
 

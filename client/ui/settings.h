@@ -1,9 +1,8 @@
-// The "Zelvo Online" settings section as the client's windows read it, and the request path to the
-// parser. Both go through replaceable back ends: the settings default to the user profile (with
-// passwords never written in the clear), the request path to nothing until a session binds it.
+// The "Zelvo Online" settings section as the client's windows read it, through a replaceable back
+// end: the user profile by default, with passwords never written in the clear. (The request path to
+// the parser is ui/requests.h.)
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,12 +29,3 @@ struct Backend {
 void SetBackend(Backend backend);
 
 } // namespace zlvo::settings
-
-namespace zlvo {
-
-// One request to the parser (SENDDATA). Returns the parser's result, 0 when no session is bound.
-int SendRequest(std::uint16_t type, std::int16_t value, const char* text);
-using RequestSink = std::function<int(std::uint16_t type, std::int16_t value, const char* text)>;
-void SetRequestSink(RequestSink sink);
-
-} // namespace zlvo

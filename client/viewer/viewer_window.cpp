@@ -20,6 +20,7 @@
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
+#include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

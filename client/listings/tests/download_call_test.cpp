@@ -33,6 +33,7 @@
 #include "ui/command.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
 #include "ui/window_registry.h"

@@ -21,6 +21,7 @@
 #include "ui/command.h"
 #include "ui/message_box.h"
 #include "ui/printer.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "viewer/markup.h"
 #include "viewer/print_record.h"

@@ -1,0 +1,14 @@
+// The request path from the client's windows to the parser: replaceable, empty until a session binds it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace zlvo {
+
+// One request to the parser (SENDDATA). Returns the parser's result, 0 when no session is bound.
+int SendRequest(std::uint16_t type, std::int16_t value, const char* text);
+using RequestSink = std::function<int(std::uint16_t type, std::int16_t value, const char* text)>;
+void SetRequestSink(RequestSink sink);
+
+} // namespace zlvo
