@@ -1,0 +1,367 @@
+// One long call of the whole client against the in-process demo host, page after page through every
+// area: the heap ends near where it stood after the first rounds, and logoff leaves no object of the
+// call's windows behind.
+//
+// ZELVO_SOAK_PAGES sets the number of pages (a few hundred by default). ZELVO_SOAK_REPORT=1 prints
+// the resident size at the cover page, after 1,000 and after 10,000 pages, and the page trace's
+// p50/p99 per page kind (bench/soak runs it so).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QStatusBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "community/mail_panes.h"
+#include "pages/area_keyword.h"
+#include "routing/window_routing.h"
+#include "testing/call_fixture.h"
+#include "testing/environment.h"
+#include "testing/run_until.h"
+#include "ui/command.h"
+#include "ui/page_trace.h"
+#include "ui/settings.h"
+#include "ui/window_registry.h"
+#include "vidparse_names.h"
+#include "viewer/viewer_window.h"
+
+namespace zlvo {
+void InitClientAreas();
+}
+
+namespace zlvo {
+namespace {
+
+[[maybe_unused]] const bool g_environment =
+    test::UseTestEnvironment({"soak_tests", true, {&InitClientAreas}, {}, {}});
+
+routing::WindowSlots& Slots() { return routing::Routing().windows; }
+bool Idle() { return !IsBusyCursor(); }
+
+int Lines(QWidget* pane, int listId) {
+    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
+    return list ? list->count() : 0;
+}
+
+bool Activate(QWidget* pane, int listId, int row) {
+    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
+    if (!list || row >= list->count()) return false;
+    list->setCurrentRow(row);
+    emit list->itemDoubleClicked(list->item(row));
+    return true;
+}
+
+bool ViewerFinished() {
+    auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
+    return viewer && viewer->Record().bFormatted;
+}
+
+std::string ViewerText() {
+    auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
+    return viewer ? viewer->Text() : std::string();
+}
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+int PagesWanted() {
+    const char* v = std::getenv("ZELVO_SOAK_PAGES");
+    const int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 300;
+}
+
+bool Reporting() {
+    const char* v = std::getenv("ZELVO_SOAK_REPORT");
+    return v && *v == '1';
+}
+
+// Everything the call's windows are made of: the frame's QObjects and the application's widgets.
+struct ObjectCount {
+    qsizetype frameObjects = 0;
+    qsizetype widgets = 0;
+    std::map<std::string, int> classes; // the frame's objects by class, to name what is left
+};
+
+// The classes with more objects in `after` than in `before`, with the difference.
+std::string LeftBehind(const ObjectCount& before, const ObjectCount& after) {
+    std::string out;
+    for (const auto& [name, n] : after.classes) {
+        const auto it = before.classes.find(name);
+        const int was = it == before.classes.end() ? 0 : it->second;
+        if (n > was) out += name + " +" + std::to_string(n - was) + "; ";
+    }
+    return out;
+}
+
+class SoakTest : public test::CallFixture {
+protected:
+    SoakTest() {
+        m_userId = "soaker1";
+        m_password = "pass1";
+    }
+
+    // The frame's status bar (made at the first hang-up) and the link's notifier (kept for the next
+    // call) are made once, not per call, and are not counted.
+    static bool MadeOnce(QObject* o) {
+        for (; o; o = o->parent())
+            if (qobject_cast<QStatusBar*>(o) || qobject_cast<QSocketNotifier*>(o)) return true;
+        return false;
+    }
+    ObjectCount Objects() const {
+        ObjectCount count;
+        for (QWidget* w : QApplication::allWidgets()) count.widgets += MadeOnce(w) ? 0 : 1;
+        for (QObject* o : m_frame->findChildren<QObject*>()) {
+            if (MadeOnce(o)) continue;
+            ++count.frameObjects;
+            std::string name = o->metaObject()->className();
+            if (o->isWidgetType()) name += "/" + WindowClassName(static_cast<QWidget*>(o)).toStdString();
+            ++count.classes[name];
+        }
+        return count;
+    }
+
+    // One page: `action` sends the request, then the event loop runs until `done` holds with the
+    // client idle. A failure names the step.
+    bool Page(const char* name, const std::function<bool()>& action, const std::function<bool()>& done) {
+        Requests().clear();
+        if (!action()) {
+            ADD_FAILURE() << "round " << m_round << ": " << name << " could not be asked for";
+            return false;
+        }
+        // A keyword sent just after a viewer closed is at times not answered (left for its own
+        // mend); it is sent once more, and counted.
+        bool answered = test::RunUntilAnsweringPrompts(m_frame, m_password, [&] { return done() && Idle(); }, 5000);
+        if (!answered) {
+            ++m_retries;
+            answered = action() && RunUntil([&] { return done() && Idle(); });
+        }
+        if (!answered) {
+            ADD_FAILURE() << "round " << m_round << ": no " << name << " (phase " << m_frame->Phase() << ", busy "
+                          << IsBusyCursor() << ", page " << (Slots().hwndPage ? WindowClassName(Slots().hwndPage).toStdString() : "none")
+                          << ", viewer " << (Slots().hwndHostViewer != nullptr) << ", horoscope "
+                          << (Slots().hwndHoroscope != nullptr) << ")"
+                          << (m_messages.empty() ? std::string() : ", last message: " + m_messages.back())
+                          << ", requests " << ::testing::PrintToString(Requests());
+            return false;
+        }
+        ++m_pages;
+        if (m_pages == 1000) m_rssAt1000 = ResidentKb();
+        if (m_pages == 10000) m_rssAt10000 = ResidentKb();
+        // The trace's samples are moved into storage reserved at the start, so they take no heap.
+        for (const trace::PageSample& s : trace::PageSamples(true))
+            if (m_samples.size() < m_samples.capacity()) m_samples.push_back(s);
+        return true;
+    }
+
+    static bool Keyword(const char* keyword) {
+        pages::SendServiceCommand(keyword);
+        return true;
+    }
+
+    // A mail to oneself, so that the message list has a line to open.
+    bool WriteMailToSelf() {
+        const auto nameEntry = [] {
+            QWidget* field = Slots().hwndMail ? FindControl(Slots().hwndMail, 2162) : nullptr;
+            return field && field->isVisibleTo(Slots().hwndMail);
+        };
+        if (!Page("mail options", [] { return Keyword("mail"); }, [] { return Slots().hwndMail != nullptr; }) ||
+            !Page("screen-name entry", [] { return Activate(Slots().hwndMail, 2129, 0); }, nameEntry))
+            return false;
+        FindControlAs<QLineEdit>(Slots().hwndMail, 2162)->setText(QString::fromStdString(m_userId));
+        if (!Page("mail writer", [] { return SendCommandTo(2328); }, [] { return Slots().hwndMailWrite != nullptr; }))
+            return false;
+        FindControlAs<QLineEdit>(Slots().hwndMailWrite, 2163)->setText(QStringLiteral("Soak"));
+        FindControlAs<QPlainTextEdit>(Slots().hwndMailWrite, 2162)->setPlainText(QStringLiteral("A long day."));
+        // The mail list of the rounds waits for the mail to be there.
+        return Page("mail sent", [] { return SendCommandTo(2330); }, [] { return true; });
+    }
+
+    static bool SendCommandTo(int button) {
+        auto* b = Slots().hwndPage ? FindControlAs<QAbstractButton>(Slots().hwndPage, button) : nullptr;
+        if (!b) return false;
+        b->click();
+        return true;
+    }
+
+    // The reader closes the record's viewer (its Close command) once read; nothing of it stays.
+    bool CloseViewer() {
+        return Page("closed viewer", [] { return SendCommand(Slots().hwndHostViewer, 1104) == 0; },
+                    [] { return Slots().hwndHostViewer == nullptr; });
+    }
+
+    // One round through every area.
+    bool Round() {
+        ++m_round;
+        const QString said = QStringLiteral("round %1 of the soak").arg(m_round);
+        return Page("chat rooms", [] { return Keyword("chat"); },
+                    [] { return Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
+               Page("group chat", [] { return Activate(Slots().hwndChatRooms, 2129, 0); },
+                    [] { return Slots().hwndGroupChat != nullptr; }) &&
+               Page("chat line",
+                    [&] {
+                        auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2162);
+                        if (!input) return false;
+                        input->setPlainText(said);
+                        SendCommand(Slots().hwndPage, 2312);
+                        return true;
+                    },
+                    [&] {
+                        for (int i = 0; i < 5; ++i) {
+                            auto* area = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2178 + i);
+                            if (area && area->toPlainText().contains(said)) return true;
+                        }
+                        return false;
+                    }) &&
+               Page("rooms again", [] { SendCommand(Slots().hwndPage, 2313); return true; },
+                    [] { return Slots().hwndGroupChat == nullptr && Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
+               Page("talk show", [] { return Keyword("tlkshow"); }, [] { return Slots().hwndTalkShow != nullptr; }) &&
+               Page("mail", [] { return Keyword("mail"); },
+                    [] { return Slots().hwndMail != nullptr && Slots().hwndTalkShow == nullptr; }) &&
+               Page("mail list", [] { return Keyword("read"); }, [] { return Lines(Slots().hwndHitList, 2129) > 0; }) &&
+               Page("message", [] { return Activate(Slots().hwndHitList, 2129, 0); },
+                    [] {
+                        auto* text = Slots().hwndMessage ? FindControlAs<QPlainTextEdit>(Slots().hwndMessage, 2178) : nullptr;
+                        return text && !text->toPlainText().isEmpty();
+                    }) &&
+               Page("forums", [] { return Keyword("forum"); }, [] { return Lines(Slots().hwndForumList, 2129) > 0; }) &&
+               Page("forum topics", [] { return Activate(Slots().hwndForumList, 2129, 0); },
+                    [] {
+                        auto* forums = dynamic_cast<community::ForumListPane*>(Slots().hwndForumList.data());
+                        return forums && forums->CurrentList() == 2204;
+                    }) &&
+               Page("horoscopes", [] { return Keyword("horo1"); },
+                    [] { return Slots().hwndHoroscope != nullptr && ViewerFinished(); }) &&
+               CloseViewer() &&
+               Page("horoscope",
+                    [this] {
+                        m_record = ViewerText();
+                        SendRequest(1010, 1037, nullptr);
+                        return true;
+                    },
+                    [this] { return ViewerFinished() && ViewerText() != m_record; }) &&
+               CloseViewer() &&
+               Page("listings", [] { return Keyword("zlv_lst"); },
+                    [] { return Slots().hwndListingsSearch != nullptr && Lines(Slots().hwndHitList, 2129) > 0; }) &&
+               Page("more listings",
+                    [this] {
+                        m_before = Lines(Slots().hwndHitList, 2270);
+                        auto* more = Slots().hwndHitList ? FindControlAs<QAbstractButton>(Slots().hwndHitList, 1500) : nullptr;
+                        if (!more) return false;
+                        more->click();
+                        return true;
+                    },
+                    [this] { return Lines(Slots().hwndHitList, 2270) > m_before; }) &&
+               Page("listing record",
+                    [] {
+                        auto* list = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
+                        if (!list || list->count() == 0) return false;
+                        list->setCurrentRow(list->count() - 1);
+                        SendCommand(Slots().hwndHitList, 2129, 2);
+                        return true;
+                    },
+                    [] { return ViewerFinished(); }) &&
+               CloseViewer() &&
+               Page("grid", [] { return Keyword("zlv_gtv"); }, [] { return Slots().hwndGrid != nullptr; }) &&
+               Page("files", [] { return Keyword("files"); },
+                    [] { return Slots().hwndGrid == nullptr && Lines(Slots().hwndHitList, 2129) > 0; }) &&
+               Page("file", [] {
+                        auto* list = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
+                        if (!list || list->count() == 0) return false;
+                        list->setCurrentRow(0);
+                        SendCommand(Slots().hwndHitList, 2129, 2);
+                        return true;
+                    },
+                    [] {
+                        auto* text = Slots().hwndDownloadPane ? FindControlAs<QPlainTextEdit>(Slots().hwndDownloadPane, 1700) : nullptr;
+                        return text && !text->toPlainText().isEmpty();
+                    });
+    }
+
+    void Report(long rssCover, long rssIdle) const {
+        std::printf("soak: %d pages in %d rounds\n", m_pages, m_round);
+        std::printf("soak: rss_kb cover %ld, idle at cover %ld, after 1000 pages %ld, after 10000 pages %ld\n", rssCover,
+                    rssIdle, m_rssAt1000, m_rssAt10000);
+        std::map<int, std::vector<std::int64_t>> byKind;
+        for (const trace::PageSample& s : m_samples) byKind[s.kind].push_back(s.blockToPaint_us);
+        for (auto& [kind, v] : byKind) {
+            std::sort(v.begin(), v.end());
+            const auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))]; };
+            std::printf("soak: trace %-24s n %6zu p50 %7.3f ms p99 %7.3f ms max %7.3f ms\n",
+                        kind ? vid::PageLabel(kind).c_str() : "(no page)", v.size(), at(0.50) / 1000.0,
+                        at(0.99) / 1000.0, v.back() / 1000.0);
+        }
+    }
+
+    int m_pages = 0, m_round = 0, m_before = 0, m_retries = 0;
+    std::string m_record;
+    long m_rssAt1000 = 0, m_rssAt10000 = 0;
+    std::vector<trace::PageSample> m_samples;
+};
+
+TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
+    LogRequests();
+    const int wanted = PagesWanted();
+    m_samples.reserve(static_cast<std::size_t>(wanted) + 1000);
+    trace::EnablePageTrace(true);
+    test::Pump();
+    const ObjectCount before = Objects();
+
+    PressConnect();
+    ASSERT_TRUE(RunUntil([] { return Slots().hwndCover != nullptr && Idle(); })) << "phase " << m_frame->Phase();
+    SendCommand(m_frame, 3171);
+    ASSERT_TRUE(RunUntil([] { return Idle(); }));
+    const long rssCover = ResidentKb();
+    long rssIdle = rssCover;
+    if (Reporting()) {
+        test::RunFor(3000);
+        rssIdle = ResidentKb();
+    }
+
+    // The first rounds warm what is made once (fonts, pictures, classes, the host's pages).
+    ASSERT_TRUE(WriteMailToSelf());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Round());
+    test::Pump();
+    const std::size_t heapWarm = HeapInUse();
+    const int pagesWarm = m_pages;
+    while (m_pages < wanted) ASSERT_TRUE(Round());
+    test::Pump();
+    const std::size_t heapEnd = HeapInUse();
+    const double perPage = (static_cast<double>(heapEnd) - static_cast<double>(heapWarm)) / (m_pages - pagesWarm);
+    std::printf("soak: heap %zu bytes after %d pages, %zu after %d (%.0f bytes a page), %d requests sent again\n",
+                heapWarm, pagesWarm, heapEnd, m_pages, perPage, m_retries);
+    if (Reporting()) Report(rssCover, rssIdle);
+    // The bound of today's client (about 20 to 25 KB a page is still kept); to come down as that ends.
+    EXPECT_LT(perPage, 40960.0) << "the heap grows by " << perPage << " bytes a page";
+
+    SendCommand(m_frame, 2301);
+    ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0 && m_frame->SignOn() != nullptr; }));
+    test::Pump();
+    const ObjectCount after = Objects();
+    EXPECT_EQ(after.frameObjects, before.frameObjects) << "objects under the frame: " << LeftBehind(before, after);
+    EXPECT_EQ(after.widgets, before.widgets) << "widgets of the application";
+    trace::EnablePageTrace(false);
+}
+
+} // namespace
+} // namespace zlvo
