@@ -35,7 +35,7 @@
 #include "testing/run_until.h"
 #include "ui/command.h"
 #include "ui/page_trace.h"
-#include "ui/settings.h"
+#include "ui/requests.h"
 #include "ui/window_registry.h"
 #include "vidparse_names.h"
 #include "viewer/viewer_window.h"
