@@ -48,7 +48,7 @@ protected:
 
     // Set in a derived fixture's constructor.
     std::string m_userId = "viewer7";
-    std::string m_password = "pass7";
+    std::string m_password = "pass777";
     std::vector<std::pair<std::string, std::string>> m_settings = {{"MyListingArea", "0"}};
 
     FrameWindow* m_frame = nullptr;

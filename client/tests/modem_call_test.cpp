@@ -197,7 +197,7 @@ class ModemCallTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Set("UserID", "modem7");
-        Set("UserPSW", "pass7");
+        Set("UserPSW", "pass777");
         Set("PhoneNumber", "555-0100");
         Set("NetworkScript", "0");
         Set("FirstTimeMessage", "0");
@@ -223,7 +223,7 @@ protected:
     }
     static void RunFor(int ms) { test::RunFor(ms); }
     // Runs the event loop (answering host prompts) until `done`; false after 20 s.
-    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass7", done, 20000); }
+    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass777", done, 20000); }
     // Dials through `modem` from the sign-on panel.
     void Dial(ScriptedModem& modem) {
         ASSERT_FALSE(modem.SlavePath().empty());

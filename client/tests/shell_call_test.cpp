@@ -32,7 +32,7 @@ void Screenshot(QWidget* window, const char* name) { test::Screenshot(window, QS
 class CallTest : public test::CallFixture {
 protected:
     CallTest() {
-        m_password = "pass7"; // a plain value from an older file is still the password
+        m_password = "pass777"; // a plain value from an older file is still the password
         m_settings = {{"ModemInit", "ATZV1E1&C1&D2"}};
     }
     void SetUp() override {
@@ -119,7 +119,7 @@ TEST_F(CallTest, FirstRunMakesTheDemoLocationThroughOneDialogAndConnects) {
     ASSERT_TRUE(zlv::profile::WriteString(zlv::profile::UserProfilePath(), "Zelvo Online", nullptr, nullptr));
     SetModalHook([this](QDialog* d) {
         m_modals.push_back(d->objectName().toStdString());
-        if (auto* first = qobject_cast<setup::FirstRunDialog*>(d)) first->SetFields("newbie1", "pass7");
+        if (auto* first = qobject_cast<setup::FirstRunDialog*>(d)) first->SetFields("newbie1", "pass777");
         Screenshot(d, d->objectName().toLatin1().constData());
         return static_cast<int>(QDialog::Accepted);
     });

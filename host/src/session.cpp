@@ -26,6 +26,9 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
 }
 
+// A new member's password is at least this long (an existing one is checked as it was chosen).
+constexpr std::size_t kMinPassword = 6;
+
 // Screen names and passwords: 1 to 8 letters or digits.
 bool ValidName(std::string_view s) {
     if (s.empty() || s.size() > 8) return false;
@@ -304,7 +307,7 @@ void Session::HandleSignOn(const Request& r, Output& out) {
             ShowIdentification(out);
         } else if (r.key == kKeyRepeat) {
             ShowFrames(out, true);
-        } else if (r.key == kKeySend && ValidName(text)) {
+        } else if (r.key == kKeySend && ValidName(text) && text.size() >= kMinPassword) {
             m_pendingPassword = text;
             m_page = Page::ConfirmPassword;
             PageWriter w;
@@ -316,7 +319,7 @@ void Session::HandleSignOn(const Request& r, Output& out) {
             w.MoveTo(20, 2).Text("Password: ").CursorOn();
             out.bytes += w.Take();
         } else if (attempt()) {
-            ShowFrames(out, true, "Use 1 to 8 letters or digits");
+            ShowFrames(out, true, "Use 6 to 8 letters or digits");
         }
         break;
     case Page::ConfirmPassword:

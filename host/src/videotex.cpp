@@ -98,12 +98,25 @@ std::string Transliterate(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The reader's parser ends a record at "END_RECORD#" wherever it stands; outside text that spells
+// it gets a blank before the '#'.
+constexpr std::string_view kTerminatorWord = "END_RECORD";
+
+bool EndsWithTerminatorWord(std::string_view s) {
+    return s.size() >= kTerminatorWord.size() && s.substr(s.size() - kTerminatorWord.size()) == kTerminatorWord;
+}
+
+} // namespace
+
 std::string CleanText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
         if (b < 0x80) {
+            if (b == '#' && EndsWithTerminatorWord(out)) out.push_back(' ');
             if (b >= 0x20 && b != 0x7F) out.push_back(static_cast<char>(b));
             ++i;
             continue;
@@ -140,7 +153,9 @@ PageWriter& PageWriter::Attribute(char letter) {
 }
 
 PageWriter& PageWriter::Text(std::string_view text) {
-    m_bytes += CleanText(text);
+    const std::string clean = CleanText(text);
+    if (!clean.empty() && clean[0] == '#' && EndsWithTerminatorWord(m_bytes)) m_bytes += ' ';
+    m_bytes += clean;
     return *this;
 }
 

@@ -36,6 +36,19 @@ protected:
     Services m_svc;
 };
 
+TEST_F(SessionBytes, NewMembersPasswordHasAtLeastSixCharacters) {
+    Session s(m_svc);
+    s.Start();
+    s.Feed("newbie\x1b!4\r");
+    ASSERT_EQ(s.CurrentPage(), Session::Page::NewPassword);
+    EXPECT_NE(s.Feed("abc12\x1b!4\r").bytes.find("Use 6 to 8 letters or digits"), std::string::npos);
+    EXPECT_EQ(s.CurrentPage(), Session::Page::NewPassword);
+    s.Feed("abc123\x1b!4\r");
+    EXPECT_EQ(s.CurrentPage(), Session::Page::ConfirmPassword);
+    s.Feed("abc123\x1b!4\r");
+    EXPECT_TRUE(s.SignedOn());
+}
+
 TEST_F(SessionBytes, FaceTextIsStoredCleanAndAnsweredWithItsMarker) {
     auto s = SignedOn();
     auto out = s->Feed("facedit 12 4 7\x1b!4\r");

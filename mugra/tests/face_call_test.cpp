@@ -36,7 +36,7 @@ protected:
         routing::EndOfCall();
         Pump();
         routing::Routing() = routing::RoutingState{};
-        for (auto [key, value] : {std::pair{"UserID", "viewer8"}, {"UserPSW", "pass8"}, {"PhoneNumber", "(212)555-0100"},
+        for (auto [key, value] : {std::pair{"UserID", "viewer8"}, {"UserPSW", "pass888"}, {"PhoneNumber", "(212)555-0100"},
                                   {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
             ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
         SetServiceWaitForTesting([](std::uint32_t) {});
@@ -55,7 +55,7 @@ protected:
         SetModalHook({});
         SetServiceWaitForTesting({});
     }
-    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass8", done); }
+    bool RunUntil(const std::function<bool()>& done) { return test::RunUntilAnsweringPrompts(m_frame, "pass888", done); }
     bool Idle() { return !IsBusyCursor(); }
     QWidget* RemoteControl() {
         auto* cover = dynamic_cast<pages::CoverPage*>(Slots().hwndCover.data());

@@ -33,7 +33,7 @@ class MailCallTest : public test::CallFixture {
 protected:
     MailCallTest() {
         m_userId = "mailer3";
-        m_password = "pass3";
+        m_password = "pass333";
     }
     // Runs the event loop until `done` holds and the host's reply is complete, answering host
     // prompts; false after 30 s.

@@ -95,7 +95,7 @@ protected:
     void SetUp() override {
         routing::EndOfCall();
         routing::Routing() = routing::RoutingState{};
-        ASSERT_TRUE(settings::SetPassword("UserPSW", "pass9"));
+        ASSERT_TRUE(settings::SetPassword("UserPSW", "pass999"));
         for (auto [key, value] : {std::pair{"UserID", "fetcher"}, {"PhoneNumber", "(212)555-0100"},
                                   {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}, {"BaudRate", "2"}})
             ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
@@ -142,7 +142,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass9"));
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass999"));
                 SendCommand(prompt, prompt->Form().okButton);
             }
             if (done()) return true;

@@ -54,7 +54,7 @@ protected:
         Pump();
         routing::Routing() = routing::RoutingState{};
         routing::SetSelectionCode(0);
-        for (auto [key, value] : {std::pair{"UserID", "pacer1"}, {"UserPSW", "pass7"}, {"PhoneNumber", "(212)555-0100"},
+        for (auto [key, value] : {std::pair{"UserID", "pacer1"}, {"UserPSW", "pass777"}, {"PhoneNumber", "(212)555-0100"},
                                   {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
             ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
         SetServiceWaitForTesting([](std::uint32_t) {});
@@ -88,7 +88,7 @@ protected:
         while (t.elapsed() < timeout_ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass7"));
+                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass777"));
                 SendCommand(prompt, prompt->Form().okButton);
             }
             if (done()) return true;

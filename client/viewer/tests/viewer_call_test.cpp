@@ -42,7 +42,7 @@ class ViewerCallTest : public test::CallFixture {
 protected:
     ViewerCallTest() {
         m_userId = "viewer9";
-        m_password = "pass9";
+        m_password = "pass999";
     }
     // Signs on and asks for a horoscope; the viewer once its record is finished, else null.
     ViewerWindow* OpenHoroscope() {

@@ -42,7 +42,9 @@ inline constexpr char kDoubleHeight = 'M';
 inline constexpr char kYellowBackground = 'S';
 
 // Keeps only what is safe to draw from outside text: printable ASCII. Control bytes (C0 and C1),
-// DEL and invalid bytes are dropped; other UTF-8 characters are transliterated (AppendAscii).
+// DEL and invalid bytes are dropped; other UTF-8 characters are transliterated (AppendAscii). The
+// record terminator "END_RECORD#" never passes: a blank goes before its '#' (also where the word
+// ends the page's bytes so far and the text begins with '#').
 std::string CleanText(std::string_view text);
 
 // The ASCII the pages show for one character: letters without their accents ("e" for e acute,

@@ -385,6 +385,32 @@ TEST_F(Community, ForumsListTopicsPostAndRead) {
     EXPECT_NE(text.back().find("The one with the train, of course."), std::string::npos);
 }
 
+// Member text that spells the record's terminator: the reader's record goes on past it to the end.
+TEST_F(Community, ForumPostSpellingTheRecordTerminatorIsReadWhole) {
+    const char* rows[] = {"Look END_RECORD# and after", "END_RECORD#", "Two END_RECORD#END_RECORD# then the end"};
+    ParserClient& a = SignedOn("alice");
+    for (const char* body : rows) {
+        SCOPED_TRACE(body);
+        a.Request(ReqGotoService, KeywordForum, "");
+        const auto forums = a.DataTexts(1029);
+        ASSERT_GE(forums.size(), 2u);
+        a.ClearLog();
+        a.Request(ReqSelectNumberTitled, 1, forums[1].c_str());
+        a.ClearLog();
+        LongText(a, ReqSendLongText230, std::string("Subject~~") + body + " LAST");
+        const auto topics = a.DataTexts(1021);
+        ASSERT_FALSE(topics.empty());
+        a.ClearLog();
+        a.Request(ReqSelectNumberTitled, static_cast<int>(topics.size()) - 1, topics.back().c_str());
+        a.Request(ReqNextKey, 0, "");
+        const auto text = a.DataTexts(1005);
+        ASSERT_FALSE(text.empty());
+        EXPECT_NE(text.back().find(" LAST"), std::string::npos) << text.back();
+        a.Request(ReqStarIndex, 0, "");
+        a.ClearLog();
+    }
+}
+
 TEST_F(Community, TalkShowQuestionReachesTheAudience) {
     Session& bob = Raw("bob");
     bob.Feed(Send("tlkshow0"));

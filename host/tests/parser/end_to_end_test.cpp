@@ -400,11 +400,11 @@ TEST_F(EndToEnd, TwoCallersOverTcpHaveSeparateSessions) {
     Send(a, "alpha\x1b!4\r");
     Send(b, "beta\x1b!4\r");
     for (int fd : {a, b}) ReadUntil(fd, "Choose a password");
-    Send(a, "pwa\x1b!4\r");
-    Send(b, "pwb\x1b!4\r");
+    Send(a, "pwaaaa\x1b!4\r");
+    Send(b, "pwbbbb\x1b!4\r");
     for (int fd : {a, b}) ReadUntil(fd, "again");
-    Send(a, "pwa\x1b!4\r");
-    Send(b, "pwb\x1b!4\r");
+    Send(a, "pwaaaa\x1b!4\r");
+    Send(b, "pwbbbb\x1b!4\r");
     EXPECT_NE(ReadUntil(a, "alpha.").find("Hello alpha."), std::string::npos);
     EXPECT_NE(ReadUntil(b, "beta.").find("Hello beta."), std::string::npos);
     EXPECT_EQ(m_host.Online().Count(), 2u);
