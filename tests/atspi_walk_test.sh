@@ -68,7 +68,7 @@ for _ in $(seq 200); do
   grep -qF "[frame] Cover Page" "$work/tree.txt" && break
   field=$(sed -n 's/^ *\[password text\] \(.*\)$/\1/p' "$work/tree.txt" | head -n 1)
   if [ -n "$field" ]; then
-    "$dump" --fill "$field" pass7 && "$dump" --press OK
+    "$dump" --fill "$field" pass777 && "$dump" --press OK
     sleep 0.5
   fi
   sleep 0.2
