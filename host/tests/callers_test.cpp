@@ -127,7 +127,12 @@ protected:
 // given back as it ends (the full counts run in bench_host).
 TEST_F(Callers, ChurnGivesBackEveryCallsThreadAndMemory) {
     const int cycles = std::getenv("ZLVHOST_CHURN_CYCLES") ? std::atoi(std::getenv("ZLVHOST_CHURN_CYCLES")) : 3000;
-    Open();
+    // All from one address: the bounds on callers before sign-on would let the dropped connections
+    // still being admitted push out a whole call now and then; here only reclaiming counts.
+    HostOptions o;
+    o.maxUnsignedPerAddress = 100000;
+    o.maxUnsignedCallers = 100000;
+    Open(o);
     Listen();
     auto wholeCall = [this] {
         const int fd = Call("tester", "pw1234");
