@@ -118,7 +118,7 @@ class SoakTest : public test::CallFixture {
 protected:
     SoakTest() {
         m_userId = "soaker1";
-        m_password = "pass1";
+        m_password = "pass111";
     }
 
     // The frame's status bar (made at the first hang-up) and the link's notifier (kept for the next
