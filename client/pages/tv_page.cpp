@@ -1,5 +1,6 @@
 // The TV page: the background of the community panes, its button rows, their clicks and the mode
 // commands that show and hide them.
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -23,11 +24,11 @@ namespace zlvo::pages {
 
 namespace {
 bool g_bSpeakerButtons = false;
-char g_szSendBuffer[2048] = {};
+char g_szSendBuffer[2 * 2048] = {};
 
 struct RowButton {
     int id;
-    const char* caption;
+    const char* caption; // null: an empty static text rather than a button
     int x;
     bool visible;
     int width = 80;
@@ -40,7 +41,7 @@ struct ButtonRow {
 
 const std::vector<ButtonRow>& Rows() {
     static const std::vector<ButtonRow> rows = {
-        {3146, {{2312, "Send", 180, true}, {2313, "Leave", 80, true}}, {}},
+        {3146, {{2312, "Send", 180, true}, {2313, "Leave", 80, true}, {3145, nullptr, 280, true, 240}}, {}},
         {3151,
          {{2196, "Leave", 80, true},
           {2309, "Close", 280, false},
@@ -83,14 +84,12 @@ const ButtonRow* FindRow(int command) {
     return nullptr;
 }
 
-// The text of a pane's input field. Line breaks of a multi-line field go out as CR LF, which the
-// request encoder turns into the host's "~~".
+// The text of a pane's input field.
 QString FieldText(QWidget* field) {
-    QString text;
     if (auto* e = qobject_cast<QLineEdit*>(field)) return e->text();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) text = p->toPlainText();
-    if (auto* t = qobject_cast<QTextEdit*>(field)) text = t->toPlainText();
-    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (auto* p = qobject_cast<QPlainTextEdit*>(field)) return p->toPlainText();
+    if (auto* t = qobject_cast<QTextEdit*>(field)) return t->toPlainText();
+    return {};
 }
 void ClearField(QWidget* field) {
     if (auto* e = qobject_cast<QLineEdit*>(field)) e->clear();
@@ -98,11 +97,13 @@ void ClearField(QWidget* field) {
     if (auto* t = qobject_cast<QTextEdit*>(field)) t->clear();
 }
 
-// Appends at most `limit` characters of `text` to the send buffer, within its 2047 characters.
+// Appends at most `limit` typed characters of `text` to the send buffer. A line break counts as one
+// character and goes out as CR LF, which the request encoder turns into the host's "~~"; the buffer
+// has room for a full field of them.
 std::size_t Append(std::size_t used, const QString& text, std::size_t limit) {
-    const QByteArray bytes = text.toLatin1();
-    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), limit);
-    n = std::min(n, sizeof g_szSendBuffer - 1 - used);
+    QString cut = text.left(static_cast<qsizetype>(std::min<std::size_t>(limit, 1u << 20)));
+    const QByteArray bytes = cut.replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toLatin1();
+    const std::size_t n = std::min(static_cast<std::size_t>(bytes.size()), sizeof g_szSendBuffer - 1 - used);
     std::memcpy(g_szSendBuffer + used, bytes.constData(), n);
     g_szSendBuffer[used + n] = '\0';
     return used + n;
@@ -140,12 +141,25 @@ void TvPage::ReplaceRow(int row) {
         b->setParent(nullptr);
         b->deleteLater();
     }
+    for (QLabel* l : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->property("rowStatic").toBool()) l->deleteLater();
     m_nRow = row;
     MakeButton(4000, QRect(0, 402, 29, 34), true);
     const ButtonRow* rowDef = FindRow(row);
     if (!rowDef) return;
     const SharedResources& r = Shared();
     for (const RowButton& b : rowDef->buttons) {
+        if (!b.caption) {
+            auto* label = new QLabel(this);
+            label->setProperty("rowStatic", true);
+            SetControlId(label, b.id);
+            label->setGeometry(b.x, 380, b.width, 16);
+            label->setFont(r.hfSmall12Bold);
+            label->setTextFormat(Qt::PlainText);
+            label->setAccessibleName(QStringLiteral("Room notice"));
+            label->setVisible(b.visible);
+            continue;
+        }
         auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
         SetControlId(button, b.id);
         button->setGeometry(b.x, 380, b.width, 16);
@@ -178,24 +192,28 @@ void TvPage::ButtonClick(int id) {
     auto pane = [this](int paneId) { return FindControl(this, paneId); };
     auto field = [](QWidget* p, int fieldId) { return p ? FindControl(p, fieldId) : nullptr; };
     // Field 2162 of a pane into the send buffer, sent, emptied and focused.
+    // A field keeps its text when the parser dropped the request (it waits for a reply).
     auto sendField = [&](int paneId, std::uint16_t request, std::size_t limit) {
         QWidget* f = field(pane(paneId), 2162);
         const std::size_t n = Append(0, FieldText(f), limit);
-        SendRequest(request, static_cast<std::int16_t>(n), g_szSendBuffer);
-        ClearField(f);
+        if (SendRequestWritten(request, static_cast<std::int16_t>(n), g_szSendBuffer)) ClearField(f);
         if (f) f->setFocus();
     };
-    // A subject and a body: "subject~~body", or the body alone when the subject is empty.
-    auto sendLetter = [&](QWidget* p, bool clearSubject) {
+    // A subject and a body as one text: "subject~~body", or the body alone when the subject is
+    // empty. Both fields are emptied once the request went out.
+    auto sendLetter = [&](QWidget* p, std::uint16_t request, bool clearSubject) {
         QWidget* subject = field(p, 2163);
         QWidget* body = field(p, 2162);
         std::size_t n = Append(0, FieldText(subject), 50);
-        if (clearSubject) ClearField(subject);
         if (n > 0) n = Append(n, QStringLiteral("~~"), 2);
         n = Append(n, FieldText(body), 1996);
-        ClearField(body);
+        const bool sent = SendRequestWritten(request, static_cast<std::int16_t>(n), g_szSendBuffer);
+        if (sent) {
+            if (clearSubject) ClearField(subject);
+            ClearField(body);
+        }
         if (body) body->setFocus();
-        return n;
+        return sent;
     };
     switch (id) {
     case 4000:
@@ -222,9 +240,7 @@ void TvPage::ButtonClick(int id) {
     case 2316: SendRequest(1073, 0, nullptr); break;
     case 2317: SendRequest(1072, 0, nullptr); break;
     case 2319: {
-        QWidget* reader = pane(3083) ? pane(3083) : pane(3084);
-        const std::size_t n = sendLetter(reader, true);
-        SendRequest(1023, static_cast<std::int16_t>(n), g_szSendBuffer);
+        sendLetter(pane(3083) ? pane(3083) : pane(3084), 1023, true);
         break;
     }
     case 2320: SendRequest(1024, 0, nullptr); break;
@@ -251,21 +267,18 @@ void TvPage::ButtonClick(int id) {
         break;
     }
     case 2330: {
-        const std::size_t n = sendLetter(pane(3052), false);
-        SendCommandText(MainFrame(), 3079, "Message has been sent.");
-        if (QWidget* body = field(pane(3052), 2162)) body->setFocus();
-        SendRequest(1035, static_cast<std::int16_t>(n), g_szSendBuffer);
+        if (sendLetter(pane(3052), 1035, false)) SendCommandText(MainFrame(), 3079, "Message has been sent.");
         break;
     }
     case 2331:
     case 2333: SendRequest(1036, 0, nullptr); break;
     case 2332: {
+        // The whole profile (the field holds at most 2046 characters) and one space.
         QWidget* f = field(pane(3053), 2162);
-        std::size_t n = Append(0, FieldText(f), 2045);
-        n = Append(n, QStringLiteral("~~"), 2);
-        ClearField(f);
+        std::size_t n = Append(0, FieldText(f), 2046);
+        n = Append(n, QStringLiteral(" "), 1);
+        if (SendRequestWritten(1062, static_cast<std::int16_t>(n), g_szSendBuffer)) ClearField(f);
         if (f) f->setFocus();
-        SendRequest(1062, static_cast<std::int16_t>(n), g_szSendBuffer);
         break;
     }
     case 2343: SendRequest(1076, 0, nullptr); break;

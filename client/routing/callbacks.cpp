@@ -9,6 +9,7 @@
 #include "routing/local_actions.h"
 #include "ui/command.h"
 #include "ui/page_trace.h"
+#include "ui/requests.h"
 #include "zlv/global_memory.h"
 
 namespace zlvo::routing {
@@ -81,6 +82,7 @@ void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_
 }
 
 int GUISENDSTRING(const char* bytes, std::uint16_t count) {
+    zlvo::NoteWriteToHost();
     if (!Hooks().sendToHost) return -1;
     return Hooks().sendToHost(bytes, count);
 }

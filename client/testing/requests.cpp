@@ -11,7 +11,9 @@ void PrintTo(const Request& r, std::ostream* os) { *os << "{" << r.type << ", " 
 RequestLog::RequestLog(PassOn passOn) {
     SetRequestSink([this, passOn = std::move(passOn)](std::uint16_t type, std::int16_t value, const char* text) {
         requests.push_back({type, value, text ? text : ""});
-        return passOn ? passOn(type, value, text) : 1;
+        if (passOn) return passOn(type, value, text); // a parser notes its own writes
+        if (!dropped) NoteWriteToHost();
+        return 1;
     });
 }
 

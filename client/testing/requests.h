@@ -29,6 +29,9 @@ public:
     // The requests logged so far; the log starts again empty.
     std::vector<Request> Take();
     std::vector<Request> requests;
+    // Without a parser behind the log: true makes requests count as dropped, as the parser drops
+    // them while it waits for a reply (nothing is written to the host); false as written.
+    bool dropped = false;
 };
 
 } // namespace zlvo::test

@@ -14,4 +14,14 @@ int SendRequest(std::uint16_t type, std::int16_t value, const char* text) { retu
 
 void SetRequestSink(RequestSink sink) { Sink() = std::move(sink); }
 
+namespace {
+std::uint64_t g_nWritesToHost = 0;
+}
+void NoteWriteToHost() { ++g_nWritesToHost; }
+bool SendRequestWritten(std::uint16_t type, std::int16_t value, const char* text) {
+    const std::uint64_t before = g_nWritesToHost;
+    SendRequest(type, value, text);
+    return g_nWritesToHost != before;
+}
+
 } // namespace zlvo

@@ -11,4 +11,11 @@ int SendRequest(std::uint16_t type, std::int16_t value, const char* text);
 using RequestSink = std::function<int(std::uint16_t type, std::int16_t value, const char* text)>;
 void SetRequestSink(RequestSink sink);
 
+// The parser drops a request while it waits for the host's reply, and says nothing: a pane that
+// empties its input after sending learns from the writes to the host whether the request went out.
+// The parser's send callback notes every write; SendRequestWritten is true when one happened
+// during the request.
+void NoteWriteToHost();
+bool SendRequestWritten(std::uint16_t type, std::int16_t value, const char* text);
+
 } // namespace zlvo

@@ -203,6 +203,76 @@ TEST_F(MailTest, FullFieldsKeepTheirTextAndShowTheNotice) {
     EXPECT_EQ(text->toPlainText().size(), 2046);
 }
 
+// Every Send of the community panes empties its fields only when the request went out: while the
+// parser waits for a reply it drops the request, and the typed text stays for the next try.
+TEST_F(MailTest, SendKeepsTheTextWhenTheRequestWasDropped) {
+    const struct {
+        const char* what;
+        std::vector<int> open;
+        int pane;        // the pane's frame command
+        int button;      // the page's Send
+        bool subject;    // the pane has a subject field 2163 that Send empties too
+        std::uint16_t request;
+        const char* sent;
+    } rows[] = {
+        {"group chat", {3004}, 3004, 2312, false, 1018, "one\r\ntwo"},
+        {"talk show", {3128}, 3128, 2314, false, 1018, "one\r\ntwo"},
+        {"one-on-one", {3033}, 3033, 2310, false, 1019, "one\r\ntwo"},
+        {"mail writer", {3048, 3052}, 3052, 2330, false, 1035, "Hi~~one\r\ntwo"},
+        {"reply", {3048, 3083}, 3083, 2319, true, 1023, "Hi~~one\r\ntwo"},
+        {"profile", {3048, 3053}, 3053, 2332, false, 1062, "one\r\ntwo "},
+    };
+    for (const auto& r : rows) {
+        for (int open : r.open) Route(open);
+        Pump();
+        QWidget* pane = FindControl(Page(), r.pane);
+        ASSERT_NE(pane, nullptr) << r.what;
+        auto* body = Control<QPlainTextEdit>(pane, 2162);
+        auto* subject = Control<QLineEdit>(pane, 2163);
+        ASSERT_NE(body, nullptr) << r.what;
+        for (const bool dropped : {true, false}) {
+            body->setPlainText(QStringLiteral("one\ntwo"));
+            if (subject) subject->setText(QStringLiteral("Hi"));
+            m_requestLog.dropped = dropped;
+            const int notices = Notices();
+            SendCommand(Page(), r.button);
+            m_requestLog.dropped = false;
+            const auto sent = TakeRequests();
+            ASSERT_EQ(sent.size(), 1u) << r.what;
+            EXPECT_EQ(sent[0], (Request{r.request, static_cast<int>(std::strlen(r.sent)), r.sent})) << r.what;
+            EXPECT_EQ(body->toPlainText().isEmpty(), !dropped) << r.what << (dropped ? " dropped" : " sent");
+            if (subject && r.subject) EXPECT_EQ(subject->text().isEmpty(), !dropped) << r.what;
+            if (r.button == 2330) EXPECT_EQ(Notices(), notices + (dropped ? 0 : 1)) << "\"Message has been sent.\"";
+        }
+        routing::CloseServicePanesAndPage();
+        Pump();
+    }
+}
+
+// The profile goes whole, with one space after it, however near the field's limit it is.
+TEST_F(MailTest, ProfileSendKeepsEveryTypedCharacter) {
+    const struct {
+        int typed;
+        int kept; // the field holds 2046
+    } rows[] = {{2045, 2045}, {2046, 2046}, {2047, 2046}};
+    for (const auto& r : rows) {
+        Route(3048);
+        Route(3053);
+        auto* text = Control<QPlainTextEdit>(Slots().hwndMailProfile, 2162);
+        ASSERT_NE(text, nullptr);
+        QString typed(r.typed, QLatin1Char('p'));
+        typed[0] = QLatin1Char('A');
+        typed[r.kept - 1] = QLatin1Char('Z'); // the last character the field keeps
+        text->setPlainText(typed);
+        Press(2332);
+        const auto sent = TakeRequests();
+        ASSERT_EQ(sent.size(), 1u) << r.typed;
+        EXPECT_EQ(sent[0].type, 1062);
+        EXPECT_EQ(sent[0].value, r.kept + 1) << r.typed;
+        EXPECT_EQ(sent[0].text, typed.left(r.kept).toStdString() + " ") << r.typed;
+    }
+}
+
 // --- Message reader ------------------------------------------------------------------------------
 
 TEST_F(MailTest, ReaderShowsTheMessageAndSendsTheReply) {

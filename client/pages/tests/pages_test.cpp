@@ -312,6 +312,15 @@ TEST_F(TvPageTest, RowReplacementTakesThePanesButtonsToo) {
     SendCommand(m_page, 3159);
     Pump();
     EXPECT_EQ(FindControl(m_page, 2307), nullptr); // the earlier row is gone
+
+    SendCommand(m_page, 3146); // the group chat row has its empty static beside the buttons
+    auto* notice = qobject_cast<QLabel*>(FindControl(m_page, 3145));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->geometry(), QRect(280, 380, 240, 16));
+    EXPECT_TRUE(notice->text().isEmpty());
+    SendCommand(m_page, 3159);
+    Pump();
+    EXPECT_EQ(FindControl(m_page, 3145), nullptr);
 }
 
 TEST_F(TvPageTest, ModeCommands) {
