@@ -247,7 +247,8 @@ void WriteMailUserList(PageWriter& w, const std::vector<MailUser>& users, bool m
     w.CursorOn();
 }
 
-void WriteMailWriter(PageWriter& w, std::string_view to, std::string_view profile, std::string_view face) {
+void WriteMailWriter(PageWriter& w, std::string_view to, std::string_view profile, std::string_view face,
+                     std::string_view prompt) {
     w.ClearScreen();
     WriteMarker(w, kMailWrite);
     w.Byte(vtx::SI);
@@ -262,7 +263,7 @@ void WriteMailWriter(PageWriter& w, std::string_view to, std::string_view profil
     w.MoveTo(4, 7);
     Esc(w, 'C');
     w.Byte(vtx::CAN);
-    w.Raw(Pad(vtx::CleanField(to), 8)).Raw(" - type a subject and your message").Raw("    ");
+    w.Raw(Pad(vtx::CleanField(to), 8)).Raw(Cut(vtx::CleanField(prompt), 60)).Raw("    ");
     // Then the recipient's face after one attribute letter.
     Esc(w, 'G');
     w.Raw(FaceVector(face));
@@ -311,9 +312,9 @@ void WriteMailList(PageWriter& w, std::string_view title, std::string_view descr
 }
 
 void WriteMessage(PageWriter& w, std::string_view from, std::string_view header, std::string_view text,
-                  std::string_view face, std::string_view footer) {
+                  std::string_view face, std::string_view footer, bool mailbox) {
     w.ClearScreen();
-    WriteMarker(w, kMessage);
+    WriteMarker(w, mailbox ? kMailboxMessage : kMessage);
     w.Byte(vtx::SI);
     // Column 7, yellow: the header line, starting with the sender's name in eight columns.
     w.MoveTo(3, 7);

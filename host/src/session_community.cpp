@@ -36,6 +36,7 @@ bool IsKeyword(std::string_view text, std::string_view word) {
 }
 
 constexpr int kPartyRoom = 4;
+constexpr const char* kNewTopicLine = "Write a new topic";
 constexpr std::size_t kMailListMax = 50;
 constexpr int kUserListPage = 14;
 
@@ -393,21 +394,10 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         if (key == kKeySend && Digits(text)) {
             const int n = std::stoi(text);
             if (n >= 1 && n <= static_cast<int>(m_posts.size())) OpenPost(out, static_cast<std::size_t>(n - 1));
+            else if (n == static_cast<int>(m_posts.size()) + 1) ShowForumWriter(out);
             else Message(out, "Choose a message from the list");
         } else if (key == kKeySend && !text.empty()) {
-            // A new message for the forum: its first line is the subject.
-            const std::string post = pages::MemberText(text, 2100);
-            const auto br = post.find("~~");
-            std::string subject = post.substr(0, std::min<std::size_t>(br == std::string::npos ? post.size() : br, 48));
-            const std::string body = br == std::string::npos || br > 48 ? post : post.substr(br + 2);
-            if (subject.empty()) subject = "(no subject)";
-            const std::size_t forum = m_forum;
-            if (m_svc.store && forum < m_forums.size() && m_svc.store->AddPost(m_forums[forum].id, m_name, subject, body, m_svc.now()) != 0) {
-                ShowForumTopics(out, forum);
-                Message(out, "Your message has been posted");
-            } else {
-                Message(out, "Your message could not be posted");
-            }
+            PostToForum(out, text); // typed on the page itself
         } else if (key == kKeySend) {
             Message(out, "Choose a message, or type one and SEND to post it");
         } else if (key == kKeyIndex || key == kKeyBack) {
@@ -415,6 +405,11 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         } else {
             ShowForumTopics(out, m_forum);
         }
+        return true;
+    case Page::ForumWrite:
+        if (key == kKeySend && !text.empty()) PostToForum(out, text);
+        else if (key == kKeySend) Message(out, "Type a subject and a message, then SEND");
+        else ShowForumTopics(out, m_forum);
         return true;
     default:
         return false;
@@ -705,11 +700,43 @@ void Session::ShowForumTopics(Output& out, std::size_t forum) {
     m_posts = m_svc.store ? m_svc.store->Posts(m_forums[forum].id) : std::vector<Store::Post>{};
     std::vector<std::string> lines;
     for (const auto& p : m_posts) lines.push_back(p.subject + " - " + p.author + " " + pages::MailDate(p.posted));
+    lines.push_back(kNewTopicLine); // opens the writer addressed to the forum
     const Store::Forum& f = m_forums[forum];
     PageWriter w;
-    pages::WriteForumPage(w, f.name, f.description + (m_posts.empty() ? "~~No messages yet: type one and SEND to post it." : ""),
+    pages::WriteForumPage(w, f.name, f.description + (m_posts.empty() ? "~~No messages yet: choose \"" + std::string(kNewTopicLine) + "\" to post one." : ""),
                           lines, true);
     out.bytes += w.Take();
+}
+
+// The mail writer addressed to the forum being shown; its Send posts a new topic there.
+void Session::ShowForumWriter(Output& out) {
+    if (m_forum >= m_forums.size()) {
+        ShowForums(out);
+        return;
+    }
+    m_page = Page::ForumWrite;
+    const Store::Forum& f = m_forums[m_forum];
+    PageWriter w;
+    pages::WriteMailWriter(w, "Forum", f.name + ": " + f.description, std::string(pages::kEmptyFace),
+                           " - a new topic for " + f.name);
+    out.bytes += w.Take();
+}
+
+// Stores a post in the forum being shown (its first line is the subject) and shows the topics
+// again, the new one among them.
+void Session::PostToForum(Output& out, const std::string& text) {
+    const std::string post = pages::MemberText(text, 2100);
+    const auto br = post.find("~~");
+    std::string subject = post.substr(0, std::min<std::size_t>(br == std::string::npos ? post.size() : br, 48));
+    const std::string body = br == std::string::npos || br > 48 ? post : post.substr(br + 2);
+    if (subject.empty()) subject = "(no subject)";
+    const std::size_t forum = m_forum;
+    if (m_svc.store && forum < m_forums.size() && m_svc.store->AddPost(m_forums[forum].id, m_name, subject, body, m_svc.now()) != 0) {
+        ShowForumTopics(out, forum);
+        Message(out, "Your message has been posted");
+    } else {
+        Message(out, "Your message could not be posted");
+    }
 }
 
 void Session::OpenPost(Output& out, std::size_t post) {

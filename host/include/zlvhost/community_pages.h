@@ -24,6 +24,7 @@ inline constexpr Marker kMailWrite{'#', '!'};
 inline constexpr Marker kMailProfile{'!', '_'};
 inline constexpr Marker kMailList{'#', 'o'};
 inline constexpr Marker kMessage{'/', '?'};
+inline constexpr Marker kMailboxMessage{'{', '?'}; // a message of the reader's own mailbox: Delete, the notice goes
 inline constexpr Marker kForums{'?', '!'};
 inline constexpr Marker kGuide{'!', '#'};
 
@@ -92,7 +93,9 @@ struct MailUser {
 };
 void WriteMailUserList(vtx::PageWriter& w, const std::vector<MailUser>& users, bool more);
 // The writer addressed to `to`, with the recipient's profile and face.
-void WriteMailWriter(vtx::PageWriter& w, std::string_view to, std::string_view profile, std::string_view face);
+// The writer addressed to `to` (eight columns), the prompt after the name, the recipient's profile.
+void WriteMailWriter(vtx::PageWriter& w, std::string_view to, std::string_view profile, std::string_view face,
+                     std::string_view prompt = " - type a subject and your message");
 // The profile editor: first its page (the client asks for the rest with Next), then the text.
 void WriteMailProfileStart(vtx::PageWriter& w);
 void WriteMailProfileText(vtx::PageWriter& w, std::string_view profile, std::string_view face);
@@ -105,8 +108,10 @@ struct MailLine {
     std::string preview;
 };
 void WriteMailList(vtx::PageWriter& w, std::string_view title, std::string_view description, const std::vector<MailLine>& lines);
+// A message in the reader; `mailbox` for the member's own mail (the reader offers Delete and the
+// client clears its mail notice).
 void WriteMessage(vtx::PageWriter& w, std::string_view from, std::string_view header, std::string_view text,
-                  std::string_view face, std::string_view footer);
+                  std::string_view face, std::string_view footer, bool mailbox = true);
 
 // --- Forums --------------------------------------------------------------------------------------
 // The forum list (first stage), or a forum's topics (second stage) when `topics` is true.

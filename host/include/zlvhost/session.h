@@ -87,6 +87,7 @@ public:
         ListingsForm, GuideSearch, HitList, Record, Horoscope, Ended,
         ChatRooms, GroupChat, TalkShow, Pager, PagerCompose, OneOnOne, MemberProfile,
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
+        ForumWrite,
         SurveyUpload,
         Files, FileDescription, FileTransfer, GridForm, GridList, Department
     };
@@ -147,6 +148,8 @@ private:
     void ShowForums(Output& out);
     void ShowForumTopics(Output& out, std::size_t forum);
     void OpenPost(Output& out, std::size_t post);
+    void ShowForumWriter(Output& out);
+    void PostToForum(Output& out, const std::string& text);
     std::string FaceOf(const std::string& name);
     void ShowGuide(Output& out);
     void SurveyPrompt(Output& out);

@@ -212,7 +212,7 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     b.ClearLog();
     b.Request(ReqSelectItem, 0, lines[0].c_str());
     EXPECT_EQ(bob.CurrentPage(), Session::Page::MailMessage);
-    EXPECT_TRUE(b.Saw('P', 1023));
+    EXPECT_TRUE(b.Saw('P', 1024)); // his own mail: the client clears its notice and offers Delete
     EXPECT_EQ(b.DataTexts(1031), std::vector<std::string>{"alice    " + date + " " + clock + "\n"});
     EXPECT_EQ(b.DataTexts(1009), std::vector<std::string>{"Tonight\r\nAre you watching the finale?\r\nCall me."});
     EXPECT_EQ(b.DataTexts(1066), std::vector<std::string>{"alice   "});
@@ -366,21 +366,35 @@ TEST_F(Community, ForumsListTopicsPostAndRead) {
     EXPECT_EQ(alice.CurrentPage(), Session::Page::ForumTopics);
     EXPECT_EQ(a.DataTexts(1039), std::vector<std::string>{"Movie Forum"});
     EXPECT_TRUE(a.Saw('S', 1031));
-    EXPECT_TRUE(a.DataTexts(1021).empty());
+    EXPECT_EQ(a.DataTexts(1021), std::vector<std::string>{" 01 Write a new topic"});
     EXPECT_TRUE(a.Saw('S', 1032));
 
+    // The last line opens the mail writer addressed to the forum; its Send posts the topic.
     a.ClearLog();
-    LongText(a, ReqSendLongText230, "Best western~~The one with the train, of course.");
-    const auto topics = a.DataTexts(1021);
-    ASSERT_EQ(topics.size(), 1u);
-    EXPECT_EQ(topics[0], " 01 Best western - alice " + pages::MailDate(kNow));
+    a.Request(ReqSelectNumberTitled, 0, " 01 Write a new topic");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ForumWrite);
+    EXPECT_TRUE(a.Saw('P', 1013));
+    EXPECT_EQ(a.DataTexts(1033), std::vector<std::string>{"To: Forum    - a new topic for Movie Forum"});
+    a.ClearLog();
+    LongText(a, ReqSendLongText230_1035, "Best western~~The one with the train, of course.");
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ForumTopics);
+    const std::string topic = " 01 Best western - alice " + pages::MailDate(kNow);
+    EXPECT_EQ(a.DataTexts(1021), (std::vector<std::string>{topic, " 02 Write a new topic"}));
     EXPECT_EQ(a.DataTexts(1001).back(), "Your message has been posted");
 
-    a.ClearLog();
-    a.Request(ReqSelectNumberTitled, 0, topics[0].c_str());
-    EXPECT_EQ(alice.CurrentPage(), Session::Page::Record);
-    a.Request(ReqNextKey, 0, "");
-    const auto text = a.DataTexts(1005);
+    // Another member finds the topic in the same forum and reads it.
+    ParserClient& b = SignedOn("bob");
+    Session& bob = Last();
+    b.Request(ReqGotoService, KeywordForum, "");
+    EXPECT_EQ(b.DataTexts(1029)[1], "Movie Forum\t1 message");
+    b.ClearLog();
+    b.Request(ReqSelectNumberTitled, 1, forums[1].c_str());
+    EXPECT_EQ(b.DataTexts(1021), (std::vector<std::string>{topic, " 02 Write a new topic"}));
+    b.ClearLog();
+    b.Request(ReqSelectNumberTitled, 0, topic.c_str());
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::Record);
+    b.Request(ReqNextKey, 0, "");
+    const auto text = b.DataTexts(1005);
     ASSERT_FALSE(text.empty());
     EXPECT_NE(text.back().find("The one with the train, of course."), std::string::npos);
 }
