@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "app/frame.h"
+#include "app/shared_demo.h"
 #include "app/startup.h"
 #include "ui/accessible_names.h"
 #include "ui/bitmaps.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("Zelvo Online"), error);
         return 1;
     }
+    // The "demo" port reaches the user's shared demo service (the tests keep the in-process host).
+    // ZELVO_DEMO_IN_PROCESS=1 keeps a private host inside this client instead.
+    if (qEnvironmentVariableIntValue("ZELVO_DEMO_IN_PROCESS") != 1) zlvo::RegisterSharedDemoService();
     if (!zlvo::StartShell()) return 0;
     zlvo::InitClientAreas();
 

@@ -1,5 +1,7 @@
-// Entry point of the demo service host: serves callers over TCP, writes the sample week, manages
-// carrier accounts.
+// Entry point of the demo service host: serves callers over TCP or a Unix socket, writes the sample
+// week, manages carrier accounts.
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,9 @@
 
 #include "zlvhost/files.h"
 #include "zlvhost/host.h"
+#include "zlvhost/unix_server.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,6 +28,10 @@ void Usage() {
     std::puts(
         "usage: zlvhost [options]\n"
         "  --listen ADDR:PORT        address to serve on (default 127.0.0.1:6400)\n"
+        "  --unix PATH               serve on a Unix socket instead, as one user's shared demo service\n"
+        "                            (one host per path; a second one exits at once)\n"
+        "  --exit-idle SECONDS       with --unix: end once no caller has been on line this long\n"
+        "  --log FILE                append what the host prints to FILE\n"
         "  --data DIR                data directory: store zlvhost.db, listings.xml, access.fbk,\n"
         "                            carrier_accounts.txt (default ./zlvhost-data)\n"
         "  --pace BPS                pace output at 2400, 9600 or 19200 bit/s; 0 for full speed (default)\n"
@@ -75,6 +84,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> serialLines;
     unsigned serialSpeed = 0;
     std::string serialInit = zlvhost::kSerialInit;
+    std::string unixPath;
+    std::string logFile;
+    std::uint32_t exitIdle_ms = 0;
     std::string sampleFile, filesDir, carrierNetwork, carrierAccount;
     std::int64_t weekStart = zlvhost::TodayLocal();
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +104,9 @@ int main(int argc, char** argv) {
         } else if (a == "--serial") serialLines.push_back(value("a device"));
         else if (a == "--serial-speed") serialSpeed = static_cast<unsigned>(std::atoi(value("a speed")));
         else if (a == "--serial-init") serialInit = value("a modem command");
+        else if (a == "--unix") unixPath = value("a socket path");
+        else if (a == "--exit-idle") exitIdle_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("seconds")))) * 1000u;
+        else if (a == "--log") logFile = value("a file");
         else if (a == "--data") options.dataDir = value("a directory");
         else if (a == "--pace") {
             options.pace_bps = static_cast<unsigned>(std::atoi(value("a speed")));
@@ -169,6 +184,17 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!logFile.empty()) {
+        const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            std::fprintf(stderr, "zlvhost: cannot write %s: %s\n", logFile.c_str(), std::strerror(errno));
+            return 1;
+        }
+        ::dup2(fd, STDOUT_FILENO);
+        ::dup2(fd, STDERR_FILENO);
+        ::close(fd);
+    }
+
     zlvhost::Host host;
     std::string error;
     if (!host.Open(options, error)) {
@@ -187,6 +213,19 @@ int main(int argc, char** argv) {
 
     // What the listings gave, channel by channel, in the channel map's own form.
     for (const auto& report : host.TvListings().Reports()) std::fputs(zlvhost::FormatLoadReport(report).c_str(), stdout);
+
+    if (!unixPath.empty()) {
+        std::signal(SIGINT, OnSignal);
+        std::signal(SIGTERM, OnSignal);
+        std::signal(SIGPIPE, SIG_IGN);
+        std::printf("zlvhost: serving on %s, %zu programmes\n", unixPath.c_str(), host.TvListings().Size());
+        std::fflush(stdout);
+        switch (zlvhost::RunUnixServer(host, unixPath, exitIdle_ms, g_stop, error)) {
+        case zlvhost::UnixServerResult::Stopped: std::printf("zlvhost: no caller left; done\n"); return 0;
+        case zlvhost::UnixServerResult::AlreadyRun: std::printf("zlvhost: another host serves %s\n", unixPath.c_str()); return 0;
+        case zlvhost::UnixServerResult::Failed: std::fprintf(stderr, "zlvhost: %s\n", error.c_str()); return 1;
+        }
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -67,6 +67,7 @@ std::array<std::unique_ptr<Port>, kMaxPorts> g_ports;
 std::string g_lastOpenError;
 std::mutex g_demoMutex;
 std::function<bool(int)> g_demoStarter;
+std::function<int(std::string&)> g_demoConnector;
 
 Port* Find(int id) {
     if (id < 1 || id > kMaxPorts)
@@ -401,9 +402,23 @@ int OpenTcp(const std::string& target, std::size_t txQueue_bytes) {
 
 int OpenDemo(std::size_t txQueue_bytes) {
     std::function<bool(int)> starter;
+    std::function<int(std::string&)> connector;
     {
         std::lock_guard lock(g_demoMutex);
         starter = g_demoStarter;
+        connector = g_demoConnector;
+    }
+    if (connector) {
+        std::string why;
+        const int fd = connector(why);
+        if (fd < 0)
+            return Fail(kOpenNoDemo, why.empty() ? std::string("The demo service cannot be reached") : why);
+        SetNonBlocking(fd);
+        auto p = std::make_unique<Port>();
+        p->kind = Kind::Demo;
+        p->fd = fd;
+        p->target = kDemoTarget;
+        return Install(std::move(p), txQueue_bytes);
     }
     if (!starter)
         return Fail(kOpenNoDemo, "The built-in demo service is not available in this program");
@@ -501,7 +516,12 @@ void SetDemoServiceStarter(std::function<bool(int fd)> starter) {
 
 bool HasDemoServiceStarter() {
     std::lock_guard lock(g_demoMutex);
-    return static_cast<bool>(g_demoStarter);
+    return static_cast<bool>(g_demoStarter) || static_cast<bool>(g_demoConnector);
+}
+
+void SetDemoServiceConnector(std::function<int(std::string& why)> connector) {
+    std::lock_guard lock(g_demoMutex);
+    g_demoConnector = std::move(connector);
 }
 
 // --- Ports ------------------------------------------------------------------------------------

@@ -116,6 +116,10 @@ ZLV_PLATFORM_API std::string DescribeTarget(const std::string& target);
 // also when it returns false) and returns true when the service runs. An empty function unregisters.
 ZLV_PLATFORM_API void SetDemoServiceStarter(std::function<bool(int fd)> starter);
 ZLV_PLATFORM_API bool HasDemoServiceStarter();
+// Registers a demo service that runs on its own (shared by the user's clients): opening "demo"
+// then calls `connector`, which returns a connected stream descriptor that the port takes over, or
+// -1 with the reason in `why` (the port's open error). It takes the place of the starter.
+ZLV_PLATFORM_API void SetDemoServiceConnector(std::function<int(std::string& why)> connector);
 
 // --- Ports ------------------------------------------------------------------------------------
 
