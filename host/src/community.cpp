@@ -22,6 +22,14 @@ std::string Key(const std::string& s) {
 
 } // namespace
 
+// The allowance of each kind of traffic: so many within so many seconds. A person typing stays well
+// within them; a script pasting lines or mailing everyone does not.
+struct Allowance {
+    std::size_t count;
+    std::int64_t window_s;
+};
+constexpr Allowance kAllowances[] = {{10, 20}, {6, 30}, {5, 60}}; // chat lines, pages, mail
+
 Outbox::Outbox() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 Outbox::~Outbox() {
@@ -54,6 +62,16 @@ std::string Outbox::Take() {
 bool Outbox::Pending() {
     std::lock_guard lock(m_mutex);
     return !m_bytes.empty();
+}
+
+bool Community::Allow(const std::string& name, Traffic kind, std::int64_t now) {
+    const Allowance a = kAllowances[static_cast<int>(kind)];
+    std::lock_guard lock(m_mutex);
+    auto& times = m_sent[{Key(name), static_cast<int>(kind)}];
+    while (!times.empty() && (times.front() <= now - a.window_s || times.front() > now)) times.pop_front();
+    if (times.size() >= a.count) return false;
+    times.push_back(now);
+    return true;
 }
 
 Community::Community() {

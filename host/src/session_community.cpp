@@ -160,6 +160,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::GroupChat:
         if (key == kKeySend) {
             if (text.empty()) Message(out, "Type a message, then SEND");
+            else if (Flooding(out, Traffic::ChatLine)) {}
             else Say(out, text);
         } else if (key == kKeyIndex || key == kKeyBack || key == kKeyCancel) {
             LeaveRoom();
@@ -171,6 +172,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::TalkShow:
         if (key == kKeySend) {
             if (text.empty()) Message(out, "Type your question, then SEND");
+            else if (Flooding(out, Traffic::ChatLine)) {}
             else AskShow(out, text);
         } else if (key == kKeyNext) {
             PageWriter w;
@@ -217,7 +219,9 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::PagerCompose:
     case Page::OneOnOne: {
         const std::string to = m_page == Page::PagerCompose ? m_pageTo : m_chatPeer;
-        if (key == kKeySend && !text.empty()) {
+        if (key == kKeySend && !text.empty() && Flooding(out, Traffic::Page)) {
+            // refused: the member stays where he is
+        } else if (key == kKeySend && !text.empty()) {
             const std::string message = pages::MemberText(text, 1900);
             PageWriter notice;
             pages::WriteCommand(notice, "Pages waiting from " + m_name, pages::kCodePagesWaiting);
@@ -284,6 +288,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::MailWrite:
         if (key == kKeySend && !text.empty()) {
             if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
+            if (Flooding(out, Traffic::Mail)) return true;
             const std::string mail = pages::MemberText(text, 2100);
             if (m_svc.store && m_svc.store->SendMail(m_name, m_mailTo, mail, m_svc.now()) != 0) {
                 PageWriter notice;
@@ -342,6 +347,8 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         const Store::Mail& mail = m_mailbox[m_mailOpen];
         if (key == kKeySend && text.empty()) {
             // Reply pressed: the client shows its reply fields; nothing to draw.
+        } else if (key == kKeySend && Flooding(out, Traffic::Mail)) {
+            // refused: the reply fields keep their text on the client
         } else if (key == kKeySend) {
             const std::string reply = pages::MemberText(text, 2100);
             if (m_svc.store && m_svc.store->SendMail(m_name, mail.from, reply, m_svc.now()) != 0) {
@@ -414,6 +421,13 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     default:
         return false;
     }
+}
+
+// True when the member has sent too much of `kind` lately: the request is refused with a notice.
+bool Session::Flooding(Output& out, Traffic kind) {
+    if (m_svc.community->Allow(m_name, kind, m_svc.now())) return false;
+    Message(out, "Sending too fast; wait, then try again");
+    return true;
 }
 
 // --- Chat rooms and group chat ------------------------------------------------------------------
@@ -725,6 +739,7 @@ void Session::ShowForumWriter(Output& out) {
 // Stores a post in the forum being shown (its first line is the subject) and shows the topics
 // again, the new one among them.
 void Session::PostToForum(Output& out, const std::string& text) {
+    if (Flooding(out, Traffic::Mail)) return;
     const std::string post = pages::MemberText(text, 2100);
     const auto br = post.find("~~");
     std::string subject = post.substr(0, std::min<std::size_t>(br == std::string::npos ? post.size() : br, 48));

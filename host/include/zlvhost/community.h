@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,9 +56,17 @@ struct PagerMessage {
     std::string reply; // what the reader said last to the sender, shown above the message
 };
 
+// What a member sends to others, each kind with its own rate limit.
+enum class Traffic { ChatLine, Page, Mail };
+
 class Community final {
 public:
     Community();
+
+    // The rate limit of a shared service: true when `name` may send one more of `kind` at `now`
+    // (seconds), and then counts it; false for a flood (more than the kind's allowance within its
+    // window), which the caller refuses with a notice.
+    bool Allow(const std::string& name, Traffic kind, std::int64_t now);
 
     // Members signed on; their outboxes receive what other sessions send them.
     std::shared_ptr<Outbox> SignOn(const std::string& name);
@@ -100,6 +110,7 @@ private:
     std::map<std::string, std::string> m_displayNames;
     std::map<std::string, std::vector<PagerMessage>> m_pages;
     std::vector<std::string> m_audience;
+    std::map<std::pair<std::string, int>, std::deque<std::int64_t>> m_sent; // by lower-case name and kind
 };
 
 } // namespace zlvhost

@@ -149,6 +149,7 @@ private:
     void ShowForumTopics(Output& out, std::size_t forum);
     void OpenPost(Output& out, std::size_t post);
     void ShowForumWriter(Output& out);
+    bool Flooding(Output& out, Traffic kind);
     void PostToForum(Output& out, const std::string& text);
     std::string FaceOf(const std::string& name);
     void ShowGuide(Output& out);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -32,7 +33,7 @@ protected:
         o.startDelay_ms = 0;
         std::string error;
         ASSERT_TRUE(m_host.Open(o, error)) << error;
-        m_host.SharedServices().now = [] { return kNow; };
+        m_host.SharedServices().now = [this] { return m_now; };
         for (const char* name : {"alice", "bob", "carol"}) m_host.AccountStore().CreateMember(name, "pw1234");
     }
     void TearDown() override {
@@ -70,6 +71,7 @@ protected:
         return c;
     }
     Session& Last() { return *m_sessions.back(); }
+    std::int64_t m_now = kNow;
 
     // What one set-data id delivered for one index.
     static std::vector<std::string> At(const ParserClient& c, int id, int index) {
@@ -422,6 +424,71 @@ TEST_F(Community, ForumPostSpellingTheRecordTerminatorIsReadWhole) {
         EXPECT_NE(text.back().find(" LAST"), std::string::npos) << text.back();
         a.Request(ReqStarIndex, 0, "");
         a.ClearLog();
+    }
+}
+
+// A member who floods the room, the pager or the mail is refused with a notice, and only that:
+// what went before arrived, the session goes on, and a little later he may send again.
+TEST_F(Community, FloodsAreRefusedWithANotice) {
+    constexpr const char* kTooFast = "Sending too fast; wait, then try again";
+    Session& bob = Raw("bob");
+    bob.Feed(Send("party"));
+    ParserClient& a = SignedOn("alice");
+    Session& alice = Last();
+    a.Request(ReqGotoService, KeywordParty, "");
+    ASSERT_EQ(alice.CurrentPage(), Session::Page::GroupChat);
+    bob.TakeLive();
+    int said = 0;
+    for (; said < 30; ++said) {
+        a.ClearLog();
+        LongText(a, ReqSendLongText110, "line " + std::to_string(said));
+        if (!a.DataTexts(1001).empty()) break;
+    }
+    EXPECT_EQ(a.DataTexts(1001), std::vector<std::string>{kTooFast});
+    EXPECT_GE(said, 5);
+    EXPECT_LT(said, 30);
+    const std::string heard = bob.TakeLive().bytes;
+    EXPECT_NE(heard.find("line " + std::to_string(said - 1)), std::string::npos);
+    EXPECT_EQ(heard.find("line " + std::to_string(said)), std::string::npos) << "the refused line reached the room";
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::GroupChat);
+    m_now += 120;
+    a.ClearLog();
+    LongText(a, ReqSendLongText110, "back again");
+    EXPECT_TRUE(a.DataTexts(1001).empty());
+    EXPECT_NE(bob.TakeLive().bytes.find("back again"), std::string::npos);
+
+    // The pager and the mail have limits of their own (a page waiting is replaced by the next one
+    // from the same member, so the pages are counted by the notices their readers were given).
+    m_client.reset();
+    alice.TakeLive();
+    bob.TakeLive();
+    auto notices = [](Session& s) {
+        const std::string live = s.TakeLive().bytes;
+        std::size_t n = 0;
+        for (auto at = live.find("Pages waiting from carol"); at != std::string::npos; at = live.find("Pages waiting from carol", at + 1)) ++n;
+        return n;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> setup; // once
+        std::vector<std::string> open;  // before each message
+        std::function<std::size_t()> count;
+    } rows[] = {
+        {"pages", {"pager"}, {"1"}, [&] { return notices(alice) + notices(bob); }},
+        {"mail", {"mail", "write", "bob"}, {}, [&] { return m_host.AccountStore().Mailbox("bob").size(); }},
+    };
+    Session& carol = Raw("carol");
+    for (const auto& r : rows) {
+        for (const auto& step : r.setup) carol.Feed(Send(step));
+        std::string last;
+        int sent = 0;
+        for (; sent < 30; ++sent) {
+            for (const auto& step : r.open) carol.Feed(Send(step));
+            last = carol.Feed(Send("message " + std::to_string(sent))).bytes;
+            if (last.find(kTooFast) != std::string::npos) break;
+        }
+        EXPECT_LT(sent, 30) << r.what;
+        EXPECT_EQ(r.count(), static_cast<std::size_t>(sent)) << r.what;
     }
 }
 
