@@ -36,7 +36,7 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
 mkdir -p "$work/home" "$work/config"
 printf '[Zelvo Online]\r\nFirstTimeMessage=0\r\nActiveConfiguration=1\r\nConfigurationName=Test\r\nUserID=viewer7\r\nPhoneNumber=(212)555-0100\r\nNetworkScript=0\r\nComPort=1\r\n' \
   >"$work/config/zelvo.ini"
-ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 ZELVO_DEMO_IN_PROCESS=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   "$client" >"$work/client.log" 2>&1 &
 pid=$!
 
