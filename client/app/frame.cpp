@@ -381,6 +381,7 @@ void FrameWindow::command(int id, quintptr param) {
 
 std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     const auto text = [&arg]() { return QString::fromLatin1(arg.text ? arg.text : ""); };
+    NoteFrameCommand(id);
     switch (id) {
     // Shell commands.
     case 1001: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); return 0;

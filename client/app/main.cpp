@@ -1,16 +1,27 @@
 // Entry point of the client: start-up in order, the frame window, the event loop, and clean-up.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
+#include <string>
 
 #include "app/frame.h"
 #include "app/shared_demo.h"
 #include "app/startup.h"
+#include "replay/call_options.h"
 #include "ui/accessible_names.h"
 #include "ui/bitmaps.h"
 #include "ui/sound.h"
 #include "ui/window_registry.h"
 
 int main(int argc, char** argv) {
+    zlvo::replay::CallOptions callOptions;
+    std::string optionError;
+    if (!zlvo::replay::ParseCallOptions(argc, argv, callOptions, optionError)) {
+        std::fprintf(stderr, "zlvo: %s\nUsage: zlvo [--record FILE | --replay FILE [--fast] [--headless] | "
+                             "--export-vdt RECORDING OUT.vdt]\n", optionError.c_str());
+        return 2;
+    }
+    if (int code = 0; zlvo::replay::RunExport(callOptions, code)) return code;
     zlvo::MarkProgramStart();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo Online"));
@@ -41,6 +52,7 @@ int main(int argc, char** argv) {
     // The sign-on panel comes first; the sounds start while it is on screen.
     if (shell) shell->StartNow();
     QMetaObject::invokeMethod(&app, [] { zlvo::StartSounds(); }, Qt::QueuedConnection);
+    if (int code = 0; !zlvo::replay::StartCallOptions(callOptions, frame, code)) return code;
 
     const int result = app.exec();
     delete frame;

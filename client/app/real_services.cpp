@@ -133,6 +133,7 @@ public:
         SETNETWORKFUNCTION(NETWORK_CB_ERROR, reinterpret_cast<NetworkProc>(&routing::NETWORKERROR));
     }
     void SetNetworkAccount(const std::string& id, const std::string& password) override {
+        NoteSecret(password);
         SETNETWORKPASSWORD(password.c_str());
         SETNETWORKID(id.c_str());
     }

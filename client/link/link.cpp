@@ -33,6 +33,13 @@ std::string g_openError;
 LinkFrameHooks g_hooks;
 std::array<LinkReceiver, 6> g_receivers;
 std::function<void(int)> g_fdListener;
+LinkTap g_tap;
+std::string g_portOverride;
+
+void TapSent(const void* data, std::size_t length) {
+    if (g_tap.sent && length > 0)
+        g_tap.sent(static_cast<const std::uint8_t*>(data), length);
+}
 
 // Why the receive notification is off, if it is.
 bool g_watchWanted = true;  // the client's choice (SetReceiveWatch)
@@ -157,6 +164,8 @@ void SetLinkReceiver(int phase, LinkReceiver receiver) {
 std::int16_t ConnectPhase() { return nConnectPhase; }
 
 void SetConnectPhase(std::int16_t phase) {
+    if (phase != nConnectPhase && g_tap.phase)
+        g_tap.phase(phase);
     nConnectPhase = phase;
     if (phase != 0 && g_offInPhase0) {
         g_offInPhase0 = false;
@@ -180,7 +189,7 @@ std::uint32_t LinkBaudRate(const std::string& setting) {
 bool OpenLink() {
     ClosePort();
     Busy(true);
-    std::string name = LinkPortName();
+    std::string name = g_portOverride.empty() ? LinkPortName() : g_portOverride;
     int id = zlv::comm::Open(name, kLinkRxQueue_bytes, kLinkTxQueue_bytes);
     if (id < 0) {
         g_openError = zlv::comm::LastOpenError();
@@ -197,6 +206,8 @@ bool OpenLink() {
         g_openError.clear();
         ApplyWatch();
         TellFd(zlv::comm::NotifyFd(id));
+        if (g_tap.opened)
+            g_tap.opened();
     } else {
         g_openError = name + " refused the line settings";
         zlv::comm::Close(id);
@@ -250,6 +261,10 @@ bool WriteLink(const void* data, std::size_t length) {
     if (length == 0)
         return true;
     int written = zlv::comm::Write(g_link.idComDev, data, length);
+    if (written > 0)
+        TapSent(data, static_cast<std::size_t>(written));
+    if (written != static_cast<int>(length) && g_tap.lineLost)
+        g_tap.lineLost();
     return written == static_cast<int>(length);
 }
 
@@ -257,15 +272,19 @@ bool WritePaced(const void* data, std::size_t length) {
     if (!GatedWriteStart())
         return false;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
+    // The tap sees the run as one piece (a recorder masks a password only when it sees it whole).
     for (std::size_t i = 0; i < length; ++i) {
         int tries = 0;
         while (!zlv::comm::WriteChar(g_link.idComDev, bytes[i])) {
-            if (++tries > kMaxRetries || g_link.idComDev == 0)
+            if (++tries > kMaxRetries || g_link.idComDev == 0) {
+                TapSent(bytes, i);
                 return false;
+            }
             WaitAtLeast(kRetry_ms);
         }
         WaitPace();
     }
+    TapSent(bytes, length);
     return true;
 }
 
@@ -297,13 +316,18 @@ bool PumpLink() {
     bool outer = !g_inPump;
     g_inPump = true;
     std::int16_t id = g_link.idComDev;
-    if (zlv::comm::GetEvents(id, kLinkEventMask) & kCarrierChange)
+    if (zlv::comm::GetEvents(id, kLinkEventMask) & kCarrierChange) {
+        if (g_tap.lineLost)
+            g_tap.lineLost();
         Post(kCmdLostConnection);
+    }
     std::uint8_t block[kLinkBlock_bytes];
     for (;;) {
         std::int16_t n = ReadLink(block, kLinkBlock_bytes);
         if (n < 1)
             break;
+        if (g_tap.received)
+            g_tap.received(block, n);
         Route(block, n);
         if (g_link.idComDev != id)
             break; // a receiver closed or reopened the port
@@ -399,5 +423,8 @@ void SetReceiveWatch(bool on) {
 bool ReceiveWatch() { return WatchOn(); }
 
 void SetLinkFdListener(std::function<void(int fd)> listener) { g_fdListener = std::move(listener); }
+
+void SetLinkTap(LinkTap tap) { g_tap = std::move(tap); }
+void SetLinkPortOverride(const std::string& target) { g_portOverride = target; }
 
 } // namespace zlvo

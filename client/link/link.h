@@ -133,4 +133,19 @@ bool ReceiveWatch();
 // Told the notify descriptor whenever a port opens (fd) or closes (-1), for the event-loop watcher.
 void SetLinkFdListener(std::function<void(int fd)> listener);
 
+// What a call recorder or a replay sees of the line: every block read (before routing), every run
+// of bytes the port accepted, and every change of phase. Unset members are not called.
+struct LinkTap {
+    std::function<void(const std::uint8_t* data, int length)> received;
+    std::function<void(const std::uint8_t* data, std::size_t length)> sent;
+    std::function<void(std::int16_t phase)> phase;
+    // The port opened; the line failed (a write not taken whole, or the carrier fell).
+    std::function<void()> opened;
+    std::function<void()> lineLost;
+};
+void SetLinkTap(LinkTap tap);
+// Opens `target` (a port target such as "demo") instead of the ComPort setting's port; empty: the
+// setting again. A replay puts its stand-in port there.
+void SetLinkPortOverride(const std::string& target);
+
 } // namespace zlvo

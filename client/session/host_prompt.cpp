@@ -105,6 +105,7 @@ std::intptr_t HostPromptDialog::OnCommand(int id, const CmdArg& arg) {
             else
                 settings::Set(m_form.storeKey, value);
         }
+        if (m_form.storeIsPassword || m_form.check == 1) NoteSecret(value);
         m_bAnswered = true;
         SendRequest(static_cast<std::uint16_t>(m_form.okRequest), 0, m_form.okSendsText ? value.c_str() : nullptr);
         close();

@@ -8,9 +8,18 @@ RequestSink& Sink() {
     static RequestSink sink;
     return sink;
 }
+RequestTap& Tap() {
+    static RequestTap tap;
+    return tap;
+}
 } // namespace
 
-int SendRequest(std::uint16_t type, std::int16_t value, const char* text) { return Sink() ? Sink()(type, value, text) : 0; }
+int SendRequest(std::uint16_t type, std::int16_t value, const char* text) {
+    if (Tap()) Tap()(type, value, text);
+    return Sink() ? Sink()(type, value, text) : 0;
+}
+
+void SetRequestTap(RequestTap tap) { Tap() = std::move(tap); }
 
 void SetRequestSink(RequestSink sink) { Sink() = std::move(sink); }
 

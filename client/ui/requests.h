@@ -10,6 +10,9 @@ namespace zlvo {
 int SendRequest(std::uint16_t type, std::int16_t value, const char* text);
 using RequestSink = std::function<int(std::uint16_t type, std::int16_t value, const char* text)>;
 void SetRequestSink(RequestSink sink);
+// Sees every request before the sink (a call recorder); empty: none.
+using RequestTap = std::function<void(std::uint16_t type, std::int16_t value, const char* text)>;
+void SetRequestTap(RequestTap tap);
 
 // The parser drops a request while it waits for the host's reply, and says nothing: a pane that
 // empties its input after sending learns from the writes to the host whether the request went out.

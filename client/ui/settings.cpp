@@ -45,11 +45,19 @@ bool Set(const char* key, const std::string& value) {
     return zlv::profile::WriteUserString(kSection, key, value.c_str());
 }
 
-std::string GetPassword(const char* key, const std::string& def) {
+namespace {
+std::string GetPasswordUnnoted(const char* key, const std::string& def) {
     if (Current().getPassword) return Current().getPassword(key, def);
     auto it = SessionPasswords().find(Lower(key));
     if (it != SessionPasswords().end()) return it->second;
     return zlv::profile::GetUserString(kSection, key, def);
+}
+} // namespace
+
+std::string GetPassword(const char* key, const std::string& def) {
+    std::string value = GetPasswordUnnoted(key, def);
+    NoteSecret(value);
+    return value;
 }
 
 bool SetPassword(const char* key, const std::string& value) {
@@ -59,3 +67,36 @@ bool SetPassword(const char* key, const std::string& value) {
 }
 
 } // namespace zlvo::settings
+
+namespace zlvo {
+
+namespace {
+std::vector<std::string>& Secrets() {
+    static std::vector<std::string> secrets;
+    return secrets;
+}
+} // namespace
+
+namespace {
+std::function<void(int)>& CommandTap() {
+    static std::function<void(int)> tap;
+    return tap;
+}
+} // namespace
+
+void NoteFrameCommand(int id) {
+    if (CommandTap()) CommandTap()(id);
+}
+void SetFrameCommandTap(std::function<void(int id)> tap) { CommandTap() = std::move(tap); }
+
+void NoteSecret(const std::string& secret) {
+    // "0" and "" are the setting defaults, not secrets.
+    if (secret.empty() || secret == "0") return;
+    for (const std::string& s : Secrets())
+        if (s == secret) return;
+    Secrets().push_back(secret);
+}
+
+const std::vector<std::string>& NotedSecrets() { return Secrets(); }
+
+} // namespace zlvo

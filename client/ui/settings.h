@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zlvo::settings {
 
@@ -29,3 +30,16 @@ struct Backend {
 void SetBackend(Backend backend);
 
 } // namespace zlvo::settings
+
+namespace zlvo {
+
+// The frame tells every command it runs; a call recorder keeps the user's call commands.
+void NoteFrameCommand(int id);
+void SetFrameCommandTap(std::function<void(int id)> tap);
+
+// The passwords this run has read or been given (Settings, the carrier account, prompts), so that
+// a call recording can mask them. Kept in memory only.
+void NoteSecret(const std::string& secret);
+const std::vector<std::string>& NotedSecrets();
+
+} // namespace zlvo

@@ -1,0 +1,216 @@
+// Recording whole calls of the real client against the in-process demo host and replaying them:
+// a replay agrees with its recording, a changed request byte is reported at its event, and no
+// password reaches the file (Settings, carrier login, the host's password prompt).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/frame.h"
+#include "app/services.h"
+#include "app/startup.h"
+#include "callrec.h"
+#include "replay/call_recorder.h"
+#include "replay/call_replayer.h"
+#include "session/dialogs.h"
+#include "ui/command.h"
+#include "ui/message_box.h"
+#include "ui/settings.h"
+#include "zlv/profile.h"
+#include "zlvhost/host.h"
+
+using namespace zlvo;
+
+namespace {
+
+std::filesystem::path g_root;
+
+class ReplayEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char name[] = "/tmp/zlvo-replay-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        g_root = name;
+        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
+        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
+        setenv("ZELVO_NO_SOUND", "1", 1);
+        std::filesystem::create_directories(g_root / "config");
+        static int argc = 1;
+        static char arg0[] = "replay_tests";
+        static char* argv[] = {arg0, nullptr};
+        m_app = new QApplication(argc, argv);
+        QString error;
+        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
+        ASSERT_TRUE(StartShell());
+        zlvhost::HostOptions options;
+        options.dataDir = (g_root / "demohost").string();
+        options.passwordIterations = 1000;
+        options.startDelay_ms = 50;
+        zlvhost::SetDemoHostOptions(options);
+        SetServiceWaitForTesting([](std::uint32_t) {});
+    }
+    void TearDown() override {
+        StopShell();
+        delete m_app;
+        std::filesystem::current_path("/");
+        std::filesystem::remove_all(g_root);
+    }
+
+private:
+    QApplication* m_app = nullptr;
+};
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ReplayEnvironment);
+
+void Set(const char* key, const char* value) { ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value)); }
+
+void Pump(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Set("PhoneNumber", "(212)555-0100");
+        Set("NetworkScript", "0");
+        Set("FirstTimeMessage", "0");
+        Set("ModemInit", "ATZV1E1&C1&D2");
+        SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
+        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
+        m_frame = new FrameWindow(RealServices(), nullptr);
+        m_frame->resize(800, 600);
+        m_frame->show();
+        m_frame->TimerTick();
+        m_frame->TimerTick();
+        Pump(50);
+    }
+    void TearDown() override {
+        replay::StopRecording();
+        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        Pump(50);
+        delete m_frame;
+        Pump(50);
+        SetMessageHook({});
+        SetModalHook({});
+    }
+    // Signs on (answering the host's prompts with `promptAnswer`), waits for the welcome splash and
+    // logs off, all recorded to `path`.
+    void RecordCall(const std::filesystem::path& path, const char* promptAnswer) {
+        std::string error;
+        ASSERT_TRUE(replay::StartRecording(path.string(), error)) << error;
+        ASSERT_NE(m_frame->SignOn(), nullptr);
+        SendCommand(m_frame->SignOn(), 4006);
+        QElapsedTimer t;
+        t.start();
+        while (!m_frame->Splash() && t.elapsed() < 30000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
+                if (prompt->Field()) prompt->Field()->setText(QString::fromLatin1(promptAnswer));
+                SendCommand(prompt, prompt->Form().okButton);
+            }
+        }
+        ASSERT_NE(m_frame->Splash(), nullptr) << "phase " << m_frame->Phase();
+        Pump(300); // the welcome page's last bytes
+        SendCommand(m_frame, 1004);
+        Pump(100);
+        ASSERT_EQ(m_frame->Phase(), 0);
+        replay::StopRecording();
+        Pump(50);
+    }
+    replay::ReplayResult Replay(callrec::Recording recording) {
+        replay::CallReplayer replayer(std::move(recording), m_frame, true);
+        replayer.SetPatience(5000);
+        replayer.Start();
+        QElapsedTimer t;
+        t.start();
+        while (!replayer.Done() && t.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(replayer.Done());
+        Pump(50);
+        return replayer.Result();
+    }
+    FrameWindow* m_frame = nullptr;
+};
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ReplayTest, RecordedCallReplaysAndAChangedRequestByteIsFoundAtItsEvent) {
+    Set("UserID", "replay1");
+    Set("UserPSW", "pass1r");
+    const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : g_root) / "call.zrec";
+    RecordCall(path, "pass1r");
+    std::string error;
+    auto recording = callrec::ReadFile(path.string(), error);
+    ASSERT_TRUE(recording) << error;
+
+    const replay::ReplayResult same = Replay(*recording);
+    EXPECT_TRUE(same.agreed) << same.report.toStdString();
+
+    // One byte of the first request of the session (what a changed encoder would send) is changed.
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < recording->events.size(); ++i) {
+        callrec::Event& e = recording->events[i];
+        if (e.kind == callrec::Kind::Sent && e.phase >= 3 && e.bytes.size() > 2) {
+            e.bytes[1] = static_cast<char>(e.bytes[1] ^ 0x01);
+            changed = i + 1;
+            break;
+        }
+    }
+    ASSERT_NE(changed, 0u);
+    const replay::ReplayResult differs = Replay(*recording);
+    EXPECT_FALSE(differs.agreed);
+    EXPECT_EQ(differs.event, changed) << differs.report.toStdString();
+    EXPECT_NE(differs.report.indexOf(QStringLiteral("event %1 ").arg(changed)), -1) << differs.report.toStdString();
+    EXPECT_NE(differs.report.indexOf(QStringLiteral("Recorded:")), -1);
+}
+
+TEST_F(ReplayTest, NoPasswordReachesTheRecording) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* storedPassword; // Settings; empty: the host's prompt asks
+        const char* promptAnswer;
+        bool carrierLogin;
+        const char* secret;         // what must not be in the file
+    };
+    const Case cases[] = {
+        {"settings", "replay2", "stored2x", "stored2x", false, "stored2x"},
+        {"carrier login", "replay3", "stored3x", "stored3x", true, "zelvo1"},
+        {"password prompt", "replay4", "", "typed4x", false, "typed4x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Set("UserID", c.user);
+        Set("UserPSW", c.storedPassword);
+        if (c.carrierLogin) {
+            Set("NetworkScript", "1");
+            Set("ScriptName", "zelvonet");
+            Set("PhoneNumber", "(212)555-0150");
+            Set("NetworkID", "5550001");
+            Set("NetworkPSW", "zelvo1");
+        } else {
+            Set("NetworkScript", "0");
+            Set("PhoneNumber", "(212)555-0100");
+        }
+        const auto path = g_root / (std::string(c.user) + ".zrec");
+        RecordCall(path, c.promptAnswer);
+        EXPECT_EQ(FileBytes(path).find(c.secret), std::string::npos);
+        std::string error;
+        auto recording = callrec::ReadFile(path.string(), error);
+        ASSERT_TRUE(recording) << error;
+        bool masked = false;
+        for (const callrec::Event& e : recording->events) masked = masked || e.masked;
+        EXPECT_TRUE(masked);
+        const replay::ReplayResult r = Replay(*recording);
+        EXPECT_TRUE(r.agreed) << r.report.toStdString();
+    }
+}
+
+} // namespace
