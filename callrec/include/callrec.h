@@ -34,6 +34,8 @@ enum class Kind : std::uint8_t {
 // Note values with a meaning for replay.
 inline constexpr std::int64_t kNoteLineOpened = 1; // the port opened (the replay's line is ready)
 inline constexpr std::int64_t kNoteLineLost = 2;   // the far end went away (a write failed, carrier fell)
+inline constexpr std::int64_t kNoteSettings = 3;   // the client's settings at a dial, "key=value" lines
+inline constexpr std::int64_t kNoteParserTick = 4; // the frame's one-second tick reached the parser
 
 struct Event {
     Kind kind = Kind::Note;

@@ -30,6 +30,8 @@ void ParserFeed(const std::uint8_t* data, int length);
 
 namespace {
 
+constexpr std::uint16_t kParserTick = 1039; // the frame's one-second tick of the reply watchdog
+
 std::function<void(std::uint32_t)>& WaitOverride() {
     static std::function<void(std::uint32_t)> wait;
     return wait;
@@ -147,6 +149,7 @@ public:
     }
     int SendData(std::uint16_t type, std::int16_t value, const char* text) override {
         if (!m_bParserOpen) return 0;
+        if (type == kParserTick && !PassParserTick()) return 0;
         return ParserSendData(type, value, text);
     }
     void CloseParser() override {

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "app/services.h"
 #include "replay/call_recorder.h"
@@ -14,6 +18,31 @@
 #include "ui/message_box.h"
 
 namespace zlvo::replay {
+namespace {
+
+struct Sandbox {
+    std::filesystem::path root;
+    bool Make(std::string& error) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zlvo-replay-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            error = "The replay's folder cannot be made in " + pattern + ": " + std::strerror(errno) + ".";
+            return false;
+        }
+        root = pattern;
+        std::error_code ec;
+        std::filesystem::create_directories(root / "config", ec);
+        ::setenv("ZELVO_HOME", (root / "home").c_str(), 1);
+        ::setenv("ZELVO_CONFIG", (root / "config").c_str(), 1);
+        return true;
+    }
+    ~Sandbox() {
+        std::error_code ec;
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
+    }
+};
+
+} // namespace
 
 bool ParseCallOptions(int& argc, char** argv, CallOptions& options, std::string& error) {
     int out = 1;
@@ -24,7 +53,10 @@ bool ParseCallOptions(int& argc, char** argv, CallOptions& options, std::string&
                 error = std::string(a) + " needs a file name.";
                 return false;
             }
-            into = argv[++i];
+            // The client enters its data folder at start: a name is taken from where it was given.
+            std::error_code ec;
+            const std::filesystem::path path = std::filesystem::absolute(argv[++i], ec);
+            into = ec ? std::string(argv[i]) : path.string();
             return true;
         };
         if (std::strcmp(a, "--record") == 0) {
@@ -52,6 +84,12 @@ bool ParseCallOptions(int& argc, char** argv, CallOptions& options, std::string&
         return false;
     }
     if (options.headless) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!options.replay.empty()) {
+        // A replay runs in data and settings folders of its own, removed at exit: the recorded
+        // call changes none of the user's files or settings.
+        static Sandbox sandbox;
+        if (!sandbox.Make(error)) return false;
+    }
     return true;
 }
 
@@ -98,6 +136,7 @@ bool StartCallOptions(const CallOptions& options, QWidget* frame, int& exitCode)
     SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
     if (options.fast) SetServiceWaitForTesting([](std::uint32_t) {});
     auto* replayer = new CallReplayer(std::move(*recording), frame, options.fast, frame);
+    replayer->SetApplySettings(true);
     const bool headless = options.headless;
     QObject::connect(replayer, &CallReplayer::finished, frame, [replayer, frame, headless]() {
         const ReplayResult& r = replayer->Result();

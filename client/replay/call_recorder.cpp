@@ -1,6 +1,7 @@
 // The call recorder: taps on the link and the request path write events to a call recording.
 #include "replay/call_recorder.h"
 
+#include <cctype>
 #include <chrono>
 
 #include "callrec.h"
@@ -8,6 +9,7 @@
 #include "replay/call_replayer.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "zlv/profile.h"
 
 namespace zlvo::replay {
 namespace {
@@ -75,6 +77,7 @@ bool StartRecording(const std::string& path, std::string& error) {
     };
     SetLinkTap(std::move(tap));
     SetFrameCommandTap(&NoteUserCommand);
+    SetParserTickTap([] { Add(callrec::Kind::Note, callrec::kNoteParserTick, {}, false); });
     SetRequestTap([](std::uint16_t type, std::int16_t value, const char* text) {
         const std::int64_t packed = (static_cast<std::int64_t>(type) << 16) | static_cast<std::uint16_t>(value);
         // A request without text keeps no bytes; one with text has the byte 1 before it.
@@ -88,6 +91,7 @@ void StopRecording() {
     SetLinkTap({});
     SetRequestTap({});
     SetFrameCommandTap({});
+    SetParserTickTap({});
     Current().writer.Close();
     Current().path.clear();
 }
@@ -95,8 +99,25 @@ void StopRecording() {
 bool IsRecording() { return Current().writer.IsOpen(); }
 std::string RecordingPath() { return Current().path; }
 
+bool IsPasswordKey(std::string key) {
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key.find("psw") != std::string::npos || key.find("password") != std::string::npos;
+}
+
+std::string SettingsText() {
+    std::string text;
+    for (const std::string& key : zlv::profile::GetKeys(zlv::profile::UserProfilePath(), kSettingsSection)) {
+        std::string value = IsPasswordKey(key) ? std::string(settings::GetPassword(key.c_str()).size(), '*')
+                                               : zlv::profile::GetUserString(kSettingsSection, key.c_str());
+        if (value.find('\n') != std::string::npos) continue;
+        text += key + "=" + value + "\n";
+    }
+    return text;
+}
+
 void NoteUserCommand(int id) {
     if (!IsRecording() || !IsUserCallCommand(id)) return;
+    if (id == 1017 || id == 1043) Add(callrec::Kind::Note, callrec::kNoteSettings, SettingsText(), true);
     Add(callrec::Kind::UserCommand, id, {}, false);
 }
 

@@ -9,10 +9,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "app/services.h"
 #include "link/link.h"
 #include "ui/command.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "zlv/profile.h"
 
 namespace zlvo::replay {
 namespace {
@@ -45,6 +47,7 @@ CallReplayer::~CallReplayer() {
         g_active = nullptr;
         SetLinkTap({});
         SetLinkPortOverride({});
+        HoldParserTicks(false);
     }
     if (m_master >= 0) ::close(m_master);
 }
@@ -83,6 +86,7 @@ void CallReplayer::Start() {
         m_taken = m_fed;
     };
     SetLinkTap(std::move(tap));
+    HoldParserTicks(true);
     m_timer.start();
 }
 
@@ -218,6 +222,16 @@ void CallReplayer::Step() {
             m_waitingSince = std::chrono::steady_clock::now();
             return; // let the client handle it before the next event
         case callrec::Kind::Note:
+            if (e.value == callrec::kNoteSettings && m_applySettings) ApplySettings(e.bytes);
+            if (e.value == callrec::kNoteParserTick) {
+                // The tick came after everything before it had happened.
+                if (m_actual.size() < m_expected.size() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
+                ++m_next;
+                HoldParserTicks(false);
+                RealServices().SendData(1039, 0, nullptr);
+                HoldParserTicks(true);
+                return;
+            }
             if (e.value == callrec::kNoteLineLost) {
                 // The far end went away here: what the client had sent by then counts, the rest
                 // went into a dead line. The client's next call gets a new line.
@@ -238,6 +252,26 @@ void CallReplayer::Step() {
     }
     m_ended = true;
     m_endedAt = std::chrono::steady_clock::now();
+}
+
+void CallReplayer::ApplySettings(const std::string& lines) {
+    std::size_t at = 0;
+    while (at < lines.size()) {
+        std::size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        const std::string line = lines.substr(at, end - at);
+        at = end + 1;
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) continue;
+        const std::string key = line.substr(0, eq);
+        const std::string value = line.substr(eq + 1);
+        // A password is known by its length only: the replay's is made of '*', as recorded.
+        const bool password = !value.empty() && value.find_first_not_of('*') == std::string::npos;
+        if (password)
+            settings::SetPassword(key.c_str(), value);
+        else
+            zlv::profile::WriteUserString(kSettingsSection, key.c_str(), value.c_str());
+    }
 }
 
 void CallReplayer::Finish(bool agreed, std::size_t event, const QString& report) {

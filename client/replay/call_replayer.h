@@ -38,6 +38,9 @@ public:
     bool Done() const { return m_done; }
     // How long the client may keep the replay waiting for a recorded byte (tests shorten it).
     void SetPatience(int ms) { m_patience_ms = ms; }
+    // Before each recorded dial, write the recorded settings into this run's profile (for a run in
+    // a folder of its own; passwords become '*' of the recorded length).
+    void SetApplySettings(bool apply) { m_applySettings = apply; }
 
 signals:
     void finished();
@@ -72,7 +75,9 @@ private:
     std::vector<bool> m_wild;      // per expected byte: '*' of a masked event
     std::vector<std::pair<std::size_t, std::size_t>> m_sentAt; // (stream offset, event index)
     std::string m_actual;          // what the client sent
+    void ApplySettings(const std::string& lines);
     int m_patience_ms = 20000;
+    bool m_applySettings = false;
     bool m_done = false;
     bool m_ended = false;          // every event walked; waiting briefly for extra bytes
     ReplayResult m_result;

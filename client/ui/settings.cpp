@@ -89,6 +89,22 @@ void NoteFrameCommand(int id) {
 }
 void SetFrameCommandTap(std::function<void(int id)> tap) { CommandTap() = std::move(tap); }
 
+namespace {
+std::function<void()>& TickTap() {
+    static std::function<void()> tap;
+    return tap;
+}
+bool g_holdTicks = false;
+} // namespace
+
+void SetParserTickTap(std::function<void()> tap) { TickTap() = std::move(tap); }
+void HoldParserTicks(bool hold) { g_holdTicks = hold; }
+bool PassParserTick() {
+    if (g_holdTicks) return false;
+    if (TickTap()) TickTap()();
+    return true;
+}
+
 void NoteSecret(const std::string& secret) {
     // "0" and "" are the setting defaults, not secrets.
     if (secret.empty() || secret == "0") return;

@@ -36,6 +36,13 @@ namespace zlvo {
 // The frame tells every command it runs; a call recorder keeps the user's call commands.
 void NoteFrameCommand(int id);
 void SetFrameCommandTap(std::function<void(int id)> tap);
+// The parser's one-second tick as the frame gives it: a recorder keeps each one, and a replay holds
+// the frame's own ticks back to give the recorded ones at their place (the tick moves the parser's
+// reply watchdog, so it changes what the client sends next).
+void SetParserTickTap(std::function<void()> tap);
+void HoldParserTicks(bool hold);
+// True when the frame's tick may reach the parser (telling the tap first).
+bool PassParserTick();
 
 // The passwords this run has read or been given (Settings, the carrier account, prompts), so that
 // a call recording can mask them. Kept in memory only.
