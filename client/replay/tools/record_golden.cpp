@@ -16,6 +16,7 @@
 #include "session/dialogs.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
