@@ -134,10 +134,18 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
     SetClipItemOpener([this](const QString& fileName) { OpenClipFile(fileName); });
     MenusOffline();
 
-    // The accelerator table: Tab beeps (1018).
+    // The accelerator table: Tab beeps (1018), unless the active page has controls to move
+    // between: then Tab and Shift+Tab go through its picture buttons, tabs and fields.
     auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), this);
     tab->setContext(Qt::WindowShortcut);
-    connect(tab, &QShortcut::activated, this, [this]() { OnCommand(1018, {}); });
+    connect(tab, &QShortcut::activated, this, [this]() {
+        if (!MoveFocusInPage(true)) OnCommand(1018, {});
+    });
+    auto* backTab = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab), this);
+    backTab->setContext(Qt::WindowShortcut);
+    connect(backTab, &QShortcut::activated, this, [this]() {
+        if (!MoveFocusInPage(false)) OnCommand(1018, {});
+    });
 
     for (const DesktopKey& k : kDesktopKeys) {
         auto* shortcut = new QShortcut(QKeySequence(k.key), this);
@@ -592,6 +600,27 @@ void FrameWindow::Logon() {
             if (m_signOn && m_services.NeedsFirstRun() && m_services.RunFirstRun(this) && m_signOn) m_signOn->Refresh();
         });
     }
+}
+
+bool FrameWindow::MoveFocusInPage(bool next) {
+    QMdiSubWindow* page = m_documents->activeSubWindow();
+    if (!page || !page->widget()) return false;
+    const auto usable = [page](QWidget* w) {
+        return w && w != page && page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() &&
+               w->isEnabled();
+    };
+    QWidget* from = focusWidget(); // the frame's focus, also while another window is active
+    if (!from || !page->isAncestorOf(from)) from = page->widget();
+    QWidget* w = from;
+    for (int step = 0; step < 500; ++step) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) break;
+        if (usable(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void FrameWindow::PlaceOnScreen() {

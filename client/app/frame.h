@@ -107,6 +107,8 @@ private:
     void AfterConnect();
     void StartSession();
     void SessionUp();
+    // Tab within the active page: focuses its next (or previous) control; false when it has none.
+    bool MoveFocusInPage(bool next);
     void HangUp();               // HangUpModem with "Hanging up..." in the message bar
     void CancelCall();           // the dialing box's Cancel
     void LostConnection();

@@ -1,7 +1,9 @@
 // The service pages' shared parts: button table, owner-drawn buttons, tabs, entry texts, menus.
 #include "pages/page_base.h"
 
+#include <QAbstractButton>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <algorithm>
@@ -114,6 +116,34 @@ void ServicePage::PlaceTabs(int firstId, const std::array<TabPlace, 5>& places, 
         const TabPlace& p = places[static_cast<std::size_t>(k)];
         if (QWidget* tab = FindControl(this, firstId + k)) tab->move((p.fromRight ? rightColumn : 0) + p.x, p.y);
     }
+}
+
+namespace {
+// Passes a left click on a label to its card's button.
+class ClickThroughFilter final : public QObject {
+public:
+    ClickThroughFilter(QWidget* page, int buttonId, QObject* parent) : QObject(parent), m_page(page), m_nButton(buttonId) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease) return false;
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        auto* button = qobject_cast<QAbstractButton*>(FindControl(m_page, m_nButton));
+        if (!button || !button->isVisible() || !button->isEnabled()) return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QWidget* m_page;
+    int m_nButton;
+};
+} // namespace
+
+void ServicePage::ClickThrough(QLabel* label, int buttonId) {
+    if (!label) return;
+    label->installEventFilter(new ClickThroughFilter(this, buttonId, label));
+    label->setCursor(Qt::PointingHandCursor);
 }
 
 QLabel* ServicePage::MakeLabel(int id, const QRect& geometry, const QFont& font, const QColor& colour,

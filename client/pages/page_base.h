@@ -86,6 +86,9 @@ protected:
     // tabs 1..4, each as large as its own normal bitmap (size 0 when the bitmap is missing).
     void MakeTabs(int firstId, const std::array<int, 5>& pictures);
     void PlaceTabs(int firstId, const std::array<TabPlace, 5>& places, int rightColumn);
+    // A click on `label` (a card's title or description) presses the picture button `buttonId`
+    // beside it while that button is shown, so the whole card opens its area.
+    void ClickThrough(QLabel* label, int buttonId);
     // A static text of the page, plain text, transparent unless a background is given.
     QLabel* MakeLabel(int id, const QRect& geometry, const QFont& font, const QColor& colour, bool whiteBackground,
                       Qt::Alignment alignment, bool visible);

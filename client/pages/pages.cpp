@@ -42,10 +42,12 @@ CoverPage::CoverPage(const VidMenuFrame* frame, QWidget* parent) : ServicePage(2
         for (int j = 0; j < 2; ++j) {
             const int slot = 2 * i + j;
             MakeButton(2030 + slot, QRect(330 + 146 * i, 142 + 150 * j, 22, 17), false);
-            MakeLabel(2046 + slot, QRect(356 + 146 * i, 142 + 150 * j, 100, 24), r.hfSans15Bold, kDarkRed, false,
-                      kLeft, false);
-            MakeLabel(2062 + slot, QRect(330 + 146 * i, 180 + 150 * j, 126, 80), r.hfSerif14Bold, Qt::black, false,
-                      kCentred, false);
+            ClickThrough(MakeLabel(2046 + slot, QRect(356 + 146 * i, 142 + 150 * j, 100, 24), r.hfSans15Bold, kDarkRed,
+                                   false, kLeft, false),
+                         2030 + slot);
+            ClickThrough(MakeLabel(2062 + slot, QRect(330 + 146 * i, 180 + 150 * j, 126, 80), r.hfSerif14Bold,
+                                   Qt::black, false, kCentred, false),
+                         2030 + slot);
         }
     }
     setWindowTitle(QStringLiteral("Cover Page"));
@@ -109,10 +111,12 @@ DepartmentPage::DepartmentPage(int department, const VidMenuFrame* frame, QWidge
         for (int row = 0; row < 2; ++row) {
             const int n = 2 * c + row;
             MakeButton(4017 + n, QRect(48 + 126 * c, 96 + 94 * row, 22, 28), false);
-            MakeLabel(4142 + n, QRect(74 + 126 * c, 96 + 94 * row, 84, 16), r.hfSerif14, kDarkRed, true, kLeft,
-                      false);
-            MakeLabel(4167 + n, QRect(48 + 126 * c, 114 + 94 * row, 110, 58), r.hfSerif12, Qt::black, true,
-                      kCentred, false);
+            ClickThrough(MakeLabel(4142 + n, QRect(74 + 126 * c, 96 + 94 * row, 84, 16), r.hfSerif14, kDarkRed, true,
+                                   kLeft, false),
+                         4017 + n);
+            ClickThrough(MakeLabel(4167 + n, QRect(48 + 126 * c, 114 + 94 * row, 110, 58), r.hfSerif12, Qt::black,
+                                   true, kCentred, false),
+                         4017 + n);
         }
     }
     struct Bottom {

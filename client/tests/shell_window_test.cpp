@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <set>
 #include <QElapsedTimer>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -574,6 +575,30 @@ TEST_F(ShellTest, TabInTheFrameBeeps) {
     EXPECT_EQ(tab->key(), QKeySequence(Qt::Key_Tab));
     emit tab->activated();
     EXPECT_EQ(BeepCount(), beeps + 2);
+}
+
+TEST_F(ShellTest, TabMovesThroughTheActivePagesControlsInsteadOfBeeping) {
+    m_settings["firsttimemessage"] = "0";
+    FrameAtSignOn();
+    m_frame->SignOn()->close();
+    auto* page = new QWidget;
+    auto* first = new QPushButton(QStringLiteral("First"), page);
+    auto* second = new QPushButton(QStringLiteral("Second"), page);
+    second->move(0, 40);
+    QMdiSubWindow* sub = m_frame->Documents()->addSubWindow(page);
+    sub->show();
+    m_frame->Documents()->setActiveSubWindow(sub);
+    Pump();
+    auto* tab = m_frame->findChild<QShortcut*>();
+    ASSERT_NE(tab, nullptr);
+    const int beeps = BeepCount();
+    std::set<QWidget*> focused;
+    for (int i = 0; i < 3; ++i) {
+        emit tab->activated();
+        focused.insert(m_frame->focusWidget());
+    }
+    EXPECT_EQ(focused, (std::set<QWidget*>{first, second}));
+    EXPECT_EQ(BeepCount(), beeps);
 }
 
 TEST_F(ShellTest, MenusAndTheirStates) {

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -103,6 +104,50 @@ TEST_F(CoverTest, SlotsFillTheFeaturedEntriesColumnByColumn) {
     const int r = 634 - LibraryBitmapWidth(1439);
     EXPECT_EQ(At(cover, 2025), QPoint(r - 2, 8));
     EXPECT_EQ(At(cover, 2029), QPoint(r + 2, 354));
+}
+
+TEST_F(CoverTest, TheWholeCardOpensItsArea) {
+    MenuFixture menu;
+    menu.Add(0, 187, "Tonight", "zlv_lst").Add(3, 70, "Crossword", "cross_wd");
+    QWidget* cover = routing::CreatePage(2247, menu.Arg());
+    cover->show();
+    TakeRequests();
+    // The card's title and description press its button; a label of an empty slot does nothing.
+    const struct {
+        int label;
+        const char* keyword;
+    } rows[] = {{2046, "zlv_lst0"}, {2062, "zlv_lst0"}, {2049, "cross_wd"}, {2065, "cross_wd"}, {2047, nullptr}};
+    for (const auto& r : rows) {
+        QWidget* label = FindControl(cover, r.label);
+        ASSERT_NE(label, nullptr) << r.label;
+        QTest::mouseClick(label, Qt::LeftButton);
+        const std::vector<Request> sent = TakeRequests();
+        if (r.keyword)
+            EXPECT_EQ(sent, (std::vector<Request>{{1007, 1017, r.keyword}})) << r.label;
+        else
+            EXPECT_TRUE(sent.empty()) << r.label;
+    }
+}
+
+TEST_F(CoverTest, TabVisitsEveryButton) {
+    MenuFixture menu;
+    menu.Add(0, 187, "Tonight", "zlv_lst").Add(1, 60, "Stars", "horo1").Add(2, 41, "Chat", "chat")
+        .Add(3, 70, "Crossword", "cross_wd");
+    QWidget* cover = routing::CreatePage(2247, menu.Arg());
+    cover->show();
+    std::set<QWidget*> buttons;
+    for (QAbstractButton* b : cover->findChildren<QAbstractButton*>())
+        if (b->isVisible()) buttons.insert(b);
+    ASSERT_FALSE(buttons.empty());
+    // Each button takes the focus, and Tab from the page reaches every one of them.
+    for (QWidget* b : buttons) EXPECT_NE(b->focusPolicy() & Qt::TabFocus, 0) << b->accessibleName().toStdString();
+    std::set<QWidget*> visited;
+    QWidget* w = *buttons.begin();
+    for (std::size_t step = 0; step < 4 * buttons.size() + 8 && w; ++step) {
+        if (buttons.count(w)) visited.insert(w);
+        w = w->nextInFocusChain();
+    }
+    EXPECT_EQ(visited.size(), buttons.size());
 }
 
 TEST_F(CoverTest, EmptyMenuLeavesTabsAndRemoteControlOnly) {
