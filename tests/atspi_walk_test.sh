@@ -18,6 +18,9 @@ if [ -z "${ZELVO_ATSPI_INNER:-}" ]; then
 fi
 
 work=$(mktemp -d)
+# A private runtime folder: the accessibility bus puts its socket there, apart from other sessions'.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run
 display=:$((200 + RANDOM % 300))
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
