@@ -415,9 +415,12 @@ TEST_F(Community, ForumPostSpellingTheRecordTerminatorIsReadWhole) {
         a.ClearLog();
         LongText(a, ReqSendLongText230, std::string("Subject~~") + body + " LAST");
         const auto topics = a.DataTexts(1021);
-        ASSERT_FALSE(topics.empty());
+        // The newest post is the last topic before the list's "Write a new topic" line.
+        int topic = static_cast<int>(topics.size()) - 1;
+        while (topic >= 0 && topics[static_cast<std::size_t>(topic)].find("Subject") == std::string::npos) --topic;
+        ASSERT_GE(topic, 0);
         a.ClearLog();
-        a.Request(ReqSelectNumberTitled, static_cast<int>(topics.size()) - 1, topics.back().c_str());
+        a.Request(ReqSelectNumberTitled, topic, topics[static_cast<std::size_t>(topic)].c_str());
         a.Request(ReqNextKey, 0, "");
         const auto text = a.DataTexts(1005);
         ASSERT_FALSE(text.empty());
