@@ -15,6 +15,7 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -210,6 +211,16 @@ protected:
                     [] { return Slots().hwndHostViewer == nullptr; });
     }
 
+    // The host refuses a member's chat lines beyond ten in twenty seconds; the soak says one at most
+    // every two seconds, as a member within that allowance would.
+    bool LineAllowed() {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_lineSaid && now - m_lastLine < std::chrono::milliseconds(2100)) return false;
+        m_lineSaid = true;
+        m_lastLine = now;
+        return true;
+    }
+
     // One round through every area.
     bool Round() {
         ++m_round;
@@ -218,7 +229,8 @@ protected:
                     [] { return Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
                Page("group chat", [] { return Activate(Slots().hwndChatRooms, 2129, 0); },
                     [] { return Slots().hwndGroupChat != nullptr; }) &&
-               Page("chat line",
+               (!LineAllowed() ||
+                Page("chat line",
                     [&] {
                         auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2162);
                         if (!input) return false;
@@ -232,7 +244,7 @@ protected:
                             if (area && area->toPlainText().contains(said)) return true;
                         }
                         return false;
-                    }) &&
+                    })) &&
                Page("rooms again", [] { SendCommand(Slots().hwndPage, 2313); return true; },
                     [] { return Slots().hwndGroupChat == nullptr && Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
                Page("talk show", [] { return Keyword("tlkshow"); }, [] { return Slots().hwndTalkShow != nullptr; }) &&
@@ -315,6 +327,8 @@ protected:
 
     int m_pages = 0, m_round = 0, m_before = 0, m_retries = 0;
     std::string m_record;
+    bool m_lineSaid = false;
+    std::chrono::steady_clock::time_point m_lastLine;
     long m_rssAt1000 = 0, m_rssAt10000 = 0;
     std::vector<trace::PageSample> m_samples;
 };
