@@ -37,6 +37,7 @@
 #include "ui/text_util.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
+#include "vidparse.h"
 #include "zlv/global_memory.h"
 #if defined(ZLVO_HAS_QUEST)
 #include "quest.h"
@@ -58,10 +59,10 @@ struct DesktopKey {
     int command;
 };
 const DesktopKey kDesktopKeys[] = {
-    {QKeySequence::HelpContents, 1006}, // F1: Help
-    {QKeySequence::Quit, 1001},         // Ctrl+Q: Exit
-    {QKeySequence::Open, 1010},         // Ctrl+O: Open Record
-    {QKeySequence::Print, 1016},        // Ctrl+P: Print the active document
+    {QKeySequence::HelpContents, cmd::Help}, // F1: Help
+    {QKeySequence::Quit, cmd::Exit},         // Ctrl+Q: Exit
+    {QKeySequence::Open, cmd::OpenRecord},         // Ctrl+O: Open Record
+    {QKeySequence::Print, cmd::PrintActive},        // Ctrl+P: Print the active document
 };
 
 QString KeyTextOf(int command) {
@@ -71,11 +72,17 @@ QString KeyTextOf(int command) {
     return {};
 }
 
+// The command id of the window list's first document entry.
+constexpr int kFirstDocumentId = 5000;
+
 // The frame's place, size and state, as Qt saves them (base64).
 constexpr const char* kFrameGeometryKey = "FrameGeometry";
 
 // Commands whose windows come from other areas: under construction until an area handles them.
-const int kLaterWindows[] = {1010, 1021, 1022, 1030, 1031, 1032, 1033, 3170, 1042, 1046, 1038, 1039, 1040};
+const int kLaterWindows[] = {cmd::OpenRecord,    cmd::OpenSoundBite, cmd::OpenPhoto,        cmd::MailManager,
+                             cmd::BetaSurvey,    cmd::ClipLibrary,   cmd::MyGuideDialog,    cmd::MyGridDialog,
+                             cmd::OpenMyGuide,   cmd::EditMyPicks,   cmd::AddRecordToClips, cmd::AddSoundBiteToClips,
+                             cmd::AddPictureToClips};
 
 bool IsLaterWindow(int id) {
     for (int later : kLaterWindows)
@@ -134,17 +141,17 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
     SetClipItemOpener([this](const QString& fileName) { OpenClipFile(fileName); });
     MenusOffline();
 
-    // The accelerator table: Tab beeps (1018), unless the active page has controls to move
+    // The accelerator table: Tab beeps (TabBeep), unless the active page has controls to move
     // between: then Tab and Shift+Tab go through its picture buttons, tabs and fields.
     auto* tab = new QShortcut(QKeySequence(Qt::Key_Tab), this);
     tab->setContext(Qt::WindowShortcut);
     connect(tab, &QShortcut::activated, this, [this]() {
-        if (!MoveFocusInPage(true)) OnCommand(1018, {});
+        if (!MoveFocusInPage(true)) OnCommand(cmd::TabBeep, {});
     });
     auto* backTab = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Backtab), this);
     backTab->setContext(Qt::WindowShortcut);
     connect(backTab, &QShortcut::activated, this, [this]() {
-        if (!MoveFocusInPage(false)) OnCommand(1018, {});
+        if (!MoveFocusInPage(false)) OnCommand(cmd::TabBeep, {});
     });
 
     for (const DesktopKey& k : kDesktopKeys) {
@@ -213,56 +220,57 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
         set.actions[id].push_back(a);
     };
     QMenu* file = menu(QStringLiteral("&File"));
-    item(file, QStringLiteral("Open &Record"), 1010);
-    item(file, QStringLiteral("Open &Sound Bite"), 1021);
-    item(file, kind == MenuKind::Service ? QStringLiteral("Open &Picture") : QStringLiteral("Open &Photo"), 1022);
-    item(file, QStringLiteral("Open &My Guide"), 1042);
-    item(file, QStringLiteral("Edi&t My Picks"), 1046);
-    item(file, QStringLiteral("Export My &Guide..."), 1047);
-    if (kind != MenuKind::Service) item(file, QStringLiteral("&Update My Guide"), 1043);
+    item(file, QStringLiteral("Open &Record"), cmd::OpenRecord);
+    item(file, QStringLiteral("Open &Sound Bite"), cmd::OpenSoundBite);
+    item(file, kind == MenuKind::Service ? QStringLiteral("Open &Picture") : QStringLiteral("Open &Photo"),
+         cmd::OpenPhoto);
+    item(file, QStringLiteral("Open &My Guide"), cmd::OpenMyGuide);
+    item(file, QStringLiteral("Edi&t My Picks"), cmd::EditMyPicks);
+    item(file, QStringLiteral("Export My &Guide..."), cmd::ExportMyGuide);
+    if (kind != MenuKind::Service) item(file, QStringLiteral("&Update My Guide"), cmd::UpdateMyGuide);
     if (kind == MenuKind::View) {
         file->addSeparator();
-        item(file, QStringLiteral("&Add To My Guide"), 1044);
-        item(file, QStringLiteral("&Save As..."), 1015);
-        item(file, QStringLiteral("&Print"), 1016);
-        item(file, QStringLiteral("&Export"), 1045);
+        item(file, QStringLiteral("&Add To My Guide"), cmd::AddActiveToGuide);
+        item(file, QStringLiteral("&Save As..."), cmd::SaveActive);
+        item(file, QStringLiteral("&Print"), cmd::PrintActive);
+        item(file, QStringLiteral("&Export"), cmd::ExportActive);
         // Beyond the classic menu: the preview, a PDF file, the record into the clip library.
         item(file, QStringLiteral("Print Pre&view"), cmd::PrintPreview);
         item(file, QStringLiteral("Save as P&DF..."), cmd::SaveAsPdf);
         item(file, QStringLiteral("Add to &Clip Library"), cmd::AddRecordToClips);
     }
     file->addSeparator();
-    item(file, QStringLiteral("E&xit"), 1001);
+    item(file, QStringLiteral("E&xit"), cmd::Exit);
 
     QMenu* accessories = menu(QStringLiteral("&Accessories"));
-    item(accessories, QStringLiteral("&Mail Manager"), 1030);
-    item(accessories, QStringLiteral("&Beta Survey"), 1031);
-    item(accessories, QStringLiteral("Cross&words"), 1034);
-    item(accessories, QStringLiteral("&Clip Library"), 1032);
+    item(accessories, QStringLiteral("&Mail Manager"), cmd::MailManager);
+    item(accessories, QStringLiteral("&Beta Survey"), cmd::BetaSurvey);
+    item(accessories, QStringLiteral("Cross&words"), cmd::Crosswords);
+    item(accessories, QStringLiteral("&Clip Library"), cmd::ClipLibrary);
 
     QMenu* settingsMenu = menu(QStringLiteral("&Settings"));
-    item(settingsMenu, QStringLiteral("&Communications"), 1002);
-    item(settingsMenu, QStringLiteral("&My Guide"), 1033);
-    item(settingsMenu, QStringLiteral("My &Grid"), 3170);
-    item(settingsMenu, QStringLiteral("My &Profile"), 1029);
+    item(settingsMenu, QStringLiteral("&Communications"), cmd::CommunicationsSetup);
+    item(settingsMenu, QStringLiteral("&My Guide"), cmd::MyGuideDialog);
+    item(settingsMenu, QStringLiteral("My &Grid"), cmd::MyGridDialog);
+    item(settingsMenu, QStringLiteral("My &Profile"), cmd::MyProfile);
 
     set.windowList = file;
     if (kind != MenuKind::Main) {
         QMenu* goTo = menu(QStringLiteral("&GoTo"));
-        item(goTo, QStringLiteral("&Chat"), 1035);
-        item(goTo, QStringLiteral("&Forums"), 1036);
-        item(goTo, QStringLiteral("&Live Events"), 1037);
+        item(goTo, QStringLiteral("&Chat"), cmd::GoToChat);
+        item(goTo, QStringLiteral("&Forums"), cmd::GoToForums);
+        item(goTo, QStringLiteral("&Live Events"), cmd::GoToLiveEvents);
         set.windowList = goTo;
     }
 
     QMenu* call = menu(QStringLiteral("&Call"));
-    item(call, QStringLiteral("Logo&n"), 1003);
-    item(call, QStringLiteral("Logo&ff"), 1004);
+    item(call, QStringLiteral("Logo&n"), cmd::Logon);
+    item(call, QStringLiteral("Logo&ff"), cmd::Logoff);
 
     QMenu* help = menu(QStringLiteral("&Help"));
-    item(help, QStringLiteral("&Help"), 1006);
-    item(help, QStringLiteral("&Guide"), 1020);
-    item(help, QStringLiteral("&About"), 1005);
+    item(help, QStringLiteral("&Help"), cmd::Help);
+    item(help, QStringLiteral("&Guide"), cmd::HelpGuide);
+    item(help, QStringLiteral("&About"), cmd::About);
     return set;
 }
 
@@ -287,7 +295,7 @@ void FrameWindow::FillWindowList(MenuSet& set) {
     for (QMdiSubWindow* w : windows) {
         ++n;
         QAction* a = set.windowList->addAction(QStringLiteral("&%1 %2").arg(n).arg(w->windowTitle()));
-        a->setData(5000 + n - 1);
+        a->setData(kFirstDocumentId + n - 1);
         a->setCheckable(true);
         a->setChecked(w == m_documents->activeSubWindow());
         QPointer<QMdiSubWindow> target(w);
@@ -321,8 +329,9 @@ void FrameWindow::SetMenuEnabled(int id, bool enabled) {
 }
 
 namespace {
-const int kOfflineEnabled[] = {1003, 1043, 1002, 1030, 1033, 3170, 1029};
-const int kOnlineEnabled[] = {1004, 1020, 1035, 1036, 1037};
+const int kOfflineEnabled[] = {cmd::Logon,         cmd::UpdateMyGuide, cmd::CommunicationsSetup, cmd::MailManager,
+                               cmd::MyGuideDialog, cmd::MyGridDialog,  cmd::MyProfile};
+const int kOnlineEnabled[] = {cmd::Logoff, cmd::HelpGuide, cmd::GoToChat, cmd::GoToForums, cmd::GoToLiveEvents};
 } // namespace
 
 void FrameWindow::MenusOffline() {
@@ -347,23 +356,24 @@ void FrameWindow::TimerTick() {
     m_nTimerCount = step.timerCount;
     switch (step.action) {
     case TimerAction::None: break;
-    case TimerAction::ParserTick: m_services.SendData(1039, 0, nullptr); break;
+    case TimerAction::ParserTick: m_services.SendData(ReqTick, 0, nullptr); break;
     case TimerAction::ScriptTick: m_services.ScriptTick(); break;
     case TimerAction::DrawLogo: m_documents->SetShowLogo(true); break;
-    case TimerAction::PostLogon: PostCommand(this, 1003); break;
-    case TimerAction::PostDialTimeout: PostCommand(this, 1019); break;
+    case TimerAction::PostLogon: PostCommand(this, cmd::Logon); break;
+    case TimerAction::PostDialTimeout: PostCommand(this, cmd::DialTimeout); break;
     }
-    if (m_services.Phase() == kDialling && m_scanner.DialTick()) SendCommand(this, 3100);
+    if (m_services.Phase() == kDialling && m_scanner.DialTick()) SendCommand(this, cmd::ModemConnect);
 }
 
 void FrameWindow::ModemBytes(const std::uint8_t* data, int length) {
     for (int i = 0; i < length; ++i) {
         const ModemScanner::Result r = m_scanner.Feed(data[i]);
         if (!r.lineEnded) continue;
-        SendCommandText(this, 3099, r.line.c_str());
-        if (r.connect) SendCommand(this, 3100);
+        SendCommandText(this, cmd::ModemLine, r.line.c_str());
+        if (r.connect) SendCommand(this, cmd::ModemConnect);
         // A final result that ends the attempt: said at once rather than after the watchdog.
-        if (r.failure != ModemResult::None) PostCommand(this, 1019, static_cast<std::intptr_t>(r.failure));
+        if (r.failure != ModemResult::None)
+            PostCommand(this, cmd::DialTimeout, static_cast<std::intptr_t>(r.failure));
     }
 }
 
@@ -383,7 +393,8 @@ bool FrameWindow::RunOrUnderConstruction(int id, const CmdArg& arg) {
 }
 
 void FrameWindow::command(int id, quintptr param) {
-    if (id == 2302 && param != 0) m_chosenClip = QFile::decodeName(reinterpret_cast<const char*>(param));
+    if (id == cmd::PendingClipName && param != 0)
+        m_chosenClip = QFile::decodeName(reinterpret_cast<const char*>(param));
     RunFrameCommand(id, CmdArg{0, reinterpret_cast<const char*>(param)});
 }
 
@@ -392,21 +403,23 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
     NoteFrameCommand(id);
     switch (id) {
     // Shell commands.
-    case 1001: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); return 0;
-    case 1002: {
+    case cmd::Exit: QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); return 0;
+    case cmd::CommunicationsSetup: {
         CloseSignOn();
         const int logon = m_services.RunSetupDirectory(this);
-        PostCommand(this, logon == 1 ? 1017 : 1003);
+        PostCommand(this, logon == 1 ? cmd::Dial : cmd::Logon);
         return 0;
     }
-    case 1005: RunInfoDialog(InfoDialog::About, QString::fromStdString(m_services.PasswordStoreStatus()), this); return 0;
-    case 1006: Help(); return 0;
-    case 1007:
-    case 1008:
-    case 1009: return 0;
-    case 1011: MinimiseServiceWindows(); m_documents->cascadeSubWindows(); return 0;
-    case 1012: MinimiseServiceWindows(); m_documents->tileSubWindows(); return 0;
-    case 1013: {
+    case cmd::About:
+        RunInfoDialog(InfoDialog::About, QString::fromStdString(m_services.PasswordStoreStatus()), this);
+        return 0;
+    case cmd::Help: Help(); return 0;
+    case cmd::NoAction1007:
+    case cmd::NoAction1008:
+    case cmd::NoAction1009: return 0;
+    case cmd::Cascade: MinimiseServiceWindows(); m_documents->cascadeSubWindows(); return 0;
+    case cmd::Tile: MinimiseServiceWindows(); m_documents->tileSubWindows(); return 0;
+    case cmd::ArrangeIcons: {
         // Arrange the icons: minimised documents in a row along the bottom edge.
         int x = 0;
         for (QMdiSubWindow* w : m_documents->subWindowList()) {
@@ -416,145 +429,145 @@ std::intptr_t FrameWindow::OnCommand(int id, const CmdArg& arg) {
         }
         return 0;
     }
-    case 1014: CloseAllViewersQuestion(); return 0;
-    case 1015: ForwardToActiveDocument(1103); return 0;
-    case 1016: ForwardToActiveDocument(1102); return 0;
-    case 1044: ForwardToActiveDocument(1113); return 0;
-    case 1045: ForwardToActiveDocument(1111); return 0;
-    case 1018: Beep(); return 0;
-    case 1020: m_services.SendData(1007, 1017, "helpnot"); return 0;
-    case 1035: m_services.SendData(1007, 1017, "party"); return 0;
-    case 1036: m_services.SendData(1007, 1017, "forum"); return 0;
-    case 1037: m_services.SendData(1007, 1017, "tlkshow"); return 0;
-    case 1029: {
+    case cmd::CloseAllViewers: CloseAllViewersQuestion(); return 0;
+    case cmd::SaveActive: ForwardToActiveDocument(cmd::ViewerSaveAs); return 0;
+    case cmd::PrintActive: ForwardToActiveDocument(cmd::ViewerPrint); return 0;
+    case cmd::AddActiveToGuide: ForwardToActiveDocument(cmd::ViewerAddToGuide); return 0;
+    case cmd::ExportActive: ForwardToActiveDocument(cmd::ViewerCopy); return 0;
+    case cmd::TabBeep: Beep(); return 0;
+    case cmd::HelpGuide: m_services.SendData(ReqGotoService, KeywordServiceCommand, "helpnot"); return 0;
+    case cmd::GoToChat: m_services.SendData(ReqGotoService, KeywordServiceCommand, "party"); return 0;
+    case cmd::GoToForums: m_services.SendData(ReqGotoService, KeywordServiceCommand, "forum"); return 0;
+    case cmd::GoToLiveEvents: m_services.SendData(ReqGotoService, KeywordServiceCommand, "tlkshow"); return 0;
+    case cmd::MyProfile: {
         QString error;
         if (!StartFaceComposer(false, &error))
             ShowMessage(this, QStringLiteral("The face composer could not be started.\n") + error, Shared().appName,
                         MsgIcon::Warning);
         return 0;
     }
-    case 1034: StartCrosswordProgram(); return 0;
-    case 3181:
+    case cmd::Crosswords: StartCrosswordProgram(); return 0;
+    case cmd::LocalFeature:
         if (arg.value == 1) StartCrosswordProgram();
         return 0;
 
     // Connection commands.
-    case 1003: Logon(); return 0;
-    case 1017: Dial(false); return 0;
-    case 1043: Dial(true); return 0;
-    case 1004: Logoff(true); return 0;
-    case 2301: Logoff(false); return 0;
-    case 1019: {
+    case cmd::Logon: Logon(); return 0;
+    case cmd::Dial: Dial(false); return 0;
+    case cmd::UpdateMyGuide: Dial(true); return 0;
+    case cmd::Logoff: Logoff(true); return 0;
+    case cmd::DropCall: Logoff(false); return 0;
+    case cmd::DialTimeout: {
         // The watchdog (value 0) or the modem's final answer to the dial command.
         const char* failure = DialFailureMessage(static_cast<ModemResult>(arg.value));
         if (arg.value != 0 && (!failure || m_services.Phase() != kDialling)) return 0;
         Message(failure ? QString::fromLatin1(failure)
                         : QStringLiteral("Cannot Connect to Network. \nPlease Check Number or Try Again Later."),
                 kIconError);
-        PostCommand(m_dialBox, 2125);
+        PostCommand(m_dialBox, cmd::PaneClose);
         return 0;
     }
-    case 2338: m_services.CloseLink(); return 0;
-    case 2339: SetDialStatus(m_dialString.toLatin1().constData()); return 0;
-    case 3099:
-    case 3082: SetDialStatus(arg.text); return 0;
-    case 3100:
+    case cmd::CloseLink: m_services.CloseLink(); return 0;
+    case cmd::ShowDialString: SetDialStatus(m_dialString.toLatin1().constData()); return 0;
+    case cmd::ModemLine:
+    case cmd::ScriptStatus: SetDialStatus(arg.text); return 0;
+    case cmd::ModemConnect:
         if (m_services.Phase() == kDialling) AfterConnect();
         return 0;
-    case 3101:
+    case cmd::ScriptFinished:
         if (!NextPhase(m_services.Phase(), Event::ScriptFinished, m_nScriptFlag).accepted) return 0;
         StartSession();
-        SendCommand(m_dialBox, 3017);
+        SendCommand(m_dialBox, cmd::LoadingText);
         return 0;
-    case 3022: SessionUp(); return 0;
-    case 3023: SendCommand(m_dialBox, 3018); return 0;
-    case 3110:
+    case cmd::SessionUp: SessionUp(); return 0;
+    case cmd::CoverPage: SendCommand(m_dialBox, cmd::ConnectedText); return 0;
+    case cmd::NetworkError:
         RunInfoDialog(InfoDialog::NetworkError, QString(), this);
-        if (m_dialBox) PostCommand(m_dialBox, 2125);
+        if (m_dialBox) PostCommand(m_dialBox, cmd::PaneClose);
         return 0;
-    case 2340: {
+    case cmd::InvalidAccount: {
         m_services.SetPhase(kOffline);
         RunInfoDialog(InfoDialog::InvalidAccount, text(), this);
         if (m_dialBox)
-            PostCommand(m_dialBox, 2125);
+            PostCommand(m_dialBox, cmd::PaneClose);
         else
             CancelCall(); // the box is gone already: end the call all the same
         return 0;
     }
-    case 3020:
+    case cmd::LostConnection:
         // A quiet modem's carrier while dialling stands for its CONNECT (ports with modem lines).
         if (m_services.Phase() == kDialling && m_services.CarrierLine() == 1) m_scanner.CarrierRose();
         LostConnection();
         return 0;
-    case 2275:
+    case cmd::StartDownload:
         if (!NextPhase(m_services.Phase(), Event::DownloadStart, 0).accepted) return 0;
         m_services.FlushQueues();
         m_services.SetPhase(kDownload);
-        RunFrameCommand(2275, arg);
+        RunFrameCommand(cmd::StartDownload, arg);
         return 0;
-    case 2276:
+    case cmd::EndDownload:
         if (NextPhase(m_services.Phase(), Event::DownloadEnd, 0).accepted) m_services.SetPhase(kSessionUp);
-        RunFrameCommand(2276, arg);
+        RunFrameCommand(cmd::EndDownload, arg);
         return 0;
-    case 3179:
-        if (!SignOn()) PostCommand(this, 1003);
+    case cmd::SignOnWanted:
+        if (!SignOn()) PostCommand(this, cmd::Logon);
         return 0;
-    case 2128: Welcome(static_cast<std::uint32_t>(arg.value)); return 0;
-    case 2127: DepartmentPage(static_cast<std::uint32_t>(arg.value)); return 0;
+    case cmd::Welcome: Welcome(static_cast<std::uint32_t>(arg.value)); return 0;
+    case cmd::DepartmentPage: DepartmentPage(static_cast<std::uint32_t>(arg.value)); return 0;
 
     // Session windows of the sign-on and identity.
-    case 3103:
-    case 3104:
-    case 3105:
-    case 3106:
-    case 3107:
-    case 3108: ShowHostPrompt(id); return 0;
-    case 2300: UnderConstruction(); return 0;
-    case 2253: Message(QStringLiteral("Tessera Rush under construction"), kIconError); return 0;
-    case 3109:
+    case cmd::PromptNewUser:
+    case cmd::PromptConfirmPassword:
+    case cmd::PromptPasswordMismatch:
+    case cmd::PromptAlreadyOnline:
+    case cmd::PromptScreenName:
+    case cmd::PromptPassword: ShowHostPrompt(id); return 0;
+    case cmd::UnderConstruction: UnderConstruction(); return 0;
+    case cmd::GameUnderConstruction: Message(QStringLiteral("Tessera Rush under construction"), kIconError); return 0;
+    case cmd::NoMatch:
         Message(QStringLiteral("No matching records found. \nTry using different search words!"), kIconInfo);
         return 0;
-    case 3079:
-        if (m_sysBar) SendCommandText(m_sysBar, 2215, arg.text);
+    case cmd::SystemMessage:
+        if (m_sysBar) SendCommandText(m_sysBar, cmd::ShowReading, arg.text);
         RunFrameCommand(id, arg);
         return 0;
-    case 2304:
+    case cmd::SystemMessageCaption:
         if (m_sysBar)
-            if (QWidget* field = FindControl(m_sysBar, 2016))
+            if (QWidget* field = FindControl(m_sysBar, ctl::StatusText))
                 if (auto* label = qobject_cast<QLabel*>(field)) label->setText(text());
         return 0;
-    case 3174: ShowNotice(true, true); return 0;
-    case 3175: ShowNotice(true, false); return 0;
-    case 3176: ShowNotice(false, true); return 0;
-    case 3177: ShowNotice(false, false); return 0;
+    case cmd::OpenSurveyNotice: ShowNotice(true, true); return 0;
+    case cmd::CloseSurveyNotice: ShowNotice(true, false); return 0;
+    case cmd::OpenOutboxNotice: ShowNotice(false, true); return 0;
+    case cmd::CloseOutboxNotice: ShowNotice(false, false); return 0;
     default: break;
     }
 #if defined(ZLVO_HAS_QUEST)
-    if (id == 1031 && !HasFrameCommand(1031)) {
+    if (id == cmd::BetaSurvey && !HasFrameCommand(cmd::BetaSurvey)) {
         TAKESURVEY(this, "zlvoqest.srv", "zlvoqest.ans", "./quest.ini");
         return 0;
     }
 #endif
 #if defined(ZLVO_HAS_SCRAPBIN)
-    if (id == 1032 && !HasFrameCommand(1032)) {
+    if (id == cmd::ClipLibrary && !HasFrameCommand(cmd::ClipLibrary)) {
         m_chosenClip.clear();
         if (_SCRAPBINOPEN(this) == 1 && !m_chosenClip.isEmpty()) OpenClipFile(m_chosenClip);
         return 0;
     }
 #endif
-    if (id == 1010 && !HasFrameCommand(1010)) {
+    if (id == cmd::OpenRecord && !HasFrameCommand(cmd::OpenRecord)) {
         OpenRecord();
         return 0;
     }
     if (IsLaterWindow(id)) {
-        if (id == 1010 || id == 1021 || id == 1022 || id == 1042) {
+        if (id == cmd::OpenRecord || id == cmd::OpenSoundBite || id == cmd::OpenPhoto || id == cmd::OpenMyGuide) {
             if (!HasFrameCommand(id)) {
                 UnderConstruction();
                 return 0;
             }
-            if (id != 1042) CloseSignOn();
+            if (id != cmd::OpenMyGuide) CloseSignOn();
         }
-        if (id == 1042) {
+        if (id == cmd::OpenMyGuide) {
             // The sign-on panel goes only once a guide has opened; without one it stays, and the
             // guide has said what to do.
             std::intptr_t opened = 0;
@@ -595,7 +608,7 @@ void FrameWindow::Logon() {
         QTimer::singleShot(kAfterFirstPaint_ms, this, [this]() {
             m_bFirstLogonPending = false;
             if (!m_signOn) return;
-            if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, 3180);
+            if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, cmd::FirstTimeMessage);
             // A new user gets the demo location and is asked only for a screen name and a password.
             if (m_signOn && m_services.NeedsFirstRun() && m_services.RunFirstRun(this) && m_signOn) m_signOn->Refresh();
         });
@@ -643,7 +656,7 @@ void FrameWindow::StartNow() {
     if (m_nTimerCount != -1) return;
     m_nTimerCount = 4;
     m_documents->SetShowLogo(true);
-    PostCommand(this, 1003);
+    PostCommand(this, cmd::Logon);
 }
 
 void FrameWindow::Dial(bool guideUpdate) {
@@ -657,7 +670,7 @@ void FrameWindow::Dial(bool guideUpdate) {
     const DialTimeSettings dial = m_services.ReadDialSettings();
     if (!dial.problem.empty()) {
         ShowMessage(this, QString::fromStdString(dial.problem), QStringLiteral("Error"), MsgIcon::Error);
-        PostCommand(this, 1003);
+        PostCommand(this, cmd::Logon);
         return;
     }
     m_services.SetNetworkAccount(dial.networkId, dial.networkPassword);
@@ -673,14 +686,14 @@ void FrameWindow::Dial(bool guideUpdate) {
                 kIconError);
         // Back to the sign-on panel at once rather than waiting for the dial watchdog.
         m_services.SetPhase(kOffline);
-        PostCommand(this, 1003);
+        PostCommand(this, cmd::Logon);
         return;
     }
     m_bGuideUpdate = guideUpdate;
     const std::string& init = dial.modemInit;
     m_scanner.Reset(init.size() >= 2 && (init[0] == 'A' || init[0] == 'a') && (init[1] == 'T' || init[1] == 't'));
     m_dialBox = new DialingBox([this]() { CancelCall(); }, this);
-    SendCommand(m_dialBox, 3015);
+    SendCommand(m_dialBox, cmd::DialingText);
     MenusOnline();
     m_dialBox->show();
     m_dialBox->repaint();
@@ -690,13 +703,13 @@ void FrameWindow::Dial(bool guideUpdate) {
     const std::string dialString = dial.dialPrefix + dial.phoneNumber + "\r";
     m_dialString = QString::fromLatin1(dialString.c_str());
     m_services.WriteLink(dialString.data(), dialString.size());
-    PostCommand(this, 2339);
+    PostCommand(this, cmd::ShowDialString);
     m_services.SetPhase(kDialling);
 }
 
 void FrameWindow::AfterConnect() {
     const std::string script = settings::Get("ScriptName", "MSC") + ".srp";
-    SendCommand(m_dialBox, 3016);
+    SendCommand(m_dialBox, cmd::WaitingText);
     const Transition t = NextPhase(m_services.Phase(), Event::Connect, m_nScriptFlag);
     if (t.phase == kScript) {
         m_services.StartScriptFile(script);
@@ -728,11 +741,11 @@ void FrameWindow::SessionUp() {
         m_sysBar->show();
     }
     m_services.CloseScript();
-    SendCommand(m_dialBox, 3017);
+    SendCommand(m_dialBox, cmd::LoadingText);
 }
 
 void FrameWindow::SetDialStatus(const char* text) {
-    if (m_dialBox) SendCommandText(m_dialBox, 3173, text ? text : "");
+    if (m_dialBox) SendCommandText(m_dialBox, cmd::DialStatus, text ? text : "");
 }
 
 void FrameWindow::HangUp() {
@@ -751,14 +764,14 @@ void FrameWindow::CancelCall() {
     m_services.CloseScript();
     if (phase >= kSessionStarting) m_services.CloseParser();
     DismissHostPrompt();
-    PostCommand(this, 2338);
-    PostCommand(this, 1003);
+    PostCommand(this, cmd::CloseLink);
+    PostCommand(this, cmd::Logon);
 }
 
 void FrameWindow::EndOfCallWindows() {
     if (Shell().closeDownload) Shell().closeDownload();
     if (Shell().closeServiceWindows) Shell().closeServiceWindows();
-    if (m_sysBar) SendCommand(m_sysBar, 2125);
+    if (m_sysBar) SendCommand(m_sysBar, cmd::PaneClose);
     m_sysBar = nullptr;
     if (m_splash) m_splash->close();
     DismissHostPrompt();
@@ -776,8 +789,8 @@ void FrameWindow::LostConnection() {
     MenusOffline();
     HangUp();
     m_services.CloseParser();
-    PostCommand(this, 2338);
-    PostCommand(this, 1003);
+    PostCommand(this, cmd::CloseLink);
+    PostCommand(this, cmd::Logon);
 }
 
 void FrameWindow::Logoff(bool ask) {
@@ -787,7 +800,7 @@ void FrameWindow::Logoff(bool ask) {
         return;
     const std::int16_t phase = m_services.Phase();
     // The service hears the sign-off before the modem is escaped and hung up.
-    if (phase > kScript) m_services.SendData(1013, 0, nullptr);
+    if (phase > kScript) m_services.SendData(ReqDisconnect, 0, nullptr);
     m_services.SetPhase(kOffline); // nothing of the call may go on during the hang-up's pauses
     HangUp();
     if (ask) PlaySound(QStringLiteral("goodbye.wav"));
@@ -805,13 +818,13 @@ void FrameWindow::Logoff(bool ask) {
         m_services.CloseScript();
     }
     m_services.SetPhase(kOffline);
-    if (ask) PostCommand(this, 2338);
+    if (ask) PostCommand(this, cmd::CloseLink);
     if (closeAfter && ask) {
         m_services.CloseLink();
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    PostCommand(this, 1003);
+    PostCommand(this, cmd::Logon);
 }
 
 void FrameWindow::Welcome(std::uint32_t framesBlock) {
@@ -825,9 +838,9 @@ void FrameWindow::Welcome(std::uint32_t framesBlock) {
         m_splash = new SplashDialog(this, this);
         m_splash->show();
     }
-    if (valid) RunFrameCommand(2128, CmdArg{static_cast<std::intptr_t>(framesBlock), nullptr});
+    if (valid) RunFrameCommand(cmd::Welcome, CmdArg{static_cast<std::intptr_t>(framesBlock), nullptr});
     if (valid) zlv::GlobalFree(framesBlock);
-    SendCommand(m_dialBox, 3019);
+    SendCommand(m_dialBox, cmd::CloseDialingBox);
     m_dialBox = nullptr;
     PlaySound(QStringLiteral("welcome.wav"));
 }
@@ -835,7 +848,7 @@ void FrameWindow::Welcome(std::uint32_t framesBlock) {
 void FrameWindow::DepartmentPage(std::uint32_t submenuCopy) {
     // The callback posted a copy of the parser's submenu block; it is ours to free.
     if (submenuCopy == 0 || zlv::GlobalSize(submenuCopy) == 0) return;
-    RunFrameCommand(2127, CmdArg{static_cast<std::intptr_t>(submenuCopy), nullptr});
+    RunFrameCommand(cmd::DepartmentPage, CmdArg{static_cast<std::intptr_t>(submenuCopy), nullptr});
     zlv::GlobalFree(submenuCopy);
 }
 
@@ -939,12 +952,12 @@ void FrameWindow::OpenRecord() {
         UnderConstruction();
         return;
     }
-    const QString file = ChooseFile(this, 1010);
+    const QString file = ChooseFile(this, cmd::OpenRecord);
     if (file.isEmpty()) return;
     CloseSignOn();
     if (QWidget* viewer = OpenDocument(QStringLiteral("vexaViewerClass"), QFileInfo(file).fileName(),
                                        QRect(0, 0, 638, 480))) {
-        SendCommandText(viewer, 1100, QFile::encodeName(file).constData());
+        SendCommandText(viewer, cmd::ViewerOpenFile, QFile::encodeName(file).constData());
         viewer->parentWidget()->show();
     }
 }
@@ -964,11 +977,12 @@ void FrameWindow::OpenClipFile(const QString& fileName) {
             UnderConstruction();
             return;
         }
-        SendCommandText(viewer, 1100, name.constData());
+        SendCommandText(viewer, cmd::ViewerOpenFile, name.constData());
         viewer->parentWidget()->show();
     } else if (HasExtension(view, "WAV") || HasExtension(view, "BMP")) {
         CloseSignOn();
-        RunOrUnderConstruction(HasExtension(view, "WAV") ? 1021 : 1022, CmdArg{0, name.constData()});
+        RunOrUnderConstruction(HasExtension(view, "WAV") ? cmd::OpenSoundBite : cmd::OpenPhoto,
+                               CmdArg{0, name.constData()});
     } else if (HasExtension(view, "XWD")) {
         QString error;
         StartCrossword(static_cast<unsigned long>(winId()), QStringLiteral("./clips/") + title, &error);
@@ -988,7 +1002,7 @@ void FrameWindow::closeEvent(QCloseEvent* event) {
     if (CloseNeedsLogoff(m_services.Phase())) {
         // Exit while on line: the logoff question, and once it is answered OK the program ends.
         m_bCloseAfterLogoff = true;
-        PostCommand(this, 1004);
+        PostCommand(this, cmd::Logoff);
         event->ignore();
         return;
     }

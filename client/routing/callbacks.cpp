@@ -8,9 +8,11 @@
 
 #include "routing/local_actions.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/page_trace.h"
 #include "ui/requests.h"
 #include "zlv/global_memory.h"
+#include "vidparse.h"
 
 namespace zlvo::routing {
 
@@ -89,8 +91,8 @@ int GUISENDSTRING(const char* bytes, std::uint16_t count) {
 
 void SHOWMENUPAGE(std::uint16_t id, std::uint32_t handle) {
     // A submenu block stays the parser's and may be gone when the posted command runs: the posted
-    // command carries a copy, which the frame frees. The frames block (1003) is the client's anyway.
-    if (id == 1004) {
+    // command carries a copy, which the frame frees. The frames block (MenuFrames) is the client's anyway.
+    if (id == MenuSubmenu) {
         handle = CopyGlobalBlock(handle);
         if (handle == 0) return;
     }
@@ -121,17 +123,17 @@ int SETDATA(std::uint16_t dataId, std::uint16_t index, const char* text) {
 }
 int SETSTATUS(std::uint16_t code) {
     // A new outbox upload counts its records from the first again.
-    if (code == 1070) ForgetOutboxMailSent();
+    if (code == StatusOutboxStart) ForgetOutboxMailSent();
     RunFrameActions(TranslateStatus(code), nullptr, 0, 0);
     return 0;
 }
 
 void BEEPSPEAKER() { Beep(); }
-void SHOWSTATUSMESSAGE(const char* text) { SendCommandText(Frame().data(), 3082, text); }
+void SHOWSTATUSMESSAGE(const char* text) { SendCommandText(Frame().data(), cmd::ScriptStatus, text); }
 void SENDSTRING(const char* data, std::uint16_t length) {
     if (Hooks().sendPaced) Hooks().sendPaced(data, length);
 }
-void MADECONNECTION(const char*) { SendCommand(Frame().data(), 3101); }
-void NETWORKERROR() { PostCommand(Frame().data(), 3110); }
+void MADECONNECTION(const char*) { SendCommand(Frame().data(), cmd::ScriptFinished); }
+void NETWORKERROR() { PostCommand(Frame().data(), cmd::NetworkError); }
 
 } // namespace zlvo::routing

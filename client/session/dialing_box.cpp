@@ -9,6 +9,7 @@
 
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/resources.h"
 
 namespace zlvo {
@@ -22,15 +23,15 @@ DialingBox::DialingBox(std::function<void()> onCancel, QWidget* parent)
     setFixedSize(485, 336);
     m_big = new QLabel(this);
     m_big->setTextFormat(Qt::PlainText);
-    SetControlId(m_big, 3172);
+    SetControlId(m_big, ctl::BigText);
     m_big->setGeometry(140, 140, 200, 44);
     m_big->setAlignment(Qt::AlignCenter);
     m_status = new QLabel(this);
     m_status->setTextFormat(Qt::PlainText);
-    SetControlId(m_status, 3173);
+    SetControlId(m_status, ctl::StatusLine);
     m_status->setGeometry(100, 320, 385, 16);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetControlId(cancel, 2125);
+    SetControlId(cancel, cmd::PaneClose);
     cancel->setGeometry(0, 306, 80, 30);
     Wire(cancel);
     DarkColours(this);
@@ -44,16 +45,16 @@ QString DialingBox::StatusText() const { return m_status->text(); }
 
 std::intptr_t DialingBox::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 3015: m_big->setText(QStringLiteral("Dialing...")); return 0;
-    case 3016: m_big->setText(QStringLiteral("Waiting...")); return 0;
-    case 3017: m_big->setText(QStringLiteral("Loading...")); return 0;
-    case 3018: m_big->setText(QStringLiteral("Connected...")); return 0;
-    case 3019:
+    case cmd::DialingText: m_big->setText(QStringLiteral("Dialing...")); return 0;
+    case cmd::WaitingText: m_big->setText(QStringLiteral("Waiting...")); return 0;
+    case cmd::LoadingText: m_big->setText(QStringLiteral("Loading...")); return 0;
+    case cmd::ConnectedText: m_big->setText(QStringLiteral("Connected...")); return 0;
+    case cmd::CloseDialingBox:
         m_bDone = true;
         close();
         return 0;
-    case 3173: m_status->setText(QString::fromLatin1(arg.text ? arg.text : "")); return 0;
-    case 2125: {
+    case cmd::DialStatus: m_status->setText(QString::fromLatin1(arg.text ? arg.text : "")); return 0;
+    case cmd::PaneClose: {
         if (m_bCancelling) return 0;
         m_bCancelling = true;
         m_big->setText(QStringLiteral("Cancelling..."));
@@ -74,7 +75,7 @@ void DialingBox::Dismiss() {
 }
 
 void DialingBox::closeEvent(QCloseEvent* event) {
-    if (!m_bDone && !m_bCancelling) OnCommand(2125, {}); // closes the box itself
+    if (!m_bDone && !m_bCancelling) OnCommand(cmd::PaneClose, {}); // closes the box itself
     QDialog::closeEvent(event);
 }
 

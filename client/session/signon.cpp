@@ -13,6 +13,7 @@
 
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/picture_button.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -21,6 +22,26 @@
 namespace zlvo {
 
 namespace {
+// The sign-on panel's picture buttons, and the items of its dialog template that do the same.
+enum : int {
+    kSignOnBetaSurvey = 4000,
+    kSignOnPreferences = 4001,
+    kSignOnMailManager = 4002,
+    kSignOnCrosswords = 4003,
+    kSignOnHelp = 4004,
+    kSignOnCommunications = 4005,
+    kSignOnConnect = 4006,
+    kTemplateConnect = 1,
+    kTemplateCommunications = 1002,
+    kTemplatePreferences = 1047,
+    kTemplateBetaSurvey = 2022,
+    kTemplateExit = 2226,
+};
+// The preferences panel's picture buttons.
+enum : int { kPrefsMyGuide = 4000, kPrefsMyGrid = 4001, kPrefsMyProfile = 4002, kPrefsListingArea = 4003 };
+// The rules' "Disable this message in the future" box.
+constexpr int kRulesDisable = 2016;
+
 QLabel* StaticText(const QString& text, int id, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -60,7 +81,7 @@ void AddJewel(QWidget* parent, const JewelItem& item, int x, int y) {
     auto* button = new PictureButton(item.id, 1516, 1517, caption, parent);
     button->move(x, y);
     auto* label = new JewelCaption(caption, button, parent);
-    SetControlId(label, 3145);
+    SetControlId(label, ctl::Caption);
     label->setGeometry(x + button->width() + 8, y, 180, button->height());
     label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
 }
@@ -87,7 +108,7 @@ SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(pare
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(482, 356);
 
-    QLabel* title = StaticText(QStringLiteral("Sign On"), 3172, this);
+    QLabel* title = StaticText(QStringLiteral("Sign On"), ctl::BigText, this);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 8, 482, 48);
 
@@ -106,18 +127,21 @@ SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(pare
         edit->setAutoFillBackground(true);
         return edit;
     };
-    m_location = field(QStringLiteral("Location Name"), 2130, 2162, 66);
-    m_screenName = field(QStringLiteral("Screen Name"), 2131, 2163, 96);
+    m_location = field(QStringLiteral("Location Name"), ctl::Header, ctl::Input, 66);
+    m_screenName = field(QStringLiteral("Screen Name"), ctl::Label1, ctl::Input2, 96);
 
-    auto* connectButton = new PictureButton(4006, 1518, 1519, QStringLiteral("CONNECT TO SERVICE"), this);
-    auto* prefs = new PictureButton(4001, 1557, 1558, QStringLiteral("Your Preferences"), this);
+    auto* connectButton = new PictureButton(kSignOnConnect, 1518, 1519, QStringLiteral("CONNECT TO SERVICE"), this);
+    auto* prefs = new PictureButton(kSignOnPreferences, 1557, 1558, QStringLiteral("Your Preferences"), this);
     CentreRow({connectButton}, 482, 134, 0);
     const int prefsY = connectButton->y() + connectButton->height() + 10;
     CentreRow({prefs}, 482, prefsY, 0);
 
     // The small jewel buttons, each with its caption beside it, in two columns.
-    const JewelItem smalls[] = {{4005, "Communications Setup"}, {4000, "Beta Survey"}, {4002, "Mail Manager"},
-                                {4003, "TV Crossword Game"}, {4004, "Help"}};
+    const JewelItem smalls[] = {{kSignOnCommunications, "Communications Setup"},
+                                {kSignOnBetaSurvey, "Beta Survey"},
+                                {kSignOnMailManager, "Mail Manager"},
+                                {kSignOnCrosswords, "TV Crossword Game"},
+                                {kSignOnHelp, "Help"}};
     const int top = prefs->y() + prefs->height() + 22;
     for (int i = 0; i < 5; ++i) {
         const int column = i < 3 ? 0 : 1;
@@ -139,22 +163,22 @@ void SignOnDialog::Refresh() {
 
 std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 4006:
-    case 1:
+    case kSignOnConnect:
+    case kTemplateConnect:
         if (settings::Get("UserID").empty()) {
             ErrorBox(this, kNoSetupConnect);
             return 0;
         }
-        PostCommand(m_frame, 1017);
+        PostCommand(m_frame, cmd::Dial);
         close();
         return 0;
-    case 4005:
-    case 1002:
-        PostCommand(m_frame, 1002);
+    case kSignOnCommunications:
+    case kTemplateCommunications:
+        PostCommand(m_frame, cmd::CommunicationsSetup);
         close();
         return 0;
-    case 4001:
-    case 1047:
+    case kSignOnPreferences:
+    case kTemplatePreferences:
         if (settings::Get("UserID").empty()) {
             ErrorBox(this, kNoSetupPreferences);
             return 0;
@@ -164,13 +188,13 @@ std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
             RunModal(&prefs);
         }
         return 0;
-    case 4000:
-    case 2022: PostCommand(m_frame, 1031); return 0;
-    case 4002: PostCommand(m_frame, 1030); return 0;
-    case 4003: PostCommand(m_frame, 1034); return 0;
-    case 4004: PostCommand(m_frame, 1006); return 0;
-    case 2226: PostCommand(m_frame, 1001); return 0;
-    case 3180: {
+    case kSignOnBetaSurvey:
+    case kTemplateBetaSurvey: PostCommand(m_frame, cmd::BetaSurvey); return 0;
+    case kSignOnMailManager: PostCommand(m_frame, cmd::MailManager); return 0;
+    case kSignOnCrosswords: PostCommand(m_frame, cmd::Crosswords); return 0;
+    case kSignOnHelp: PostCommand(m_frame, cmd::Help); return 0;
+    case kTemplateExit: PostCommand(m_frame, cmd::Exit); return 0;
+    case cmd::FirstTimeMessage: {
         RulesDialog rules(this);
         RunModal(&rules);
         return 0;
@@ -186,11 +210,14 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
     setWindowTitle(QStringLiteral("Your Preferences"));
     setModal(true);
     setFixedSize(482, 356);
-    QLabel* title = StaticText(QStringLiteral("Your Preferences"), 3172, this);
+    QLabel* title = StaticText(QStringLiteral("Your Preferences"), ctl::BigText, this);
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 8, 482, 48);
 
-    const JewelItem items[] = {{4000, "My Guide"}, {4001, "My Grid"}, {4002, "My Profile"}, {4003, "My Listing Area"}};
+    const JewelItem items[] = {{kPrefsMyGuide, "My Guide"},
+                               {kPrefsMyGrid, "My Grid"},
+                               {kPrefsMyProfile, "My Profile"},
+                               {kPrefsListingArea, "My Listing Area"}};
     for (int i = 0; i < 4; ++i) AddJewel(this, items[i], 150, 90 + i * 44);
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     SetControlId(done, 1);
@@ -204,16 +231,16 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
 
 std::intptr_t PreferencesDialog::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 4000: SendCommand(m_frame, 1033); return 0; // the My Guide dialog, as from the menu
-    case 4001: SendCommand(m_frame, 3170); return 0; // the My Grid dialog
-    case 4002: {
+    case kPrefsMyGuide: SendCommand(m_frame, cmd::MyGuideDialog); return 0; // as from the menu
+    case kPrefsMyGrid: SendCommand(m_frame, cmd::MyGridDialog); return 0;
+    case kPrefsMyProfile: {
         QString error;
         if (!StartFaceComposer(true, &error))
             ShowMessage(this, QStringLiteral("The face composer could not be started.\n") + error, Shared().appName,
                         MsgIcon::Warning);
         return 0;
     }
-    case 4003: {
+    case kPrefsListingArea: {
         ListingAreaDialog area(this);
         RunModal(&area);
         return 0;
@@ -232,7 +259,7 @@ ListingAreaDialog::ListingAreaDialog(QWidget* parent) : CommandDialog(parent) {
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->addItems({QStringLiteral("New York"), QStringLiteral("Philadelphia"), QStringLiteral("Chicago")});
     const int area = settings::GetInt("MyListingArea", 0);
     m_list->setCurrentRow(area >= 0 && area <= 2 ? area : 0);
@@ -278,7 +305,7 @@ RulesDialog::RulesDialog(QWidget* parent) : CommandDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     m_text = new QPlainTextEdit(this);
     m_text->setReadOnly(true);
-    SetControlId(m_text, 2162);
+    SetControlId(m_text, ctl::Input);
     QFile file(QStringLiteral("therules.txt"));
     QString text;
     if (file.open(QIODevice::ReadOnly)) text = QString::fromLatin1(file.readAll());
@@ -289,7 +316,7 @@ RulesDialog::RulesDialog(QWidget* parent) : CommandDialog(parent) {
     m_text->setFont(Shared().hfSans14);
     layout->addWidget(m_text);
     m_disable = new QCheckBox(QStringLiteral("Disable this message in the future"), this);
-    SetControlId(m_disable, 2016);
+    SetControlId(m_disable, kRulesDisable);
     layout->addWidget(m_disable);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     SetControlId(ok, 1);

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "ui/command_ids.h"
 #include "ui/resources.h"
 
 namespace zlvo {
@@ -29,7 +30,7 @@ SysMessageBar::SysMessageBar(QWidget* parent) : CommandDialog(parent) {
     m_background->setAutoFillBackground(true);
     m_text = new QLabel(this);
     m_text->setTextFormat(Qt::PlainText);
-    SetControlId(m_text, 2016);
+    SetControlId(m_text, ctl::StatusText);
     m_text->setGeometry(4, 0, kBarWidth_px - 8, kBarHeight_px);
     m_text->setFont(Shared().hfSans10Bold);
     SetBackground(Qt::white);
@@ -54,12 +55,12 @@ void SysMessageBar::SetBackground(const QColor& colour) {
 }
 
 std::intptr_t SysMessageBar::OnCommand(int id, const CmdArg& arg) {
-    if (id == 2215) {
+    if (id == cmd::ShowReading) {
         m_pending = QString::fromLatin1(arg.text ? arg.text : "");
         m_nBlink = 1; // a new message restarts the blink
         return 0;
     }
-    if (id == 2125) {
+    if (id == cmd::PaneClose) {
         m_timer->stop();
         close();
         return 0;

@@ -11,22 +11,68 @@
 // Frame commands: what the parser's callbacks send to the frame and the frame routes, and the
 // commands the router sends on to pages and panes.
 #define ZLVO_FRAME_COMMANDS(X)                                                                          \
+    X(Exit, 1001)                    /* menu: File > Exit */                                           \
+    X(CommunicationsSetup, 1002)     /* menu: Settings > Communications */                             \
+    X(Logon, 1003)                   /* the sign-on panel */                                           \
+    X(Logoff, 1004)                  /* menu: Call > Logoff */                                         \
+    X(About, 1005)                                                                                     \
+    X(Help, 1006)                                                                                      \
+    X(NoAction1007, 1007)            /* 1007 to 1009: menu ids that do nothing */                      \
+    X(NoAction1008, 1008)                                                                              \
+    X(NoAction1009, 1009)                                                                              \
+    X(OpenRecord, 1010)                                                                                \
+    X(Cascade, 1011)                                                                                   \
+    X(Tile, 1012)                                                                                      \
+    X(ArrangeIcons, 1013)                                                                              \
+    X(CloseAllViewers, 1014)                                                                           \
+    X(SaveActive, 1015)              /* 1015, 1016: the active document's Save As, Print */            \
+    X(PrintActive, 1016)                                                                               \
+    X(Dial, 1017)                                                                                      \
+    X(TabBeep, 1018)                 /* Tab with nothing to move to */                                 \
+    X(DialTimeout, 1019)             /* value: the modem's final result, 0 the watchdog */             \
+    X(HelpGuide, 1020)               /* menu: Help > Guide */                                          \
+    X(OpenSoundBite, 1021)                                                                             \
+    X(OpenPhoto, 1022)                                                                                 \
     X(GridEntry, 1025)               /* frame message: the grid's entries, index and text */           \
+    X(MyProfile, 1029)               /* the face composer */                                           \
+    X(MailManager, 1030)                                                                               \
+    X(BetaSurvey, 1031)                                                                                \
+    X(ClipLibrary, 1032)                                                                               \
     X(MyGuideDialog, 1033)           /* the frame's Settings > My Guide: My Favorite Shows */          \
+    X(Crosswords, 1034)                                                                                \
+    X(GoToChat, 1035)                                                                                  \
+    X(GoToForums, 1036)                                                                                \
+    X(GoToLiveEvents, 1037)                                                                            \
     X(AddRecordToClips, 1038)        /* the active viewer's record into the clip library */            \
+    X(AddSoundBiteToClips, 1039)     /* 1039, 1040: the active player's file into the clip library */  \
+    X(AddPictureToClips, 1040)                                                                         \
     X(OpenMyGuide, 1042)             /* the frame's Open My Guide */                                   \
+    X(UpdateMyGuide, 1043)                                                                             \
+    X(AddActiveToGuide, 1044)        /* 1044, 1045: the active document's Add To My Guide, Export */   \
+    X(ExportActive, 1045)                                                                              \
     X(EditMyPicks, 1046)             /* the frame's Edit My Picks */                                   \
     X(ExportMyGuide, 1047)           /* the frame's Export My Guide (iCalendar or XMLTV) */            \
     X(PrintPreview, 1048)            /* the active viewer's print preview */                           \
     X(SaveAsPdf, 1049)               /* the active viewer's record into a PDF file */                  \
+    X(ViewerOpenFile, 1100)          /* to a viewer: text, the file to show */                         \
+    X(ViewerPrint, 1102)                                                                               \
+    X(ViewerSaveAs, 1103)                                                                              \
+    X(ViewerClose, 1104)                                                                               \
+    X(ViewerFinish, 1105)                                                                              \
     X(ViewerRecordText, 1108)        /* one page of the host viewer's record */                       \
     X(ViewerRecordComplete, 1109)    /* the host viewer's record is complete */                       \
-    X(PaneClose, 2125)               /* sent to a pane just before the router closes it */            \
+    X(ViewerPaneText, 1110)          /* the viewer to its text pane: one page of the record */         \
+    X(ViewerCopy, 1111)                                                                                \
+    X(ViewerOfferToSave, 1112)                                                                         \
+    X(ViewerAddToGuide, 1113)                                                                          \
+    X(ViewerPreview, 1114)                                                                             \
+    X(ViewerSavePdf, 1115)                                                                             \
+    X(PaneClose, 2125)               /* to a pane the router closes; a box's Cancel */                 \
     X(DepartmentPage, 2127)          /* the department page from a submenu block */                    \
     X(Welcome, 2128)                 /* the cover page from the frames block */                        \
     X(PaneSecondMode, 2208)          /* forum list: forums */                                          \
     X(PaneTopicsMode, 2209)          /* forum list: topics */                                          \
-    X(ShowReading, 2215)             /* message reader and its page: the reading state again */        \
+    X(ShowReading, 2215)             /* reader: reading again; message bar: its text */                \
     X(UserListEnd, 2219)                                                                               \
     X(UserList, 2220)                                                                                  \
     X(MailListSelect, 2224)                                                                            \
@@ -73,9 +119,12 @@
     X(MailProfileExtra, 2298)                                                                          \
     X(WriteName, 2299)                                                                                 \
     X(UnderConstruction, 2300)                                                                         \
+    X(DropCall, 2301)                /* logoff without asking */                                       \
     X(PendingClipName, 2302)                                                                           \
     X(SystemMessageCaption, 2304)                                                                      \
     X(ProfileName, 2334)                                                                               \
+    X(CloseLink, 2338)                                                                                 \
+    X(ShowDialString, 2339)                                                                            \
     X(InvalidAccount, 2340)                                                                            \
     X(RoomDescription, 2342)                                                                           \
     X(OpenMailHitList, 2345)                                                                           \
@@ -104,6 +153,12 @@
     X(GroupChatLine5, 3012)                                                                            \
     X(ClosePanes, 3013)                                                                                \
     X(PageTitle, 3014)                                                                                 \
+    X(DialingText, 3015)             /* 3015 to 3019: the dialing box's states */                      \
+    X(WaitingText, 3016)                                                                               \
+    X(LoadingText, 3017)                                                                               \
+    X(ConnectedText, 3018)                                                                             \
+    X(CloseDialingBox, 3019)                                                                           \
+    X(LostConnection, 3020)                                                                            \
     X(SessionUp, 3022)                                                                                 \
     X(CoverPage, 3023)                                                                                 \
     X(ChatPager, 3024)               /* one-on-one chat modes 3024 to 3029, also sent to the page */   \
@@ -162,6 +217,7 @@
     X(SystemMessage, 3079)                                                                             \
     X(CloseForums, 3080)                                                                               \
     X(CloseMessage, 3081)                                                                              \
+    X(ScriptStatus, 3082)            /* text: a login-script status line */                            \
     X(OpenMessage, 3083)                                                                               \
     X(OpenSecondMessage, 3084)                                                                         \
     X(PaneButtons, 3085)                                                                               \
@@ -175,6 +231,9 @@
     X(CloseChatEdit, 3093)                                                                             \
     X(OpenChatGuide, 3094)                                                                             \
     X(OpenMailGuide, 3095)                                                                             \
+    X(ModemLine, 3099)               /* text: a line the modem answered */                             \
+    X(ModemConnect, 3100)                                                                              \
+    X(ScriptFinished, 3101)                                                                            \
     X(OpenHostViewer, 3102)                                                                            \
     X(PromptNewUser, 3103)           /* to 3108: the six host prompts */                               \
     X(PromptConfirmPassword, 3104)                                                                     \
@@ -183,6 +242,7 @@
     X(PromptScreenName, 3107)                                                                          \
     X(PromptPassword, 3108)                                                                            \
     X(NoMatch, 3109)                                                                                   \
+    X(NetworkError, 3110)                                                                              \
     X(ForumTitle, 3111)                                                                                \
     X(ProfileTitle, 3113)                                                                              \
     X(ProfileHeader, 3114)                                                                             \
@@ -234,11 +294,15 @@
     X(MultiComboLabel5, 3166)                                                                          \
     X(MailWaiting, 3168)                                                                               \
     X(MailSeen, 3169)                                                                                  \
+    X(MyGridDialog, 3170)                                                                              \
     X(ShowCover, 3171)                                                                                 \
+    X(DialStatus, 3173)              /* to the dialing box: text of its status line */                 \
     X(OpenSurveyNotice, 3174)                                                                          \
     X(CloseSurveyNotice, 3175)                                                                         \
     X(OpenOutboxNotice, 3176)                                                                          \
     X(CloseOutboxNotice, 3177)                                                                         \
+    X(SignOnWanted, 3179)                                                                              \
+    X(FirstTimeMessage, 3180)        /* to the sign-on panel: the first-time message */                \
     X(LocalFeature, 3181)                                                                              \
     X(PagesWaiting, 3182)                                                                              \
     X(PagerNoticeOff, 3183)
@@ -311,6 +375,7 @@
     X(Title, 1705)                   /* the title field */                                             \
     X(PickList, 1706)                /* the list search's list */                                      \
     X(DropDown, 1707)                /* the drop-down search's drop-down */                            \
+    X(StatusText, 2016)              /* the system-message bar's text */                               \
     X(MainList, 2129)                /* a pane's main list */                                          \
     X(Header, 2130)                                                                                    \
     X(Label1, 2131)                  /* 2131 to 2136: labels 1 to 6 */                                 \
@@ -337,6 +402,9 @@
     X(PageReplyField, 2322)          /* the TV page's reply field */                                   \
     X(PageReplyLabel, 2324)                                                                            \
     X(Count, 3125)                   /* the hit list's "Total Items" */                                \
+    X(Caption, 3145)                 /* a picture button's caption beside it */                        \
+    X(BigText, 3172)                 /* the dialing box's big text, a dialog's title */                \
+    X(StatusLine, 3173)              /* the dialing box's status line */                               \
     X(Button1Label, 4176)
 
 namespace zlvo {
