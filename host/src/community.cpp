@@ -1,4 +1,4 @@
-// The community shared by all sessions: outboxes, chat rooms and seats, the talk-show audience, pages.
+// The community shared by all sessions: outboxes, chat rooms, the talk show, pages, removals.
 #include "zlvhost/community.h"
 
 #include <sys/eventfd.h>
@@ -42,6 +42,13 @@ void Outbox::Push(const std::string& bytes) {
     // A member who does not read (a stuck line) cannot make the host hold without bound.
     if (m_bytes.size() + bytes.size() > kMaxPending) return;
     m_bytes += bytes;
+    if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
+    }
+}
+
+void Outbox::Wake() {
     if (m_wakeFd >= 0) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
@@ -105,7 +112,8 @@ void Community::SignOff(const std::string& name) {
         m_online.erase(key);
         m_displayNames.erase(key);
         m_pages.erase(key);
-        m_audience.erase(std::remove(m_audience.begin(), m_audience.end(), key), m_audience.end());
+        m_removals.erase(key);
+        LeaveShowLocked(key);
     }
     for (int r = 0; r < static_cast<int>(m_rooms.size()); ++r) Leave(r, name);
 }
@@ -191,9 +199,131 @@ void Community::JoinShow(const std::string& name) {
     if (std::find(m_audience.begin(), m_audience.end(), Key(name)) == m_audience.end()) m_audience.push_back(Key(name));
 }
 
-void Community::LeaveShow(const std::string& name) {
+Community::ShowRole Community::LeaveShowLocked(const std::string& key) {
+    const auto at = std::find(m_audience.begin(), m_audience.end(), key);
+    if (at == m_audience.end()) return ShowRole::None;
+    m_audience.erase(at);
+    if (Key(m_show.presenter) == key) {
+        m_show = ShowState{};
+        m_questions.clear();
+        return ShowRole::Presenter;
+    }
+    if (Key(m_show.guest) == key) {
+        m_show.guest.clear();
+        m_show.guestOnAir = false;
+        m_show.guestLine.clear();
+        return ShowRole::Guest;
+    }
+    return ShowRole::Viewer;
+}
+
+Community::ShowRole Community::LeaveShow(const std::string& name) {
     std::lock_guard lock(m_mutex);
-    m_audience.erase(std::remove(m_audience.begin(), m_audience.end(), Key(name)), m_audience.end());
+    return LeaveShowLocked(Key(name));
+}
+
+ShowState Community::Show() {
+    std::lock_guard lock(m_mutex);
+    ShowState s = m_show;
+    s.questions = m_questions.size();
+    return s;
+}
+
+bool Community::TakeHostSeat(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    if (!m_show.presenter.empty()) return Key(m_show.presenter) == Key(name);
+    m_show = ShowState{};
+    m_show.presenter = name;
+    m_questions.clear();
+    if (std::find(m_audience.begin(), m_audience.end(), Key(name)) == m_audience.end()) m_audience.push_back(Key(name));
+    return true;
+}
+
+std::string Community::InviteGuest(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    const std::string key = Key(name);
+    if (key.empty() || key == Key(m_show.presenter) || m_show.presenter.empty()) return {};
+    if (std::find(m_audience.begin(), m_audience.end(), key) == m_audience.end()) return {};
+    const auto shown = m_displayNames.find(key);
+    m_show.guest = shown != m_displayNames.end() ? shown->second : name;
+    m_show.guestOnAir = true;
+    m_show.guestLine.clear();
+    return m_show.guest;
+}
+
+bool Community::SetGuestOnAir(bool onAir) {
+    std::lock_guard lock(m_mutex);
+    if (m_show.guest.empty()) return false;
+    m_show.guestOnAir = onAir;
+    return true;
+}
+
+void Community::SetShowLine(bool host, const std::string& line) {
+    std::lock_guard lock(m_mutex);
+    (host ? m_show.hostLine : m_show.guestLine) = line;
+}
+
+std::size_t Community::AskQuestion(const ShowQuestion& question) {
+    constexpr std::size_t kMaxQuestions = 50;
+    std::lock_guard lock(m_mutex);
+    if (m_show.presenter.empty() || m_questions.size() >= kMaxQuestions) return 0;
+    m_questions.push_back(question);
+    return m_questions.size();
+}
+
+bool Community::NextQuestion(ShowQuestion& question) {
+    std::lock_guard lock(m_mutex);
+    if (m_questions.empty()) return false;
+    question = m_questions.front();
+    m_questions.pop_front();
+    return true;
+}
+
+std::size_t Community::ClearQuestions() {
+    std::lock_guard lock(m_mutex);
+    const std::size_t n = m_questions.size();
+    m_questions.clear();
+    return n;
+}
+
+bool Community::Remove(const std::string& name, int place, const std::string& notice, std::int64_t until) {
+    std::shared_ptr<Outbox> target;
+    {
+        std::lock_guard lock(m_mutex);
+        const std::string key = Key(name);
+        bool there = false;
+        if (place == kShowPlace) {
+            there = std::find(m_audience.begin(), m_audience.end(), key) != m_audience.end();
+        } else if (place >= 0 && place < static_cast<int>(m_rooms.size())) {
+            for (const auto& s : m_rooms[static_cast<std::size_t>(place)].seats) there = there || (!s.name.empty() && Key(s.name) == key);
+        }
+        const auto it = m_online.find(key);
+        if (!there || it == m_online.end()) return false;
+        target = it->second;
+        m_barred[{key, place}] = until;
+        m_removals[key] = {place, notice};
+    }
+    target->Wake();
+    return true;
+}
+
+bool Community::TakeRemoval(const std::string& name, int& place, std::string& notice) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_removals.find(Key(name));
+    if (it == m_removals.end()) return false;
+    place = it->second.first;
+    notice = it->second.second;
+    m_removals.erase(it);
+    return true;
+}
+
+bool Community::Barred(const std::string& name, int place, std::int64_t now) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_barred.find({Key(name), place});
+    if (it == m_barred.end()) return false;
+    if (now < it->second) return true;
+    m_barred.erase(it);
+    return false;
 }
 
 void Community::BroadcastShow(const std::string& except, const std::string& bytes) {

@@ -324,6 +324,11 @@ void Host::CallerThreadEnded() {
     m_callersDone.notify_all();
 }
 
+std::size_t Host::CallerThreads() {
+    std::lock_guard lock(m_callersMutex);
+    return m_callerThreads;
+}
+
 void Host::WaitForCallers() {
     std::unique_lock lock(m_callersMutex);
     m_callersDone.wait(lock, [this] { return m_callerThreads == 0; });

@@ -1,6 +1,7 @@
 // Entry point of the demo service host: serves callers over TCP or a Unix socket, writes the sample
 // week, manages carrier accounts.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,10 @@ void Usage() {
         "                            (one host per path; a second one exits at once)\n"
         "  --exit-idle SECONDS       with --unix: end once no caller has been on line this long\n"
         "  --log FILE                append what the host prints to FILE\n"
+        "  --staff NAME[,NAME]       give these members the presenter role of the live talk show; kept\n"
+        "                            in the store (\"\" clears it), so a host already serving it sees\n"
+        "                            them at their next show; alone (no --listen, --unix or --serial)\n"
+        "                            it only stores them\n"
         "  --data DIR                data directory: store zlvhost.db, listings.xml, access.fbk,\n"
         "                            carrier_accounts.txt (default ./zlvhost-data)\n"
         "  --pace BPS                pace output at 2400, 9600 or 19200 bit/s; 0 for full speed (default)\n"
@@ -74,6 +79,26 @@ bool ParseDate(const char* s, std::int64_t& day) {
     return true;
 }
 
+// "Ann, bob,,Carl" -> "Ann,bob,Carl"; false when a name is not a screen name.
+bool NormalizeStaff(const std::string& list, std::string& out) {
+    out.clear();
+    std::size_t from = 0;
+    while (from <= list.size()) {
+        std::size_t comma = list.find(',', from);
+        if (comma == std::string::npos) comma = list.size();
+        std::string name = list.substr(from, comma - from);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        from = comma + 1;
+        if (name.empty()) continue;
+        if (name.size() > 8 || !std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            return false;
+        if (!out.empty()) out += ',';
+        out += name;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +113,8 @@ int main(int argc, char** argv) {
     std::string logFile;
     std::uint32_t exitIdle_ms = 0;
     std::string sampleFile, filesDir, carrierNetwork, carrierAccount;
+    std::string staff;
+    bool staffGiven = false;
     std::int64_t weekStart = zlvhost::TodayLocal();
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -107,6 +134,13 @@ int main(int argc, char** argv) {
         else if (a == "--unix") unixPath = value("a socket path");
         else if (a == "--exit-idle") exitIdle_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("seconds")))) * 1000u;
         else if (a == "--log") logFile = value("a file");
+        else if (a == "--staff") {
+            staffGiven = true;
+            if (!NormalizeStaff(value("screen names"), staff)) {
+                std::fprintf(stderr, "zlvhost: --staff takes screen names (up to 8 letters or digits) joined by commas\n");
+                return 2;
+            }
+        }
         else if (a == "--data") options.dataDir = value("a directory");
         else if (a == "--pace") {
             options.pace_bps = static_cast<unsigned>(std::atoi(value("a speed")));
@@ -209,6 +243,16 @@ int main(int argc, char** argv) {
             return 1;
         }
         return 0;
+    }
+
+    if (staffGiven) {
+        if (!host.AccountStore().SetSetting("staff", staff)) {
+            std::fprintf(stderr, "zlvhost: the presenters were not stored in %s\n", options.dataDir.c_str());
+            return 1;
+        }
+        std::printf("zlvhost: presenters of the talk show: %s\n", staff.empty() ? "none" : staff.c_str());
+        std::fflush(stdout);
+        if (!listenGiven && unixPath.empty() && serialLines.empty()) return 0;
     }
 
     // What the listings gave, channel by channel, in the channel map's own form.

@@ -459,6 +459,7 @@ void Session::HandleService(const Request& r, Output& out) {
     int key = r.key;
     if (HandleFiles(text, key, out)) return;
     if (HandleDepartment(text, key, out)) return;
+    if (m_page == Page::TalkShow && HandleTalkShow(text, key, out)) return;
     // A star before a key addresses the service as a whole.
     if (text == "*" || text == "!") {
         const bool star = text == "*";

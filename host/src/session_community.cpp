@@ -40,17 +40,6 @@ constexpr const char* kNewTopicLine = "Write a new topic";
 constexpr std::size_t kMailListMax = 50;
 constexpr int kUserListPage = 14;
 
-// The talk show's host and guest, and what the guest says in turn.
-constexpr const char* kShowHost = "Host: Dana";
-constexpr const char* kShowGuest = "Guest: the critic";
-constexpr const char* kShowTitle = "Tonight on the Zelvo Talk Show";
-constexpr const char* kGuestLines[] = {
-    "Thanks for having me. This season of drama has been the best in years.",
-    "Good question. I would watch the late movie on channel 2 tonight.",
-    "The finale surprised everybody, me included.",
-    "I think the new comedies need another season to find their feet.",
-};
-
 // A mail text's first line: the subject when one was given, else the start of the body.
 std::string Preview(const std::string& text) {
     const auto br = text.find("~~");
@@ -63,7 +52,10 @@ std::string Preview(const std::string& text) {
 
 Session::Output Session::TakeLive() {
     Output out;
-    if (m_outbox && !m_sender && m_page != Page::Ended) out.bytes = m_outbox->Take();
+    if (m_outbox && !m_sender && m_page != Page::Ended) {
+        out.bytes = m_outbox->Take();
+        ApplyRemoval(out);
+    }
     return out;
 }
 
@@ -73,8 +65,7 @@ std::string Session::FaceOf(const std::string& name) { return m_svc.store ? m_sv
 
 void Session::SignOffCommunity() {
     LeaveRoom();
-    if (m_inShow && m_svc.community) m_svc.community->LeaveShow(m_name);
-    m_inShow = false;
+    LeaveTalkShow();
     if (m_outbox && m_svc.community) m_svc.community->SignOff(m_name);
     m_outbox.reset();
 }
@@ -83,10 +74,7 @@ void Session::SignOffCommunity() {
 // or the audience.
 void Session::SyncLive() {
     if (m_page != Page::GroupChat) LeaveRoom();
-    if (m_page != Page::TalkShow && m_inShow) {
-        if (m_svc.community) m_svc.community->LeaveShow(m_name);
-        m_inShow = false;
-    }
+    if (m_page != Page::TalkShow) LeaveTalkShow();
 }
 
 bool Session::CommunityKeyword(const std::string& text, Output& out) {
@@ -126,6 +114,7 @@ bool Session::CommunityKeyword(const std::string& text, Output& out) {
 
 bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     if (!m_svc.community) return false;
+    if (ApplyRemoval(out)) return true; // what he asked of the room he was removed from is void
     const std::string lower = LowerText(text);
     // Send alone from the client's pager pane reads the page waiting, on the pages where Send alone
     // means nothing else.
@@ -160,6 +149,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::GroupChat:
         if (key == kKeySend) {
             if (text.empty()) Message(out, "Type a message, then SEND");
+            else if (RemoveCommand(text, m_room, out)) {}
             else if (Flooding(out, Traffic::ChatLine)) {}
             else Say(out, text);
         } else if (key == kKeyIndex || key == kKeyBack || key == kKeyCancel) {
@@ -167,23 +157,6 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             ShowChatRooms(out);
         } else {
             EnterRoom(out, m_room);
-        }
-        return true;
-    case Page::TalkShow:
-        if (key == kKeySend) {
-            if (text.empty()) Message(out, "Type your question, then SEND");
-            else if (Flooding(out, Traffic::ChatLine)) {}
-            else AskShow(out, text);
-        } else if (key == kKeyNext) {
-            PageWriter w;
-            m_showLine = (m_showLine + 1) % static_cast<int>(std::size(kGuestLines));
-            pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
-            pages::WriteChatEnd(w);
-            out.bytes += w.Take();
-        } else if (key == kKeyIndex) {
-            ShowHome(out);
-        } else {
-            Message(out, "Only the show's host can do that");
         }
         return true;
     case Page::Pager:
@@ -450,6 +423,11 @@ void Session::EnterRoom(Output& out, int room) {
         ShowChatRooms(out);
         return;
     }
+    if (m_room != room && m_svc.community->Barred(m_name, room, m_svc.now())) {
+        ShowChatRooms(out);
+        Message(out, "You were removed from that room; try later");
+        return;
+    }
     if (m_room != room) LeaveRoom();
     const int seat = m_svc.community->Join(room, m_name, FaceOf(m_name));
     if (seat < 0) {
@@ -500,34 +478,6 @@ void Session::Say(Output& out, const std::string& text) {
     const std::string bytes = w.Take();
     m_svc.community->SayInRoom(m_room, m_name, line, bytes);
     out.bytes += bytes; // the speaker sees the line in its own panel too
-}
-
-// --- Talk show ----------------------------------------------------------------------------------
-
-void Session::ShowTalkShow(Output& out) {
-    m_page = Page::TalkShow;
-    m_inShow = true;
-    m_svc.community->JoinShow(m_name);
-    PageWriter w;
-    pages::WriteTalkShowStart(w, kShowHost, kShowGuest, kShowTitle);
-    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana", "Welcome to the show! Send us your questions for our guest.", "");
-    pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
-    pages::WriteChatEnd(w);
-    // Viewers may send questions (the Send button only), and the question area opens.
-    pages::WriteCommand(w, "Welcome to the talk show", pages::kCodeMaySpeakSendOnly);
-    pages::WriteCommand(w, "Send your question for the guest", pages::kCodeViewerQuestion);
-    out.bytes += w.Take();
-}
-
-void Session::AskShow(Output& out, const std::string& text) {
-    PageWriter q;
-    pages::WriteChatLine(q, pages::kShowViewerPanel, m_name, pages::MemberText(text, 1900), FaceOf(m_name));
-    m_showLine = (m_showLine + 1) % static_cast<int>(std::size(kGuestLines));
-    pages::WriteChatLine(q, pages::kShowGuestPanel, "Critic", kGuestLines[m_showLine], "");
-    pages::WriteChatEnd(q);
-    const std::string bytes = q.Take();
-    m_svc.community->BroadcastShow(m_name, bytes);
-    out.bytes += bytes;
 }
 
 // --- Pager, one-on-one chat and profiles ---------------------------------------------------------
@@ -671,7 +621,11 @@ void Session::ShowGuide(Output& out) {
     case Page::OneOnOne: case Page::MemberProfile:
         title = "Chat Guide";
         text = "Double click a room to join it: each room seats five members, and every line you send "
-               "is shown to the others at once.~~The talk show takes your questions for the guest.~~"
+               "is shown to the others at once.~~The talk show takes your questions for the guest. "
+               "Its presenter takes them one by one with >>, puts one on the air with Broadcast, "
+               "invites its viewer to the guest seat with McON (McOFF takes the floor back), and "
+               "clears the waiting ones with --; \"/guest NAME\" invites a viewer by name and "
+               "\"/remove NAME\" removes a member from the show or the room.~~"
                "The pager sends a one-on-one message to a member who is online; the remote control "
                "tells you when pages are waiting.";
         break;

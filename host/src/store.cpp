@@ -133,6 +133,8 @@ bool Store::Open(const std::string& path, std::string& error) {
                     Exec("CREATE TABLE IF NOT EXISTS post ("
                          " id INTEGER PRIMARY KEY AUTOINCREMENT, forum INTEGER NOT NULL REFERENCES forum(id),"
                          " author TEXT NOT NULL, subject TEXT NOT NULL, text TEXT NOT NULL, posted INTEGER NOT NULL);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS setting ("
+                         " name TEXT PRIMARY KEY, value TEXT NOT NULL);") &&
                     Exec("INSERT OR IGNORE INTO forum (id, name, description) VALUES"
                          " (1, 'Soap Opera Forum', 'Talk about the daytime dramas: who loves whom and who is back from the dead.'),"
                          " (2, 'Movie Forum', 'Reviews and recommendations of the films on TV this week.'),"
@@ -284,6 +286,42 @@ std::vector<std::string> Store::MemberNames(const std::string& prefix, int offse
     st.Int(4, offset);
     while (st.Step() == SQLITE_ROW) names.push_back(st.ColumnText(0));
     return names;
+}
+
+std::string Store::Setting(const std::string& name) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return {};
+    Statement st(m_db, "SELECT value FROM setting WHERE name = ?1;");
+    if (!st.Ok()) return {};
+    st.Text(1, name);
+    return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
+}
+
+bool Store::SetSetting(const std::string& name, const std::string& value) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT OR REPLACE INTO setting (name, value) VALUES (?1, ?2);");
+    if (!st.Ok()) return false;
+    st.Text(1, name);
+    st.Text(2, value);
+    return st.Step() == SQLITE_DONE;
+}
+
+bool Store::IsStaff(const std::string& screenName) {
+    const std::string key = Key(screenName);
+    if (key.empty()) return false;
+    const std::string staff = Setting("staff");
+    std::size_t from = 0;
+    while (from <= staff.size()) {
+        std::size_t comma = staff.find(',', from);
+        if (comma == std::string::npos) comma = staff.size();
+        std::string name = staff.substr(from, comma - from);
+        while (!name.empty() && name.front() == ' ') name.erase(0, 1);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (Key(name) == key) return true;
+        from = comma + 1;
+    }
+    return false;
 }
 
 bool Store::SetProfile(const std::string& screenName, const std::string& profile) {

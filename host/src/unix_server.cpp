@@ -5,15 +5,12 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace zlvhost {
 
@@ -55,9 +52,8 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
         return UnixServerResult::Failed;
     }
 
-    // Callers on line, counted by the threads that serve them.
-    auto live = std::make_shared<std::atomic<int>>(0);
-    std::vector<std::thread> threads;
+    // Each caller runs on a detached thread of its own (as on the TCP listener), so a finished
+    // call leaves nothing behind; the host counts the threads still running.
     using Clock = std::chrono::steady_clock;
     auto idleSince = Clock::now();
     while (!stop.load()) {
@@ -65,15 +61,9 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
         const int r = ::poll(&p, 1, 200);
         if (r > 0) {
             const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
-                live->fetch_add(1);
-                threads.emplace_back([&host, fd, &stop, live] {
-                    ServeConnection(host, fd, &stop);
-                    live->fetch_sub(1);
-                });
-            }
+            if (fd >= 0) StartCaller(host, fd, "local", &stop);
         }
-        if (live->load() > 0) {
+        if (host.CallerThreads() > 0) {
             idleSince = Clock::now();
         } else if (idleExit_ms > 0 &&
                    Clock::now() - idleSince >= std::chrono::milliseconds(idleExit_ms)) {
@@ -83,7 +73,7 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
     // No new caller from here on: the path goes before the lock is released.
     ::unlink(path.c_str());
     ::close(ls);
-    for (auto& t : threads) t.join();
+    host.WaitForCallers();
     ::close(lock);
     return UnixServerResult::Stopped;
 }

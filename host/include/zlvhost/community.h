@@ -24,6 +24,8 @@ public:
     Outbox& operator=(const Outbox&) = delete;
 
     void Push(const std::string& bytes);
+    // Wakes the session's poll with no bytes (it has something else to look at).
+    void Wake();
     std::string Take();
     bool Pending();
     // Readable while bytes are waiting; -1 when the system gave none (then callers poll).
@@ -56,6 +58,27 @@ struct PagerMessage {
     std::string reply; // what the reader said last to the sender, shown above the message
 };
 
+// A viewer's question to the live talk show, waiting for the presenter.
+struct ShowQuestion {
+    std::string from;
+    std::string text;
+    std::string face;
+};
+
+// The live talk show: the presenter in the host seat (none: the recorded show runs), the guest he
+// invited, whether the guest has the floor, the last line of each, and the questions waiting.
+struct ShowState {
+    std::string presenter;
+    std::string guest;
+    bool guestOnAir = false;
+    std::string hostLine;
+    std::string guestLine;
+    std::size_t questions = 0;
+};
+
+// Where a presenter can remove a member from: a chat room by its number, or the talk show.
+inline constexpr int kShowPlace = -2;
+
 // What a member sends to others, each kind with its own rate limit.
 enum class Traffic { ChatLine, Page, Mail };
 
@@ -84,10 +107,35 @@ public:
     // Hands `bytes` to every member of the room but `except`.
     void BroadcastRoom(int room, const std::string& except, const std::string& bytes);
 
-    // Talk show: the audience receives every viewer's question.
+    // Talk show: the audience (presenter and guest included) receives what goes on the air.
     void JoinShow(const std::string& name);
-    void LeaveShow(const std::string& name);
+    // The member leaves the audience and any seat: a presenter leaving frees the host seat, the
+    // guest seat and the questions. Returns what the member was.
+    enum class ShowRole { None, Viewer, Guest, Presenter };
+    ShowRole LeaveShow(const std::string& name);
     void BroadcastShow(const std::string& except, const std::string& bytes);
+    ShowState Show();
+    // The host seat for a member with the presenter role; true when it is his now (it was free or
+    // his already), false while another presenter holds it.
+    bool TakeHostSeat(const std::string& name);
+    // `name` (a member of the audience, not the presenter) takes the guest seat with the floor; the
+    // member's name as shown, empty when he is not in the audience.
+    std::string InviteGuest(const std::string& name);
+    // The guest's floor; false when there is no guest.
+    bool SetGuestOnAir(bool onAir);
+    // Remembers the last line said from the host or the guest seat.
+    void SetShowLine(bool host, const std::string& line);
+    // Queues a question; its place in the queue (from 1), or 0 when the queue is full.
+    std::size_t AskQuestion(const ShowQuestion& question);
+    bool NextQuestion(ShowQuestion& question);
+    std::size_t ClearQuestions();
+
+    // Removal by a presenter: `name` leaves `place` (a room number or kShowPlace) and may not come
+    // back before `until` (seconds); his session learns it from TakeRemoval with `notice`. False
+    // when he is not there.
+    bool Remove(const std::string& name, int place, const std::string& notice, std::int64_t until);
+    bool TakeRemoval(const std::string& name, int& place, std::string& notice);
+    bool Barred(const std::string& name, int place, std::int64_t now);
 
     // Pager: queues a message for `to` and pushes `notice` to it; false when `to` is not online.
     bool Page(const std::string& from, const std::string& to, const std::string& text, const std::string& notice);
@@ -110,6 +158,11 @@ private:
     std::map<std::string, std::string> m_displayNames;
     std::map<std::string, std::vector<PagerMessage>> m_pages;
     std::vector<std::string> m_audience;
+    ShowState m_show;
+    std::deque<ShowQuestion> m_questions;
+    std::map<std::string, std::pair<int, std::string>> m_removals;  // by lower-case name: place, notice
+    std::map<std::pair<std::string, int>, std::int64_t> m_barred;  // (name, place): until
+    ShowRole LeaveShowLocked(const std::string& key);
     std::map<std::pair<std::string, int>, std::deque<std::int64_t>> m_sent; // by lower-case name and kind
 };
 

@@ -105,6 +105,7 @@ public:
     void CallerThreadStarted();
     void CallerThreadEnded();
     void WaitForCallers();
+    std::size_t CallerThreads();
 
 private:
     HostOptions m_options;

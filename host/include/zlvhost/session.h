@@ -134,8 +134,18 @@ private:
     void EnterRoom(Output& out, int room);
     void LeaveRoom();
     void Say(Output& out, const std::string& text);
+    // The talk show (session_talkshow.cpp): the recorded show, or the live one with a presenter.
     void ShowTalkShow(Output& out);
+    bool HandleTalkShow(const std::string& text, int key, Output& out);
     void AskShow(Output& out, const std::string& text);
+    void PresenterKey(const std::string& text, int key, Output& out);
+    bool PresenterCommand(const std::string& text, Output& out);
+    void Invite(const std::string& name, Output& out);
+    void LeaveTalkShow();
+    // A presenter's "/remove NAME" in a room or the show: true when the text was that command.
+    bool RemoveCommand(const std::string& text, int place, Output& out);
+    // A removal by a presenter waiting for this member: applied (he is back at the rooms list), true.
+    bool ApplyRemoval(Output& out);
     void ShowPager(Output& out, std::string_view note = {});
     void ShowOneOnOne(Output& out);
     void ShowMemberProfile(Output& out, const std::string& name);
@@ -214,6 +224,7 @@ private:
     int m_seat = -1;
     bool m_inShow = false;
     int m_showLine = 0;
+    ShowQuestion m_showQuestion; // the question on the presenter's screen (from: empty when none)
     std::vector<std::string> m_pagerNames;
     std::string m_pageTo;
     std::string m_chatPeer;

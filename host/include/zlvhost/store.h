@@ -90,6 +90,12 @@ public:
     std::int64_t AddPost(std::int64_t forum, const std::string& author, const std::string& subject,
                          const std::string& text, std::int64_t posted);
 
+    // The host's own settings by name (the staff list, ...); empty when not set.
+    std::string Setting(const std::string& name);
+    bool SetSetting(const std::string& name, const std::string& value);
+    // The members with the presenter role: the setting "staff", screen names joined by commas.
+    bool IsStaff(const std::string& screenName);
+
     // Carrier accounts: (network, account) with a password, checked by the carrier login.
     bool SetCarrierAccount(const std::string& network, const std::string& account, const std::string& password);
     bool CheckCarrierAccount(const std::string& network, const std::string& account, const std::string& password);

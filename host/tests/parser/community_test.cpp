@@ -516,6 +516,141 @@ TEST_F(Community, TalkShowQuestionReachesTheAudience) {
     EXPECT_EQ(At(a, 1070, 1).size(), 1u);
 }
 
+// The live show: a member with the presenter role takes the host seat; viewers' questions wait for
+// him alone; he takes them one by one, puts one on the air, invites its viewer to the guest seat,
+// takes the floor back, clears the queue and removes a member. The presenter is behind the parser.
+TEST_F(Community, PresenterRunsTheLiveShow) {
+    m_host.AccountStore().CreateMember("dave", "pw1234");
+    m_host.AccountStore().SetSetting("staff", "Carol, dave");
+    Session& bob = Raw("bob");
+    bob.Feed(Send("tlkshow"));
+    Session& alice = Raw("alice");
+    alice.Feed(Send("tlkshow"));
+    ParserClient& c = SignedOn("carol");
+    Session& carol = Last();
+    c.Request(ReqGotoService, KeywordTalkShow, "");
+    ASSERT_EQ(carol.CurrentPage(), Session::Page::TalkShow);
+    EXPECT_TRUE(c.Saw('S', 1064)) << "the presenter has every button of the show";
+    EXPECT_EQ(At(c, 1068, 1), std::vector<std::string>{"Host: carol"});
+    EXPECT_EQ(At(c, 1068, 2), std::vector<std::string>{"Guest: none yet"});
+    EXPECT_NE(bob.TakeLive().bytes.find("Host: carol"), std::string::npos) << "the audience sees the new host";
+    alice.TakeLive();
+
+    // Each step: who acts (nobody: the presenter through the parser, with a request type or a
+    // typed line), what the presenter's parser then delivers, and what reaches the two viewers
+    // ("!" before a text: it must not reach them).
+    struct Step {
+        const char* what;
+        Session* actor;
+        std::string raw;          // the actor's request
+        std::uint16_t request;    // the presenter's request ...
+        std::string line;         // ... or his typed line
+        int id, index;            // what the presenter's parser delivers
+        std::string presenterSees;
+        std::string self;         // in the actor's own answer
+        std::string aliceHears, bobHears;
+    };
+    const Step steps[] = {
+        {"a viewer asks", &bob, Send("Who wins tonight?"), 0, "", 1001, 0, "Question from bob (1 waiting)",
+         "Your question waits for carol", "!Who wins", ""},
+        {"another asks", &alice, Send("And the soaps?"), 0, "", 1001, 0, "Question from alice (2 waiting)", "", "", "!soaps"},
+        {">> takes the first", nullptr, "", ReqNextKey, "", 1070, 3, "bob: Who wins tonight?", "", "!Who wins", "!Who wins"},
+        {"Broadcast puts it on the air", nullptr, "", ReqBangBack, "", 1070, 3, "bob: Who wins tonight?", "", "Who wins tonight?", ""},
+        {"McON invites its viewer", nullptr, "", ReqRepeatKey, "", 1068, 2, "Guest: bob", "", "Guest: bob", "You are the guest"},
+        {"the guest speaks on the air", &bob, Send("The favourite, surely."), 0, "", 1070, 1, "bob: The favourite, surely.", "",
+         "The favourite, surely.", ""},
+        {"McOFF takes the floor back", nullptr, "", ReqBack1072, "", 1001, 0, "bob no longer has the floor", "", "",
+         "The host has the floor"},
+        {"the guest without the floor asks", &bob, Send("One more thing"), 0, "", 1001, 0, "Question from bob (2 waiting)", "",
+         "!One more thing", ""},
+        {"-- removes the waiting ones", nullptr, "", ReqStarBack, "", 1001, 0, "2 waiting questions removed", "", "", ""},
+        {">> with none waiting", nullptr, "", ReqNextKey, "", 1001, 0, "No questions are waiting", "", "", ""},
+        {"a viewer's >> is refused", &alice, Key('('), 0, "", 0, 0, "", "Only the show's host can do that", "", ""},
+        {"the presenter speaks", nullptr, "", 0, "Good night, everybody", 1070, 0, "carol: Good night, everybody", "",
+         "Good night, everybody", "Good night, everybody"},
+        {"/guest invites by name", nullptr, "", 0, "/guest ALICE", 1068, 2, "Guest: alice", "", "You are the guest", "Guest: alice"},
+        {"/remove takes a member out", nullptr, "", 0, "/remove alice", 1001, 0, "alice has been removed from the show", "",
+         "carol removed you from the show", "alice has left the guest seat"},
+    };
+    auto heard = [](Session& s, const std::string& want, const char* what, const char* who) {
+        const std::string live = s.TakeLive().bytes;
+        if (want.empty()) return;
+        if (want[0] == '!') EXPECT_EQ(live.find(want.substr(1)), std::string::npos) << what << ": reached " << who;
+        else EXPECT_NE(live.find(want), std::string::npos) << what << ": missed by " << who;
+    };
+    for (const Step& step : steps) {
+        c.ClearLog();
+        if (step.actor) {
+            const std::string answer = step.actor->Feed(step.raw).bytes;
+            EXPECT_NE(answer.find(step.self), std::string::npos) << step.what;
+        } else if (!step.line.empty()) {
+            LongText(c, ReqSendLongText110, step.line);
+        } else {
+            c.Request(step.request, 0);
+        }
+        c.Receive(carol.TakeLive().bytes);
+        if (!step.presenterSees.empty()) {
+            const auto got = At(c, step.id, step.index);
+            EXPECT_NE(std::find(got.begin(), got.end(), step.presenterSees), got.end()) << step.what;
+        }
+        EXPECT_TRUE(c.Saw('S', 1008) || step.actor) << step.what << ": the presenter's client stays busy";
+        heard(alice, step.aliceHears, step.what, "alice");
+        heard(bob, step.bobHears, step.what, "bob");
+    }
+
+    // The removed member is back at the rooms list and may not come back for a while.
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
+    EXPECT_NE(alice.Feed(Send("tlkshow")).bytes.find("You were removed from the show"), std::string::npos);
+    EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
+
+    // A second presenter watches while the seat is taken, and takes it once it is free; the
+    // audience then has the recorded show until he comes.
+    Session& dave = Raw("dave");
+    EXPECT_NE(dave.Feed(Send("tlkshow")).bytes.find("carol hosts the show now"), std::string::npos);
+    c.ClearLog();
+    c.Request(ReqIndex1015, 0);
+    EXPECT_EQ(carol.CurrentPage(), Session::Page::Home);
+    EXPECT_NE(bob.TakeLive().bytes.find("Host: Dana"), std::string::npos);
+    EXPECT_NE(dave.Feed(Send("tlkshow")).bytes.find("You are on the air as the host"), std::string::npos);
+    EXPECT_NE(bob.TakeLive().bytes.find("Host: dave"), std::string::npos);
+}
+
+// A presenter removes a member from a chat room: the member, behind the parser, is back at the rooms
+// list with the notice and may not enter that room again for ten minutes. Anyone else's "/remove"
+// is a line like any other.
+TEST_F(Community, PresenterRemovesAMemberFromARoom) {
+    m_host.AccountStore().CreateMember("dave", "pw1234");
+    m_host.AccountStore().SetSetting("staff", "dave");
+    ParserClient& b = SignedOn("bob");
+    Session& bob = Last();
+    b.Request(ReqGotoService, KeywordParty, "");
+    ASSERT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
+    Session& dave = Raw("dave");
+    dave.Feed(Send("party"));
+    LongText(b, ReqSendLongText110, "/remove dave");
+    EXPECT_EQ(dave.CurrentPage(), Session::Page::GroupChat);
+    EXPECT_NE(dave.TakeLive().bytes.find("/remove dave"), std::string::npos);
+
+    EXPECT_NE(dave.Feed(Send("/remove carol")).bytes.find("carol is not in the room"), std::string::npos);
+    b.ClearLog();
+    bob.TakeLive();
+    EXPECT_NE(dave.Feed(Send("/remove BOB")).bytes.find("BOB has been removed from the room"), std::string::npos);
+    b.Receive(bob.TakeLive().bytes);
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::ChatRooms);
+    EXPECT_TRUE(b.Saw('S', 1026)) << "the group chat closes";
+    EXPECT_TRUE(b.Saw('P', 1010));
+    EXPECT_EQ(b.DataTexts(1001), std::vector<std::string>{"dave removed you from the room"});
+    EXPECT_EQ(dave.TakeLive().bytes.find("bob"), std::string::npos) << "his seat is empty for the others";
+
+    b.ClearLog();
+    b.Request(ReqGotoService, KeywordParty, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::ChatRooms);
+    EXPECT_EQ(b.DataTexts(1001), std::vector<std::string>{"You were removed from that room; try later"});
+    m_now += 601;
+    b.Request(ReqGotoService, KeywordParty, "");
+    EXPECT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
+}
+
 TEST_F(Community, GuidesForChatAndMailComeBackToTheirArea) {
     ParserClient& a = SignedOn("alice");
     Session& alice = Last();
