@@ -1,7 +1,13 @@
 // The shared demo service: its socket and store, connecting, and starting the host when none runs.
 #include "app/shared_demo.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QString>
+#include <QThread>
+#include <QTimer>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -63,6 +69,30 @@ int TryConnect(const std::string& path) {
 }
 } // namespace
 
+int WaitForSharedHost(const std::string& socket, std::chrono::milliseconds limit) {
+    // On the program's own thread the wait turns the event loop (windows repaint, timers and the
+    // link's notifiers run; the user's input waits), under the busy cursor.
+    QCoreApplication* app = QCoreApplication::instance();
+    const bool loop = app && QThread::currentThread() == app->thread();
+    const bool cursor = loop && qobject_cast<QGuiApplication*>(app) != nullptr;
+    if (cursor) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    int fd = -1;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        fd = TryConnect(socket);
+        if (fd >= 0 || std::chrono::steady_clock::now() >= until) break;
+        if (loop) {
+            QEventLoop wait;
+            QTimer::singleShot(50, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (cursor) QGuiApplication::restoreOverrideCursor();
+    return fd;
+}
+
 SharedDemoPlaces SharedDemoLocations() {
     SharedDemoPlaces p;
     std::string runtime = Env("XDG_RUNTIME_DIR");
@@ -101,11 +131,7 @@ int ConnectSharedDemo(std::string& why) {
         why = "The demo service did not start (" + error + "); is zlvhost installed beside zlvo?";
         return -1;
     }
-    const auto until = std::chrono::steady_clock::now() + kStartWait;
-    while (std::chrono::steady_clock::now() < until) {
-        if (const int fd = TryConnect(places.socket); fd >= 0) return fd;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (const int fd = WaitForSharedHost(places.socket, kStartWait); fd >= 0) return fd;
     why = "The demo service does not answer on " + places.socket + "; see " + places.store + "/zlvhost.log";
     return -1;
 }

@@ -4,6 +4,7 @@
 
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
@@ -142,6 +143,40 @@ TEST(SharedDemoService, APortThatCannotReachItSaysWhy) {
     std::string why;
     EXPECT_EQ(ConnectSharedDemo(why), -1);
     EXPECT_NE(why.find("private folder"), std::string::npos) << why;
+}
+
+// A host that comes up only while the client waits for it: the client connects once it answers,
+// because the wait turns the event loop (the host's socket is made by a timer that runs only then),
+// and a wait for a host that never comes gives up with the loop turning all along.
+TEST(SharedDemoService, WaitingForANewHostKeepsTheEventLoopTurning) {
+    const auto root = test::TestRoot() / "late-host";
+    std::filesystem::create_directories(root);
+    const std::string path = (root / "demo-host.sock").string();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    int listener = -1;
+    QTimer::singleShot(100, [&] {
+        sockaddr_un sa{};
+        sa.sun_family = AF_UNIX;
+        std::snprintf(sa.sun_path, sizeof sa.sun_path, "%s", path.c_str());
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(listener, 4) != 0) {
+            ::close(listener);
+            listener = -1;
+        }
+    });
+    const int fd = WaitForSharedHost(path, std::chrono::seconds(20));
+    EXPECT_GE(listener, 0);
+    EXPECT_GE(fd, 0) << "the wait never let the host come up";
+    EXPECT_GT(ticks, 0);
+    if (fd >= 0) ::close(fd);
+    if (listener >= 0) ::close(listener);
+
+    ticks = 0;
+    EXPECT_EQ(WaitForSharedHost((root / "nobody.sock").string(), std::chrono::milliseconds(300)), -1);
+    EXPECT_GT(ticks, 0);
 }
 
 } // namespace
