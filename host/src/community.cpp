@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 
 namespace zlvhost {
 
@@ -22,13 +23,14 @@ std::string Key(const std::string& s) {
 
 } // namespace
 
-// The allowance of each kind of traffic: so many within so many seconds. A person typing stays well
-// within them; a script pasting lines or mailing everyone does not.
-struct Allowance {
-    std::size_t count;
-    std::int64_t window_s;
+// The default allowance of each kind of traffic. A person typing stays well within the flood limits;
+// a script pasting lines or mailing everyone does not. The hourly quotas are the host's settings.
+constexpr Allowance kAllowances[kTrafficKinds] = {
+    {10, 20}, {6, 30}, {5, 60}, // chat lines, pages, mail and forum posts
+    {60, 3600},                 // mail sent per member and hour
+    {20, 3600},                 // forum posts per member and hour
+    {5, 3600},                  // new accounts per address and hour
 };
-constexpr Allowance kAllowances[] = {{10, 20}, {6, 30}, {5, 60}}; // chat lines, pages, mail
 
 Outbox::Outbox() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
@@ -72,16 +74,40 @@ bool Outbox::Pending() {
 }
 
 bool Community::Allow(const std::string& name, Traffic kind, std::int64_t now) {
-    const Allowance a = kAllowances[static_cast<int>(kind)];
     std::lock_guard lock(m_mutex);
+    const Allowance a = m_allowances[static_cast<int>(kind)];
+    if (a.count == 0) return true;
+    auto expired = [now](const std::deque<std::int64_t>& times, std::int64_t window) {
+        return !times.empty() && (times.front() <= now - window || times.front() > now);
+    };
+    // The counts of members and addresses gone quiet are dropped now and then, so that the table
+    // stays as small as the traffic of the last hour.
+    if (++m_allowCalls % 4096 == 0) {
+        for (auto it = m_sent.begin(); it != m_sent.end();) {
+            auto& times = it->second;
+            while (expired(times, m_allowances[it->first.second].window_s)) times.pop_front();
+            it = times.empty() ? m_sent.erase(it) : std::next(it);
+        }
+    }
     auto& times = m_sent[{Key(name), static_cast<int>(kind)}];
-    while (!times.empty() && (times.front() <= now - a.window_s || times.front() > now)) times.pop_front();
+    while (expired(times, a.window_s)) times.pop_front();
     if (times.size() >= a.count) return false;
     times.push_back(now);
     return true;
 }
 
+void Community::SetAllowance(Traffic kind, Allowance allowance) {
+    std::lock_guard lock(m_mutex);
+    m_allowances[static_cast<int>(kind)] = allowance;
+}
+
+Allowance Community::AllowanceOf(Traffic kind) {
+    std::lock_guard lock(m_mutex);
+    return m_allowances[static_cast<int>(kind)];
+}
+
 Community::Community() {
+    std::copy(std::begin(kAllowances), std::end(kAllowances), std::begin(m_allowances));
     static const char* const kRooms[][2] = {
         {"Lobby", "Meet other members"},
         {"Soap Talk", "Who did what to whom today"},

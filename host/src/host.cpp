@@ -246,6 +246,10 @@ bool Host::Open(const HostOptions& options, std::string& error) {
     m_services.online = &m_online;
     m_services.community = &m_community;
     if (options.today) m_services.today = options.today;
+    m_services.quotas = options.quotas;
+    m_community.SetAllowance(Traffic::MailPerHour, {options.quotas.mailsPerHour, 3600});
+    m_community.SetAllowance(Traffic::ForumPostPerHour, {options.quotas.forumPostsPerHour, 3600});
+    m_community.SetAllowance(Traffic::NewAccount, {options.quotas.accountsPerAddressPerHour, 3600});
     return true;
 }
 

@@ -63,6 +63,15 @@ void Usage() {
         "                            a modem emulator, a telnet front end or a modem that has answered)\n"
         "  --idle-minutes N          sign off a member with no request this long (default 30)\n"
         "  --iterations N            password hash iterations for new accounts (default 100000)\n"
+        "  Quotas (0: no limit); a write over one is refused with a notice and nothing is kept:\n"
+        "  --mail-per-hour N         mail a member sends in an hour (default 60)\n"
+        "  --mailbox-messages N      messages one mailbox holds (default 500)\n"
+        "  --mailbox-kb N            and their text in KB (default 1024)\n"
+        "  --forum-posts-per-hour N  forum posts of a member in an hour (default 20)\n"
+        "  --accounts-per-hour N     new members from one network address in an hour (default 5)\n"
+        "  --survey-kb N             one upload of questionnaire answers in KB (default 64)\n"
+        "  --profile-chars N         a member's profile text (default 2047)\n"
+        "  --face-chars N            a member's face description (default 60)\n"
         "  --add-carrier-account NETWORK ACCOUNT\n"
         "                            store a carrier account; its password is read from standard input\n"
         "  --write-sample-week FILE  write the generated sample week (XMLTV) and exit\n"
@@ -125,6 +134,16 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
+        // A quota: a whole number from 0 (no limit); anything else ends the host with a message.
+        auto count = [&](const char* text) -> std::size_t {
+            char* end = nullptr;
+            const long long n = std::strtoll(text, &end, 10);
+            if (end == text || *end != '\0' || n < 0 || n > (1LL << 40)) {
+                std::fprintf(stderr, "zlvhost: %s takes a whole number from 0 (no limit), not \"%s\"\n", a.c_str(), text);
+                std::exit(2);
+            }
+            return static_cast<std::size_t>(n);
+        };
         if (a == "--listen") {
             listen = value("ADDR:PORT");
             listenGiven = true;
@@ -163,6 +182,14 @@ int main(int argc, char** argv) {
         else if (a == "--idle-minutes") options.idleTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("minutes")))) * 60000u;
         else if (a == "--no-modem") options.noModem = true;
         else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
+        else if (a == "--mail-per-hour") options.quotas.mailsPerHour = count(value("a count"));
+        else if (a == "--mailbox-messages") options.quotas.mailboxMessages = count(value("a count"));
+        else if (a == "--mailbox-kb") options.quotas.mailboxBytes = count(value("a size in KB")) * 1024;
+        else if (a == "--forum-posts-per-hour") options.quotas.forumPostsPerHour = count(value("a count"));
+        else if (a == "--accounts-per-hour") options.quotas.accountsPerAddressPerHour = count(value("a count"));
+        else if (a == "--survey-kb") options.quotas.surveyBytes = count(value("a size in KB")) * 1024;
+        else if (a == "--profile-chars") options.quotas.profileBytes = count(value("a count"));
+        else if (a == "--face-chars") options.quotas.faceBytes = count(value("a count"));
         else if (a == "--write-sample-week") sampleFile = value("a file");
         else if (a == "--write-files") filesDir = value("a directory");
         else if (a == "--download-fault") {

@@ -327,7 +327,12 @@ void Session::HandleSignOn(const Request& r, Output& out) {
             ShowIdentification(out);
         } else if (r.key == kKeySend && text == m_pendingPassword) {
             m_pendingPassword.clear();
-            if (m_svc.store && m_svc.store->CreateMember(m_name, text)) SignedOnNow(out);
+            // New accounts are counted by the caller's network address; the user's own machine
+            // (the in-process and Unix-socket callers, "local") is not limited.
+            if (m_address != "local" && m_svc.community &&
+                !m_svc.community->Allow(m_address, Traffic::NewAccount, m_svc.now()))
+                ShowIdentification(out, "Max " + std::to_string(m_svc.quotas.accountsPerAddressPerHour) + " new members an hour; call later");
+            else if (m_svc.store && m_svc.store->CreateMember(m_name, text)) SignedOnNow(out);
             else ShowIdentification(out, "That screen name is taken");
         } else if (attempt()) {
             // The client asks for the password anew; it comes back as a new first entry.
@@ -398,11 +403,14 @@ bool Session::Keyword(const std::string& raw, Output& out) {
     const std::string text = Lower(Trim(raw));
     if (text.rfind("facedit ", 0) == 0 || text == "facedit") {
         // The member's face description, sent after every sign-on.
-        if (m_svc.store) m_svc.store->SetFace(m_name, vtx::CleanText(Trim(raw).substr(std::min<std::size_t>(8, Trim(raw).size()))));
+        const std::string face = vtx::CleanText(Trim(raw).substr(std::min<std::size_t>(8, Trim(raw).size())));
+        const std::size_t limit = m_svc.quotas.faceBytes;
+        const bool tooLong = limit != 0 && face.size() > limit;
+        if (m_svc.store && !tooLong) m_svc.store->SetFace(m_name, face);
         PageWriter w;
         pages::WriteMarker(w, pages::kFaceSaved);
         w.Byte(vtx::SI);
-        pages::WriteStatusRow(w, "Member picture saved");
+        pages::WriteStatusRow(w, tooLong ? "Picture over " + std::to_string(limit) + " characters; not kept" : "Member picture saved");
         out.bytes += w.Take();
         return true;
     }

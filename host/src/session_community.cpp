@@ -18,6 +18,11 @@ std::string LowerText(std::string_view s) {
     return out;
 }
 
+// A quota's size as a member reads it.
+std::string SizeText(std::size_t bytes) {
+    return bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KB" : std::to_string(bytes) + " bytes";
+}
+
 bool Digits(std::string_view s) {
     return !s.empty() && s.size() < 7 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -225,6 +230,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             // The client's questionnaire upload asks for the writer with the survey's id.
             m_page = Page::SurveyUpload;
             m_survey.clear();
+            m_surveyTooLong = false;
             PageWriter w;
             pages::WriteMarker(w, pages::kMailWrite);
             w.Byte(vtx::SI);
@@ -261,16 +267,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::MailWrite:
         if (key == kKeySend && !text.empty()) {
             if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
-            if (Flooding(out, Traffic::Mail)) return true;
-            const std::string mail = pages::MemberText(text, 2100);
-            if (m_svc.store && m_svc.store->SendMail(m_name, m_mailTo, mail, m_svc.now()) != 0) {
-                PageWriter notice;
-                pages::WriteCommand(notice, "You have new mail from " + m_name, pages::kCodeYouHaveMail);
-                m_svc.community->Send(m_mailTo, notice.Take());
-                Message(out, "Message sent to " + m_mailTo);
-            } else {
-                Message(out, "The message could not be sent");
-            }
+            if (SendMemberMail(out, m_mailTo, pages::MemberText(text, 2100))) Message(out, "Message sent to " + m_mailTo);
         } else if (key == kKeySend) {
             Message(out, "Type a subject and a message, then SEND");
         } else {
@@ -283,16 +280,18 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             pages::WriteMailProfileText(w, m_svc.store ? m_svc.store->Profile(m_name) : std::string(), FaceOf(m_name));
             out.bytes += w.Take();
         } else if (key == kKeySend) {
-            std::string profile = pages::MemberText(text, 2047);
+            std::string profile = pages::MemberText(text, std::string::npos);
             while (!profile.empty() && (profile.back() == ' ' || profile.back() == '~')) profile.pop_back();
-            const bool saved = m_svc.store && m_svc.store->SetProfile(m_name, profile);
+            const std::size_t limit = m_svc.quotas.profileBytes;
+            const bool tooLong = limit != 0 && profile.size() > limit;
+            const bool saved = !tooLong && m_svc.store && m_svc.store->SetProfile(m_name, profile);
             if (m_profileUpload) {
                 // The upload goes on from the index page.
                 m_profileUpload = false;
                 ShowHome(out);
-            } else {
-                Message(out, saved ? "Your profile has been saved" : "Your profile could not be saved");
             }
+            if (tooLong) Message(out, "Profile over " + std::to_string(limit) + " characters; shorten it");
+            else if (m_page != Page::Home) Message(out, saved ? "Your profile has been saved" : "Your profile could not be saved");
         } else {
             ShowHome(out);
         }
@@ -320,18 +319,9 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         const Store::Mail& mail = m_mailbox[m_mailOpen];
         if (key == kKeySend && text.empty()) {
             // Reply pressed: the client shows its reply fields; nothing to draw.
-        } else if (key == kKeySend && Flooding(out, Traffic::Mail)) {
-            // refused: the reply fields keep their text on the client
         } else if (key == kKeySend) {
-            const std::string reply = pages::MemberText(text, 2100);
-            if (m_svc.store && m_svc.store->SendMail(m_name, mail.from, reply, m_svc.now()) != 0) {
-                PageWriter notice;
-                pages::WriteCommand(notice, "You have new mail from " + m_name, pages::kCodeYouHaveMail);
-                m_svc.community->Send(mail.from, notice.Take());
-                Message(out, "Reply sent to " + mail.from);
-            } else {
-                Message(out, "The reply could not be sent");
-            }
+            // A refused reply keeps its text in the client's reply fields.
+            if (SendMemberMail(out, mail.from, pages::MemberText(text, 2100))) Message(out, "Reply sent to " + mail.from);
         } else if (key == kKeyNext) {
             if (m_mailOpen + 1 < m_mailbox.size()) ShowMailMessage(out, m_mailOpen + 1);
             else Message(out, "This is the last message");
@@ -348,13 +338,19 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     }
     case Page::SurveyUpload:
         if (key == kKeySend) {
-            if (m_survey.size() + text.size() <= 64 * 1024) m_survey += text;
+            // Answers past the quota are not kept in part: the whole upload is refused at its end.
+            const std::size_t limit = m_svc.quotas.surveyBytes;
+            if (limit != 0 && m_survey.size() + text.size() > limit) m_surveyTooLong = true;
+            if (!m_surveyTooLong) m_survey += text;
             SurveyPrompt(out);
         } else {
             // Index: the client has sent everything.
-            if (m_svc.store && !m_survey.empty()) m_svc.store->AddSurveyAnswers(m_name, m_survey, m_svc.now());
+            const bool tooLong = m_surveyTooLong;
+            if (m_svc.store && !m_survey.empty() && !tooLong) m_svc.store->AddSurveyAnswers(m_name, m_survey, m_svc.now());
             m_survey.clear();
+            m_surveyTooLong = false;
             ShowHome(out);
+            if (tooLong) Message(out, "Survey answers over " + SizeText(m_svc.quotas.surveyBytes) + "; shorten them");
         }
         return true;
     case Page::Forums:
@@ -400,6 +396,24 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
 bool Session::Flooding(Output& out, Traffic kind) {
     if (m_svc.community->Allow(m_name, kind, m_svc.now())) return false;
     Message(out, "Sending too fast; wait, then try again");
+    return true;
+}
+
+bool Session::SendMemberMail(Output& out, const std::string& to, const std::string& text) {
+    if (Flooding(out, Traffic::Mail)) return false;
+    const Quotas& q = m_svc.quotas;
+    if (!m_svc.community->Allow(m_name, Traffic::MailPerHour, m_svc.now())) {
+        Message(out, "Mail limit: " + std::to_string(q.mailsPerHour) + " an hour; send later");
+        return false;
+    }
+    bool full = false;
+    if (!m_svc.store || m_svc.store->SendMail(m_name, to, text, m_svc.now(), {q.mailboxMessages, q.mailboxBytes}, &full) == 0) {
+        Message(out, full ? to + "'s mailbox is full; try again later" : "The message could not be sent");
+        return false;
+    }
+    PageWriter notice;
+    pages::WriteCommand(notice, "You have new mail from " + m_name, pages::kCodeYouHaveMail);
+    m_svc.community->Send(to, notice.Take());
     return true;
 }
 
@@ -694,6 +708,10 @@ void Session::ShowForumWriter(Output& out) {
 // again, the new one among them.
 void Session::PostToForum(Output& out, const std::string& text) {
     if (Flooding(out, Traffic::Mail)) return;
+    if (!m_svc.community->Allow(m_name, Traffic::ForumPostPerHour, m_svc.now())) {
+        Message(out, "Forum limit: " + std::to_string(m_svc.quotas.forumPostsPerHour) + " posts an hour; post later");
+        return;
+    }
     const std::string post = pages::MemberText(text, 2100);
     const auto br = post.find("~~");
     std::string subject = post.substr(0, std::min<std::size_t>(br == std::string::npos ? post.size() : br, 48));

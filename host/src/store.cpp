@@ -343,11 +343,26 @@ std::string Store::Profile(const std::string& screenName) {
     return st.Step() == SQLITE_ROW ? st.ColumnText(0) : std::string();
 }
 
-std::int64_t Store::SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent) {
+std::int64_t Store::SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent,
+                             const MailboxLimit& limit, bool* full) {
+    if (full) *full = false;
     const std::string recipient = ScreenName(to);
     if (recipient.empty()) return 0;
     std::lock_guard lock(m_mutex);
     if (!m_db) return 0;
+    if (limit.messages || limit.bytes) {
+        // Counted under the same lock as the insert, so that senders at once cannot pass the limit.
+        Statement usage(m_db, "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(text AS BLOB))), 0) FROM mail WHERE owner_key = ?1;");
+        if (!usage.Ok()) return 0;
+        usage.Text(1, Key(to));
+        if (usage.Step() != SQLITE_ROW) return 0;
+        const auto messages = static_cast<std::size_t>(usage.ColumnInt64(0));
+        const auto bytes = static_cast<std::size_t>(usage.ColumnInt64(1));
+        if ((limit.messages && messages + 1 > limit.messages) || (limit.bytes && bytes + text.size() > limit.bytes)) {
+            if (full) *full = true;
+            return 0;
+        }
+    }
     Statement st(m_db, "INSERT INTO mail (owner_key, sender, recipient, text, sent) VALUES (?1, ?2, ?3, ?4, ?5);");
     if (!st.Ok()) return 0;
     st.Text(1, Key(to));

@@ -79,17 +79,28 @@ struct ShowState {
 // Where a presenter can remove a member from: a chat room by its number, or the talk show.
 inline constexpr int kShowPlace = -2;
 
-// What a member sends to others, each kind with its own rate limit.
-enum class Traffic { ChatLine, Page, Mail };
+// What a member sends to others, each kind with its own rate limit: the flood limits over seconds
+// (chat lines, pages, mail and forum posts together), and the hourly quotas of the host's settings
+// (mail sent, forum posts, and new accounts counted by the caller's address).
+enum class Traffic { ChatLine, Page, Mail, MailPerHour, ForumPostPerHour, NewAccount };
+inline constexpr int kTrafficKinds = 6;
+
+// So many within so many seconds; a count of 0 is no limit.
+struct Allowance {
+    std::size_t count = 0;
+    std::int64_t window_s = 0;
+};
 
 class Community final {
 public:
     Community();
 
-    // The rate limit of a shared service: true when `name` may send one more of `kind` at `now`
-    // (seconds), and then counts it; false for a flood (more than the kind's allowance within its
-    // window), which the caller refuses with a notice.
+    // The rate limit of a shared service: true when `name` (a member, or an address for new
+    // accounts) may send one more of `kind` at `now` (seconds), and then counts it; false when that
+    // would pass the kind's allowance within its window, which the caller refuses with a notice.
     bool Allow(const std::string& name, Traffic kind, std::int64_t now);
+    void SetAllowance(Traffic kind, Allowance allowance);
+    Allowance AllowanceOf(Traffic kind);
 
     // Members signed on; their outboxes receive what other sessions send them.
     std::shared_ptr<Outbox> SignOn(const std::string& name);
@@ -164,6 +175,8 @@ private:
     std::map<std::pair<std::string, int>, std::int64_t> m_barred;  // (name, place): until
     ShowRole LeaveShowLocked(const std::string& key);
     std::map<std::pair<std::string, int>, std::deque<std::int64_t>> m_sent; // by lower-case name and kind
+    Allowance m_allowances[kTrafficKinds];
+    std::size_t m_allowCalls = 0; // every so many, counts whose window has passed are forgotten
 };
 
 } // namespace zlvhost

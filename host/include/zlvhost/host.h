@@ -48,6 +48,7 @@ struct HostOptions {
     // is the session's bounded queue).
     std::uint32_t writeTimeout_ms = 60 * 1000;
     int passwordIterations = 100000;
+    Quotas quotas;
     std::string serviceHost = "ZELVO";      // host name the carrier login asks for
     // No virtual modem: every caller is served from its first byte (behind a modem emulator, a
     // telnet front end or a real modem that has already answered).

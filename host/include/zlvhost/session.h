@@ -40,6 +40,19 @@ private:
     std::set<std::string> m_names;
 };
 
+// The host's quotas on what members send and store, each a setting of the host. A write over one is
+// refused whole with a notice naming the limit; a count of 0 is no limit.
+struct Quotas {
+    std::size_t mailsPerHour = 60;              // mail and replies a member sends
+    std::size_t mailboxMessages = 500;          // messages one mailbox holds
+    std::size_t mailboxBytes = 1024 * 1024;     // and their text
+    std::size_t forumPostsPerHour = 20;         // forum posts of a member
+    std::size_t accountsPerAddressPerHour = 5;  // new members from one network address
+    std::size_t surveyBytes = 64 * 1024;        // one upload of questionnaire answers
+    std::size_t profileBytes = 2047;            // a member's profile text
+    std::size_t faceBytes = 60;                 // a member's face description
+};
+
 // What every session shares.
 struct Services {
     Store* store = nullptr;
@@ -50,6 +63,9 @@ struct Services {
     pages::FramesMenu menu = ServiceMenu();
     std::function<std::int64_t()> today = TodayLocal;
     int maxAttempts = 3; // wrong passwords or bad names before the line is dropped
+    // The sizes and the mailbox; the hourly quotas are the community's allowances (see
+    // Host::Open), counted on the `now` clock.
+    Quotas quotas;
 };
 
 // A whole text that names a service area (a keyword, optionally with the listing area's digits).
@@ -160,6 +176,8 @@ private:
     void OpenPost(Output& out, std::size_t post);
     void ShowForumWriter(Output& out);
     bool Flooding(Output& out, Traffic kind);
+    // Mail to a member within the mail quotas; false (and a notice naming the limit) when refused.
+    bool SendMemberMail(Output& out, const std::string& to, const std::string& text);
     void PostToForum(Output& out, const std::string& text);
     std::string FaceOf(const std::string& name);
     void ShowGuide(Output& out);
@@ -246,6 +264,7 @@ private:
     void ShowKeywordList(Output& out, std::string_view unknown);
     bool m_profileUpload = false; // the profile comes from the client's queued uploads
     std::string m_survey;         // questionnaire answers being received
+    bool m_surveyTooLong = false; // they passed the quota: none of them is kept
 
     // Files area.
     int m_file = -1;                         // the file whose description is shown

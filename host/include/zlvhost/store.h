@@ -12,6 +12,12 @@ struct sqlite3;
 
 namespace zlvhost {
 
+// The most one mailbox may hold; 0 is no limit.
+struct MailboxLimit {
+    std::size_t messages = 0;
+    std::size_t bytes = 0; // of the messages' texts
+};
+
 class Store final {
 public:
     Store() = default;
@@ -57,8 +63,10 @@ public:
         std::int64_t sent = 0; // seconds since 1970
         bool read = false;
     };
-    // Stores a message for the member `to`; its id, or 0 when the store fails or `to` is unknown.
-    std::int64_t SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent);
+    // Stores a message for the member `to`; its id, or 0 when the store fails, `to` is unknown or
+    // the message would take `to`'s mailbox past `limit` (then `full` is set, when given).
+    std::int64_t SendMail(const std::string& from, const std::string& to, const std::string& text, std::int64_t sent,
+                          const MailboxLimit& limit = {}, bool* full = nullptr);
     // The member's mailbox, newest first.
     std::vector<Mail> Mailbox(const std::string& owner);
     // One message of the member's mailbox (messages of other mailboxes are not found).
