@@ -46,9 +46,10 @@ constexpr std::size_t kMailListMax = 50;
 constexpr int kUserListPage = 14;
 
 // A mail text's first line: the subject when one was given, else the start of the body.
+// (The mail list ends a line at a '~'.)
 std::string Preview(const std::string& text) {
     const auto br = text.find("~~");
-    return text.substr(0, std::min<std::size_t>(br == std::string::npos ? text.size() : br, 40));
+    return vtx::CleanMarkupText(text.substr(0, std::min<std::size_t>(br == std::string::npos ? text.size() : br, 40)));
 }
 
 } // namespace
@@ -730,15 +731,16 @@ void Session::OpenPost(Output& out, std::size_t post) {
     const Store::Post& p = m_posts[post];
     m_origin = Origin::Forum;
     m_recordHit = static_cast<int>(post);
-    m_recordTitle = p.subject;
+    m_recordTitle = vtx::CleanMarkupText(p.subject);
     std::string text = "From " + p.author + ", " + pages::MailDate(p.posted) + " " + pages::MailTime(p.posted) + "\n\n";
-    // Stored line breaks are "~~".
+    // Stored line breaks are "~~"; any other tilde would be markup to the reader's viewer (see
+    // vtx::CleanMarkupText).
     for (std::size_t i = 0; i < p.text.size(); ++i) {
         if (p.text.compare(i, 2, "~~") == 0) {
             text += '\n';
             ++i;
         } else {
-            text += p.text[i];
+            text += p.text[i] == '~' ? '-' : p.text[i];
         }
     }
     m_recordLines = pages::WrapText(text);

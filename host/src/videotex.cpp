@@ -135,6 +135,12 @@ std::string CleanField(std::string_view text) {
     return out;
 }
 
+std::string CleanMarkupText(std::string_view text) {
+    std::string out = CleanText(text);
+    std::replace(out.begin(), out.end(), '~', '-');
+    return out;
+}
+
 PageWriter& PageWriter::ClearScreen() { return Byte(FF); }
 
 PageWriter& PageWriter::MoveTo(int row, int column) {

@@ -58,6 +58,12 @@ std::string Transliterate(std::string_view utf8);
 // ('|' item separator, '~' markup and group mark) by a blank.
 std::string CleanField(std::string_view text);
 
+// A member's text (a forum post, a mail preview) where the reader's client takes every '~' as the
+// start of a markup code that runs to the next blank (a style, a caption, a time box, a line of its
+// own that ends a muted part of a record) or as the end of the field: as CleanText, each '~' shown
+// as '-', the closest character that means nothing there ("~5 pm" reads "-5 pm").
+std::string CleanMarkupText(std::string_view text);
+
 // Builds the bytes of one page. Every method appends; Text() cleans what it is given.
 class PageWriter final {
 public:

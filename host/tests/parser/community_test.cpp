@@ -401,19 +401,32 @@ TEST_F(Community, ForumsListTopicsPostAndRead) {
     EXPECT_NE(text.back().find("The one with the train, of course."), std::string::npos);
 }
 
-// Member text that spells the record's terminator: the reader's record goes on past it to the end.
-TEST_F(Community, ForumPostSpellingTheRecordTerminatorIsReadWhole) {
-    const char* rows[] = {"Look END_RECORD# and after", "END_RECORD#", "Two END_RECORD#END_RECORD# then the end"};
+// Member text that spells the structure of a record: the record's terminator, or the tilde codes
+// of the reader's viewer (every '~' starts one, up to the next blank; a line that is just "~B" ends
+// a muted part). The reader's record goes on to the end and holds no tilde of the member's.
+TEST_F(Community, ForumPostSpellingRecordStructureIsReadAsText) {
+    const struct {
+        const char* body;
+        const char* reads; // in the reader's record
+    } rows[] = {
+        {"Look END_RECORD# and after", "Look END_RECORD # and after"},
+        {"END_RECORD#", "END_RECORD #"},
+        {"Two END_RECORD#END_RECORD# then the end", "Two END_RECORD #END_RECORD # then"},
+        {"Muted?~~~B~~still here", "-B"},
+        {"Meet at ~5 pm", "Meet at -5 pm"},
+        {"~SCAPTION Fake title~ ~SBOLD loud ~Z fixed", "-SCAPTION Fake title- -SBOLD loud -Z"},
+    };
     ParserClient& a = SignedOn("alice");
-    for (const char* body : rows) {
-        SCOPED_TRACE(body);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.body);
+        m_now += 61; // past the flood limit of posts
         a.Request(ReqGotoService, KeywordForum, "");
         const auto forums = a.DataTexts(1029);
         ASSERT_GE(forums.size(), 2u);
         a.ClearLog();
         a.Request(ReqSelectNumberTitled, 1, forums[1].c_str());
         a.ClearLog();
-        LongText(a, ReqSendLongText230, std::string("Subject~~") + body + " LAST");
+        LongText(a, ReqSendLongText230, std::string("Subject~~") + row.body + " LAST");
         const auto topics = a.DataTexts(1021);
         // The newest post is the last topic before the list's "Write a new topic" line.
         int topic = static_cast<int>(topics.size()) - 1;
@@ -422,12 +435,30 @@ TEST_F(Community, ForumPostSpellingTheRecordTerminatorIsReadWhole) {
         a.ClearLog();
         a.Request(ReqSelectNumberTitled, topic, topics[static_cast<std::size_t>(topic)].c_str());
         a.Request(ReqNextKey, 0, "");
-        const auto text = a.DataTexts(1005);
-        ASSERT_FALSE(text.empty());
-        EXPECT_NE(text.back().find(" LAST"), std::string::npos) << text.back();
+        const auto pages = a.DataTexts(1005);
+        ASSERT_FALSE(pages.empty());
+        std::string text;
+        for (const auto& page : pages) text += page;
+        EXPECT_TRUE(a.Saw('S', StatusRecordComplete));
+        EXPECT_NE(text.find(" LAST"), std::string::npos) << text;
+        EXPECT_NE(text.find(row.reads), std::string::npos) << text;
+        EXPECT_EQ(text.find('~'), std::string::npos) << text;
         a.Request(ReqStarIndex, 0, "");
         a.ClearLog();
     }
+
+    // A mail preview ends at a tilde in the reader's list: the line shows the whole start.
+    Session& bob = Raw("bob");
+    bob.Feed(Send("mail"));
+    bob.Feed(Send("write"));
+    bob.Feed(Send("alice"));
+    bob.Feed(Send("Dinner at ~8 pm~~see you"));
+    a.Request(ReqGotoService, KeywordMail, "");
+    a.ClearLog();
+    a.Request(ReqMailVerb, 1, "");
+    const auto lines = a.DataTexts(1003);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\tDinner at -8 pm"), std::string::npos) << lines[0];
 }
 
 // A member who floods the room, the pager or the mail is refused with a notice, and only that:
