@@ -131,6 +131,9 @@ int SETDATA(std::uint16_t dataId, std::uint16_t index, const char* text) {
 int SETSTATUS(std::uint16_t code) {
     // A new outbox upload counts its records from the first again.
     if (code == StatusOutboxStart) ForgetOutboxMailSent();
+    // The parser's hold begins; its end (or a reset of the decoder) sends a request that waited.
+    if (code == StatusHold) SetParserHolding(true);
+    if (code == StatusResetBegin) SetParserHolding(false);
     RunFrameActions(TranslateStatus(code), nullptr, 0, 0);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/pane_placement.h"
+#include "ui/requests.h"
 #include "ui/window_registry.h"
 
 namespace zlvo::routing {
@@ -513,6 +514,7 @@ void CloseServicePanesAndPage() {
 }
 
 void EndOfCall() {
+    ForgetHeldRequest();
     CloseServicePanesAndPage();
     WindowSlots& s = S();
     QPointer<QWidget> cover = s.hwndCover, dept = s.hwndDeptPage;

@@ -9,11 +9,13 @@
 #include <cstring>
 
 #include "pages/pages.h"
+#include "routing/callbacks.h"
 #include "testing/pages_fixture.h"
 #include "routing/route_table.h"
 #include "routing/window_routing.h"
 #include "ui/frame_access.h"
 #include "ui/pane_placement.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
 #include "vidparse.h"
@@ -316,6 +318,28 @@ TEST_F(RoutingTest, DepartmentPageReplacesThePreviousOne) {
     Route(cmd::DepartmentPage, nullptr, handle);
     EXPECT_EQ(Slots().hwndDeptPage, kept);
     zlv::GlobalFree(handle);
+}
+
+// After a listing record the parser holds while it takes the host back to the list, and refuses
+// requests; the last one asked for meanwhile waits for the hold's end, and a call's end forgets it.
+TEST_F(RoutingTest, RequestDuringTheParsersHoldGoesOutWhenItEnds) {
+    routing::SETSTATUS(StatusHold);
+    SendRequest(1007, 1017, "chat");
+    SendRequest(1007, 1017, "zlv_gtv");
+    SendRequest(1039, 0, nullptr); // the tick still reaches the parser
+    EXPECT_TRUE(IsBusyCursor());
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1039, 0, ""}}));
+    routing::SETSTATUS(StatusResetBegin);
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, "zlv_gtv"}}));
+    EXPECT_FALSE(IsBusyCursor());
+
+    routing::SETSTATUS(StatusHold);
+    SendRequest(1007, 1017, "mail");
+    routing::EndOfCall();
+    EXPECT_FALSE(IsBusyCursor());
+    routing::SETSTATUS(StatusResetBegin);
+    SendRequest(1007, 1017, "forum");
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, "forum"}}));
 }
 
 TEST_F(RoutingTest, EndOfCallClosesEverything) {
