@@ -34,6 +34,7 @@
 #include "ui/focus_ring.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
+#include "ui/page_trace.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
 #include "ui/text_fields.h"
@@ -1063,3 +1064,51 @@ TEST_F(ShellTest, SoundsWithoutADeviceAreSilent) {
 }
 
 } // namespace
+
+namespace zlvo {
+namespace {
+
+// The page trace: a page's sample ends at the first paint of a document window after the page
+// completed; a page never painted before the next one began gives none; only the last samples stay.
+TEST(PageTrace, SamplesEndAtTheFirstPaintAndOnlyTheLastAreKept) {
+    QMdiSubWindow document;
+    auto* inside = new QWidget;
+    document.setWidget(inside);
+    QWidget outside;
+    const auto paint = [](QWidget* w) {
+        QPaintEvent event(QRect(0, 0, 1, 1));
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const auto page = [](int kind) {
+        trace::MarkBlockToParser();
+        trace::MarkPageShown(kind);
+        trace::MarkPageComplete();
+    };
+    trace::EnablePageTrace(true);
+    trace::PageSamples(true);
+    page(1);
+    paint(&outside);
+    trace::MarkBlockToParser();
+    trace::MarkPageShown(2);
+    paint(inside); // page 2 still arriving
+    trace::MarkPageComplete();
+    paint(inside);
+    paint(inside);
+    std::vector<int> kinds;
+    for (const trace::PageSample& s : trace::PageSamples(true)) kinds.push_back(s.kind);
+    EXPECT_EQ(kinds, (std::vector<int>{2}));
+
+    for (int k = 0; k < static_cast<int>(trace::kKeptSamples) + 10; ++k) {
+        page(k);
+        paint(inside);
+    }
+    const std::vector<trace::PageSample> kept = trace::PageSamples(true);
+    ASSERT_EQ(kept.size(), trace::kKeptSamples);
+    EXPECT_EQ(kept.front().kind, 10);
+    EXPECT_EQ(kept.back().kind, static_cast<int>(trace::kKeptSamples) + 9);
+    EXPECT_TRUE(trace::PageSamples().empty());
+    trace::EnablePageTrace(false);
+}
+
+} // namespace
+} // namespace zlvo

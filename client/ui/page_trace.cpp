@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -23,7 +24,10 @@ struct TraceState {
     Clock::time_point pendingBlock{};
     bool pending = false;
     int kind = 0;
+    // The last kKeptSamples samples, a ring: `next` is where the next one goes, `count` how many
+    // are held.
     std::vector<PageSample> samples;
+    std::size_t next = 0, count = 0;
 };
 
 TraceState& State() {
@@ -36,7 +40,10 @@ void Record(Clock::time_point painted) {
     s.pending = false;
     const PageSample sample{
         s.kind, std::chrono::duration_cast<std::chrono::microseconds>(painted - s.pendingBlock).count()};
-    s.samples.push_back(sample);
+    if (s.samples.size() < kKeptSamples) s.samples.resize(kKeptSamples);
+    s.samples[s.next] = sample;
+    s.next = (s.next + 1) % kKeptSamples;
+    s.count = std::min(s.count + 1, kKeptSamples);
     if (s.toFile) {
         if (std::FILE* f = std::fopen("page-trace.log", "a")) {
             std::fprintf(f, "%d %lld\n", sample.kind, static_cast<long long>(sample.blockToPaint_us));
@@ -90,7 +97,11 @@ void MarkBlockToParser() {
 }
 
 void MarkPageShown(int kind) {
-    if (State().enabled) State().kind = kind;
+    TraceState& s = State();
+    if (!s.enabled) return;
+    s.kind = kind;
+    // A page completed but never painted before the next one began measures no painting.
+    s.pending = false;
 }
 
 void MarkPageComplete() {
@@ -101,9 +112,12 @@ void MarkPageComplete() {
 }
 
 std::vector<PageSample> PageSamples(bool take) {
-    if (!take) return State().samples;
+    TraceState& s = State();
     std::vector<PageSample> out;
-    out.swap(State().samples);
+    out.reserve(s.count);
+    for (std::size_t i = 0; i < s.count; ++i)
+        out.push_back(s.samples[(s.next + kKeptSamples - s.count + i) % kKeptSamples]);
+    if (take) s.count = 0;
     return out;
 }
 

@@ -3,9 +3,11 @@
 //
 // Off unless the setting "PageTrace" is 1 (then every sample is appended to "page-trace.log" in the
 // working directory as "kind block_to_paint_us") or a program turns it on (benchmarks read the
-// samples). The link, the parser callbacks and the event loop call the three marks below.
+// samples; the last few thousand are kept). The link, the parser callbacks and the event loop call
+// the three marks below.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +31,10 @@ void MarkPageShown(int kind);
 // The parser reports the page complete; the next paint of a window of the document area ends it.
 void MarkPageComplete();
 
-// The samples taken so far (and taken away with `take`).
+// The trace keeps the last samples only, so that a long session holds no more than these.
+inline constexpr std::size_t kKeptSamples = 4096;
+
+// The samples kept, oldest first (and taken away with `take`).
 std::vector<PageSample> PageSamples(bool take = false);
 
 } // namespace zlvo::trace
