@@ -150,14 +150,7 @@ protected:
             ADD_FAILURE() << "round " << m_round << ": " << name << " could not be asked for";
             return false;
         }
-        // A keyword sent just after a viewer closed is at times not answered (left for its own
-        // mend); it is sent once more, and counted.
-        bool answered = test::RunUntilAnsweringPrompts(m_frame, m_password, [&] { return done() && Idle(); }, 5000);
-        if (!answered) {
-            ++m_retries;
-            answered = action() && RunUntil([&] { return done() && Idle(); });
-        }
-        if (!answered) {
+        if (!RunUntil([&] { return done() && Idle(); })) {
             ADD_FAILURE() << "round " << m_round << ": no " << name << " (phase " << m_frame->Phase() << ", busy "
                           << IsBusyCursor() << ", page " << (Slots().hwndPage ? WindowClassName(Slots().hwndPage).toStdString() : "none")
                           << ", viewer " << (Slots().hwndHostViewer != nullptr) << ", horoscope "
@@ -166,9 +159,14 @@ protected:
                           << ", requests " << ::testing::PrintToString(Requests());
             return false;
         }
+        // The objects the page's windows gave up with deleteLater go now, as the application's event
+        // loop would delete them when control returns to it (the test's loop never does).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++m_pages;
         if (m_pages == 1000) m_rssAt1000 = ResidentKb();
         if (m_pages == 10000) m_rssAt10000 = ResidentKb();
+        if (Reporting() && m_pages % 1000 == 0)
+            std::printf("soak: after %d pages heap %zu bytes, rss %ld kB\n", m_pages, HeapInUse(), ResidentKb());
         // The trace's samples are moved into storage reserved at the start, so they take no heap.
         for (const trace::PageSample& s : trace::PageSamples(true))
             if (m_samples.size() < m_samples.capacity()) m_samples.push_back(s);
@@ -325,7 +323,7 @@ protected:
         }
     }
 
-    int m_pages = 0, m_round = 0, m_before = 0, m_retries = 0;
+    int m_pages = 0, m_round = 0, m_before = 0;
     std::string m_record;
     bool m_lineSaid = false;
     std::chrono::steady_clock::time_point m_lastLine;
@@ -362,8 +360,8 @@ TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
     test::Pump();
     const std::size_t heapEnd = HeapInUse();
     const double perPage = (static_cast<double>(heapEnd) - static_cast<double>(heapWarm)) / (m_pages - pagesWarm);
-    std::printf("soak: heap %zu bytes after %d pages, %zu after %d (%.0f bytes a page), %d requests sent again\n",
-                heapWarm, pagesWarm, heapEnd, m_pages, perPage, m_retries);
+    std::printf("soak: heap %zu bytes after %d pages, %zu after %d (%.0f bytes a page)\n", heapWarm, pagesWarm,
+                heapEnd, m_pages, perPage);
     if (Reporting()) Report(rssCover, rssIdle);
     // The bound of today's client (about 20 to 25 KB a page is still kept); to come down as that ends.
     EXPECT_LT(perPage, 40960.0) << "the heap grows by " << perPage << " bytes a page";
