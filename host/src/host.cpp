@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -266,7 +267,7 @@ std::uint64_t Host::AdmitCaller(int fd, const std::string& address, std::uint32_
     // How long a caller has been silent; never negative when its answer came after `now_ms`.
     auto silence = [now_ms](const Caller& c) { return std::max<std::int32_t>(0, static_cast<std::int32_t>(now_ms - c.lastAnswer_ms)); };
     std::size_t fromAddress = 0, unsignedCallers = 0;
-    for (const auto& c : m_callers) {
+    for (const auto& [id, c] : m_callers) {
         if (c.signedOn || c.evicted) continue;
         ++unsignedCallers;
         if (c.address == address) ++fromAddress;
@@ -274,7 +275,7 @@ std::uint64_t Host::AdmitCaller(int fd, const std::string& address, std::uint32_
     const bool addressFull = fromAddress >= std::max<std::size_t>(1, m_options.maxUnsignedPerAddress);
     if (addressFull || unsignedCallers >= std::max<std::size_t>(1, m_options.maxUnsignedCallers)) {
         Caller* stalest = nullptr;
-        for (auto& c : m_callers) {
+        for (auto& [id, c] : m_callers) {
             if (c.signedOn || c.evicted || (addressFull && c.address != address)) continue;
             // Callers who never gave an answer go first, then the one silent longest.
             if (!stalest || (!c.answered && stalest->answered) ||
@@ -292,29 +293,33 @@ std::uint64_t Host::AdmitCaller(int fd, const std::string& address, std::uint32_
     c.fd = fd;
     c.address = address;
     c.lastAnswer_ms = now_ms;
-    m_callers.push_back(std::move(c));
-    return m_callers.back().id;
+    const std::uint64_t id = c.id;
+    m_callers.emplace(id, std::move(c));
+    return id;
 }
 
 void Host::CallerAnswered(std::uint64_t id, std::uint32_t now_ms, bool answered, bool signedOn) {
     std::lock_guard lock(m_callersMutex);
-    for (auto& c : m_callers)
-        if (c.id == id) {
-            c.lastAnswer_ms = now_ms;
-            c.answered = answered;
-            c.signedOn = signedOn;
-            return;
-        }
+    const auto it = m_callers.find(id);
+    if (it == m_callers.end()) return;
+    // A signed-on member is no longer among the callers the bounds are about: forgotten here, so
+    // that admitting a caller looks at the few not yet signed on only.
+    if (signedOn) {
+        m_callers.erase(it);
+        return;
+    }
+    it->second.lastAnswer_ms = now_ms;
+    it->second.answered = answered;
 }
 
 void Host::RemoveCaller(std::uint64_t id) {
     std::lock_guard lock(m_callersMutex);
-    std::erase_if(m_callers, [id](const Caller& c) { return c.id == id; });
+    m_callers.erase(id);
 }
 
 std::size_t Host::UnsignedCallers() {
     std::lock_guard lock(m_callersMutex);
-    return static_cast<std::size_t>(std::count_if(m_callers.begin(), m_callers.end(), [](const Caller& c) { return !c.signedOn && !c.evicted; }));
+    return static_cast<std::size_t>(std::count_if(m_callers.begin(), m_callers.end(), [](const auto& c) { return !c.second.evicted; }));
 }
 
 void Host::CallerThreadStarted() {
@@ -336,6 +341,22 @@ std::size_t Host::CallerThreads() {
 void Host::WaitForCallers() {
     std::unique_lock lock(m_callersMutex);
     m_callersDone.wait(lock, [this] { return m_callerThreads == 0; });
+}
+
+Host::Host() : m_stopFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+Host::~Host() {
+    if (m_stopFd >= 0) ::close(m_stopFd);
+}
+
+void Host::StopCallers() {
+    const std::uint64_t one = 1;
+    if (m_stopFd >= 0) [[maybe_unused]] const auto n = ::write(m_stopFd, &one, sizeof one);
+}
+
+void Host::ResumeCallers() {
+    std::uint64_t count = 0;
+    if (m_stopFd >= 0) [[maybe_unused]] const auto n = ::read(m_stopFd, &count, sizeof count);
 }
 
 // --- Connection -----------------------------------------------------------------------------------
@@ -399,6 +420,13 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
     if (m_session && m_sessionStarted && m_session->Live()) {
         const int d = m_session->LivePending() ? 0 : m_session->LiveFd() < 0 ? kLivePoll_ms : -1;
         if (d >= 0) best = best < 0 ? d : std::min(best, d);
+    }
+    // The time-out of the caller's silence (see Tick); before the first Tick its clock starts.
+    if (!m_closed) {
+        const std::uint32_t limit = m_slot ? m_host.Options().idleTimeout_ms : m_host.Options().signOnTimeout_ms;
+        const std::uint32_t silent = now_ms - m_lastAnswer_ms;
+        const int d = !m_seenInput || silent >= limit ? 0 : static_cast<int>(std::min<std::uint32_t>(limit - silent, 1u << 30));
+        best = best < 0 ? d : std::min(best, d);
     }
     return best;
 }
@@ -511,7 +539,15 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
 
 // --- Transports -----------------------------------------------------------------------------------
 
-void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address) {
+namespace {
+
+// How often a caller's thread looks at `stop` when nothing else wakes it: once a second for
+// ServeConnection's own callers; StartCaller's are woken by the host's stop descriptor, and look
+// now and then only in case a listener sets `stop` without it.
+constexpr int kStopLook_ms = 1000;
+constexpr int kStopLookWoken_ms = 30000;
+
+void Serve(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address, bool wokenOnStop) {
     // Reads and writes never block the thread: a caller who stops reading is dropped after the
     // write time-out. A small send buffer keeps what the kernel holds per caller small too.
     if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -527,12 +563,17 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const st
         bool reportedSlot = false;
         for (;;) {
             if (stop && stop->load()) break;
+            // Nothing is looked at on a clock of its own: the thread sleeps until the caller's next
+            // time-out unless a byte, another session or the host's stop wakes it.
+            const int look = wokenOnStop ? kStopLookWoken_ms : kStopLook_ms;
             int timeout = conn.NextDeadline_ms(zlv::TickCount());
-            if (timeout < 0 || timeout > 1000) timeout = 1000;
-            // The caller's line, and the descriptor other sessions wake when they send to it.
-            pollfd p[2] = {{fd, POLLIN, 0}, {conn.WakeFd(), POLLIN, 0}};
-            const int r = ::poll(p, p[1].fd >= 0 ? 2 : 1, timeout);
+            if (timeout < 0 || timeout > look) timeout = look;
+            // The caller's line, the descriptor other sessions wake when they send to it, and the
+            // host's stop (descriptors of -1 are not polled).
+            pollfd p[3] = {{fd, POLLIN, 0}, {conn.WakeFd(), POLLIN, 0}, {wokenOnStop ? host.StopFd() : -1, POLLIN, 0}};
+            const int r = ::poll(p, 3, timeout);
             if (r < 0 && errno != EINTR) break;
+            if (r > 0 && (p[2].revents & POLLIN) != 0) break;
             Connection::Output out;
             if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 const ssize_t n = ::read(fd, buf, sizeof buf);
@@ -559,6 +600,12 @@ void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const st
     ::close(fd);
 }
 
+} // namespace
+
+void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address) {
+    Serve(host, fd, stop, address, false);
+}
+
 namespace {
 
 struct CallerStart {
@@ -571,7 +618,7 @@ struct CallerStart {
 void* CallerThread(void* arg) {
     std::unique_ptr<CallerStart> start(static_cast<CallerStart*>(arg));
     Host& host = *start->host;
-    ServeConnection(host, start->fd, start->stop, start->address);
+    Serve(host, start->fd, start->stop, start->address, true);
     start.reset();
     host.CallerThreadEnded();
     return nullptr;
@@ -652,7 +699,9 @@ int RunTcpServer(Host& host, const std::string& address, int port, const std::at
         StartCaller(host, fd, text, &stop);
     }
     ::close(ls);
+    host.StopCallers();
     host.WaitForCallers();
+    host.ResumeCallers();
     return 0;
 }
 

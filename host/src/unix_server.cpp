@@ -73,7 +73,10 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
     // No new caller from here on: the path goes before the lock is released.
     ::unlink(path.c_str());
     ::close(ls);
+    // Stopped: the callers on line end now (they sleep until a time-out otherwise).
+    if (stop.load()) host.StopCallers();
     host.WaitForCallers();
+    host.ResumeCallers();
     ::close(lock);
     return UnixServerResult::Stopped;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zlvhost/carrier.h"
@@ -63,7 +64,8 @@ bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers);
 
 class Host final {
 public:
-    Host() = default;
+    Host();
+    ~Host();
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
@@ -107,6 +109,12 @@ public:
     void CallerThreadEnded();
     void WaitForCallers();
     std::size_t CallerThreads();
+    // Ends every caller served by StartCaller now: their threads wait on StopFd beside their lines,
+    // so that a quiet caller costs no wake-up before one of its time-outs. A listener that stops
+    // calls it, then WaitForCallers, then ResumeCallers (a later listener serves again).
+    void StopCallers();
+    void ResumeCallers();
+    int StopFd() const { return m_stopFd; }
 
 private:
     HostOptions m_options;
@@ -120,9 +128,10 @@ private:
     std::atomic<std::size_t> m_activeConnections{0};
     std::mutex m_callersMutex;
     std::condition_variable m_callersDone;
-    std::vector<Caller> m_callers;
+    std::unordered_map<std::uint64_t, Caller> m_callers; // by id; the callers not yet signed on
     std::uint64_t m_nextCaller = 1;
     std::size_t m_callerThreads = 0;
+    int m_stopFd = -1; // readable while the callers are to end
 };
 
 // One caller: the modem, then the carrier login when the number needs one, then the session.
@@ -205,7 +214,7 @@ private:
 
 // Runs one connection over a connected descriptor until the call ends or the client goes away,
 // then closes the descriptor. Output is paced at the host's line speed. Returns when done; checks
-// `stop` at least once a second. `address` names the caller's origin for the per-address bounds.
+// `stop` at least once a second (the callers of StartCaller are woken by Host::StopCallers instead). `address` names the caller's origin for the per-address bounds.
 void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr, const std::string& address = "local");
 
 // What every listener calls for a caller it accepted: serves `fd` on a thread of its own (small
