@@ -44,6 +44,7 @@ struct Event {
     bool masked = false;       // Sent / UserRequest: '*' bytes stand for a secret's bytes
     std::int64_t value = 0;    // Phase, Command, UserCommand, UserRequest
     std::string bytes;         // Received / Sent bytes, the text of Command / UserRequest / Note
+    bool hostCaused = false;   // UserRequest: made by the client in answer to the host, not by the user
 };
 
 struct Header {

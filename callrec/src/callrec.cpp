@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kEventFixed_bytes = 1 + 1 + 1 + 8 + 8 + 4;
 constexpr std::size_t kCheck_bytes = 4;
 constexpr std::uint8_t kFlagMasked = 0x01;
+constexpr std::uint8_t kFlagHostCaused = 0x02;
 
 std::uint32_t Crc32(const char* data, std::size_t n) {
     static const auto table = [] {
@@ -73,7 +74,7 @@ std::string EncodeEvent(const Event& event) {
     std::string out;
     out.reserve(kEventFixed_bytes + event.bytes.size() + kCheck_bytes);
     out.push_back(static_cast<char>(event.kind));
-    out.push_back(static_cast<char>(event.masked ? kFlagMasked : 0));
+    out.push_back(static_cast<char>((event.masked ? kFlagMasked : 0) | (event.hostCaused ? kFlagHostCaused : 0)));
     out.push_back(static_cast<char>(event.phase));
     Put(out, event.time_us, 8);
     Put(out, static_cast<std::uint64_t>(event.value), 8);
@@ -147,6 +148,7 @@ std::optional<Recording> Decode(const std::string& in, std::string& error) {
         Event e;
         e.kind = static_cast<Kind>(kind);
         e.masked = (static_cast<std::uint8_t>(in[at + 1]) & kFlagMasked) != 0;
+        e.hostCaused = (static_cast<std::uint8_t>(in[at + 1]) & kFlagHostCaused) != 0;
         e.phase = static_cast<std::uint8_t>(in[at + 2]);
         e.time_us = Get(in, at + 3, 8);
         e.value = static_cast<std::int64_t>(Get(in, at + 11, 8));

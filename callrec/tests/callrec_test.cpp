@@ -22,6 +22,7 @@ Recording Sample() {
         {Kind::Received, 50, 3, false, 0, all},
         {Kind::Sent, 60, 4, true, 0, std::string("\x02****\x03", 6)},
         {Kind::UserRequest, 70, 4, false, (1007 << 16) | 1017, "tlkshow"},
+        {Kind::UserRequest, 75, 4, false, 1006 << 16, "", true},
         {Kind::Received, 80, 5, false, 0, "download block"},
         {Kind::Received, 90, 4, false, 0, std::string("\0end", 4)},
     };
@@ -43,6 +44,7 @@ TEST(CallRecording, RoundTripKeepsEveryByteAndField) {
         EXPECT_EQ(a.time_us, b.time_us) << i;
         EXPECT_EQ(a.phase, b.phase) << i;
         EXPECT_EQ(a.masked, b.masked) << i;
+        EXPECT_EQ(a.hostCaused, b.hostCaused) << i;
         EXPECT_EQ(a.value, b.value) << i;
         EXPECT_EQ(a.bytes, b.bytes) << i;
     }

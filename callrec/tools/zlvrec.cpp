@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "check") == 0) return 0;
     std::size_t n = 0;
     for (const callrec::Event& e : r->events) {
-        std::printf("%5zu %10.3f p%u %c%s %lld \"%s\"\n", ++n, static_cast<double>(e.time_us) / 1e6, e.phase,
-                    static_cast<char>(e.kind), e.masked ? "*" : "", static_cast<long long>(e.value),
+        std::printf("%5zu %10.3f p%u %c%s%s %lld \"%s\"\n", ++n, static_cast<double>(e.time_us) / 1e6, e.phase,
+                    static_cast<char>(e.kind), e.masked ? "*" : "", e.hostCaused ? "h" : "", static_cast<long long>(e.value),
                     callrec::Printable(e.bytes, 120).c_str());
     }
     return 0;

@@ -83,6 +83,7 @@ public:
         // Without modem lines the far end's hang-up shows only as the modem's "NO CARRIER" line.
         const LinkReceiver parser = [this](const std::uint8_t* data, int length) {
             WatchCarrierLine(data, length);
+            HostCause cause;
             ParserFeed(data, length);
             return 0;
         };
@@ -149,7 +150,9 @@ public:
     }
     int SendData(std::uint16_t type, std::int16_t value, const char* text) override {
         if (!m_bParserOpen) return 0;
-        if (type == kParserTick && !PassParserTick()) return 0;
+        if (type != kParserTick) return ParserSendData(type, value, text);
+        if (!PassParserTick()) return 0;
+        HostCause cause; // what the reply watchdog does is the client's own
         return ParserSendData(type, value, text);
     }
     void CloseParser() override {

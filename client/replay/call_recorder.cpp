@@ -7,6 +7,7 @@
 #include "callrec.h"
 #include "link/link.h"
 #include "replay/call_replayer.h"
+#include "ui/command.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
 #include "zlv/profile.h"
@@ -31,8 +32,9 @@ std::uint64_t Now_us() {
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - Current().start).count());
 }
 
-void Add(callrec::Kind kind, std::int64_t value, std::string bytes, bool mayHoldSecret) {
+void Add(callrec::Kind kind, std::int64_t value, std::string bytes, bool mayHoldSecret, bool hostCaused = false) {
     callrec::Event e;
+    e.hostCaused = hostCaused;
     e.kind = kind;
     e.time_us = Now_us();
     e.phase = static_cast<std::uint8_t>(ConnectPhase());
@@ -81,7 +83,7 @@ bool StartRecording(const std::string& path, std::string& error) {
     SetRequestTap([](std::uint16_t type, std::int16_t value, const char* text) {
         const std::int64_t packed = (static_cast<std::int64_t>(type) << 16) | static_cast<std::uint16_t>(value);
         // A request without text keeps no bytes; one with text has the byte 1 before it.
-        Add(callrec::Kind::UserRequest, packed, text ? "\x01" + std::string(text) : std::string(), true);
+        Add(callrec::Kind::UserRequest, packed, text ? "\x01" + std::string(text) : std::string(), true, HostCaused());
     });
     return true;
 }

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "app/services.h"
+#include "guide/guide_lists.h"
+#include "listings/search_forms.h"
 #include "link/link.h"
 #include "ui/command.h"
 #include "ui/requests.h"
@@ -48,6 +50,8 @@ CallReplayer::~CallReplayer() {
         SetLinkTap({});
         SetLinkPortOverride({});
         HoldParserTicks(false);
+        listings::SetClockForTesting({});
+        guide::SetGuideClockForTesting({});
     }
     if (m_master >= 0) ::close(m_master);
 }
@@ -87,7 +91,19 @@ void CallReplayer::Start() {
     };
     SetLinkTap(std::move(tap));
     HoldParserTicks(true);
+    // The client's windows read the date and time of the recorded call (a listings form asks for
+    // that day's listings): the clock stands at the recorded moment of the last event replayed.
+    if (m_recording.header.started_unix_ms != 0) {
+        const auto clock = [this] { return RecordedClock(); };
+        listings::SetClockForTesting(clock);
+        guide::SetGuideClockForTesting(clock);
+    }
     m_timer.start();
+}
+
+std::time_t CallReplayer::RecordedClock() const {
+    const std::uint64_t at_us = m_next == 0 ? 0 : m_recording.events[std::min(m_next, m_recording.events.size()) - 1].time_us;
+    return static_cast<std::time_t>((m_recording.header.started_unix_ms + at_us / 1000) / 1000);
 }
 
 std::uint64_t CallReplayer::Now_us() const {
@@ -206,8 +222,13 @@ void CallReplayer::Step() {
             ++m_next;
             FlushToClient();
             return;
-        case callrec::Kind::UserCommand:
         case callrec::Kind::UserRequest:
+            if (e.hostCaused) { // the client makes it again by itself
+                ++m_next;
+                continue;
+            }
+            [[fallthrough]];
+        case callrec::Kind::UserCommand:
             // The user acted on what the client had shown: everything before has to be through.
             if (m_actual.size() < m_expected.size() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
             ++m_next;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ private:
     bool CheckSent();
     void Finish(bool agreed, std::size_t event, const QString& report);
     std::uint64_t Now_us() const;
+    std::time_t RecordedClock() const;
     QString Differs(std::size_t at);
 
     callrec::Recording m_recording;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QVariant>
+#include <optional>
 
 namespace zlvo {
 
@@ -11,7 +12,12 @@ namespace {
 const char* const kControlIdProperty = "zlvoControlId";
 int g_nBeeps = 0;
 bool g_bBusy = false;
+int g_nHostCauses = 0;
 } // namespace
+
+HostCause::HostCause() { ++g_nHostCauses; }
+HostCause::~HostCause() { --g_nHostCauses; }
+bool HostCaused() { return g_nHostCauses > 0; }
 
 std::intptr_t SendCommand(QObject* target, int id, std::intptr_t value) {
     return SendCommandText(target, id, nullptr, value);
@@ -26,8 +32,15 @@ std::intptr_t SendCommandText(QObject* target, int id, const char* text, std::in
 void PostCommand(QObject* target, int id, std::intptr_t value) {
     if (!target) return;
     QPointer<QObject> guard(target);
+    const bool hostCaused = HostCaused();
     QMetaObject::invokeMethod(
-        target, [guard, id, value]() { if (guard) SendCommand(guard.data(), id, value); },
+        target,
+        [guard, id, value, hostCaused]() {
+            if (!guard) return;
+            std::optional<HostCause> cause;
+            if (hostCaused) cause.emplace();
+            SendCommand(guard.data(), id, value);
+        },
         Qt::QueuedConnection);
 }
 
@@ -36,10 +49,14 @@ void PostCommandText(QObject* target, int id, const char* text, std::intptr_t va
     QPointer<QObject> guard(target);
     const bool hasText = text != nullptr;
     const QByteArray copy = hasText ? QByteArray(text) : QByteArray();
+    const bool hostCaused = HostCaused();
     QMetaObject::invokeMethod(
         target,
-        [guard, id, value, hasText, copy]() {
-            if (guard) SendCommandText(guard.data(), id, hasText ? copy.constData() : nullptr, value);
+        [guard, id, value, hasText, copy, hostCaused]() {
+            if (!guard) return;
+            std::optional<HostCause> cause;
+            if (hostCaused) cause.emplace();
+            SendCommandText(guard.data(), id, hasText ? copy.constData() : nullptr, value);
         },
         Qt::QueuedConnection);
 }

@@ -32,6 +32,19 @@ std::intptr_t SendCommandText(QObject* target, int id, const char* text, std::in
 void PostCommand(QObject* target, int id, std::intptr_t value = 0);
 void PostCommandText(QObject* target, int id, const char* text, std::intptr_t value = 0);
 
+// What the host's bytes set going (the parser's callbacks, the commands they post, the parser's
+// tick) runs inside a HostCause; what runs outside one is the user's doing. A posted command keeps
+// the cause it was posted under. A call recorder replays only the user's requests: the client
+// makes the others again by itself.
+class HostCause final {
+public:
+    HostCause();
+    ~HostCause();
+    HostCause(const HostCause&) = delete;
+    HostCause& operator=(const HostCause&) = delete;
+};
+bool HostCaused();
+
 // Control identifiers: every control of a dialog or pane is found by its number.
 void SetControlId(QWidget* control, int id);
 int ControlId(const QWidget* control); // 0 when it has none
