@@ -59,6 +59,13 @@ struct Recording {
     std::vector<Event> events; // in time order; event numbers start at 1
 };
 
+// A Command event's value: the command id in the low 32 bits, the number it carries in the high.
+inline std::int64_t CommandValue(int id, std::int64_t number) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(number) << 32) | static_cast<std::uint32_t>(id));
+}
+inline int CommandId(std::int64_t value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+inline std::int64_t CommandNumber(std::int64_t value) { return value >> 32; }
+
 // The file's bytes.
 std::string Encode(const Recording& recording);
 // One event's bytes as appended to a file after the header.

@@ -34,6 +34,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "check") == 0) return 0;
     std::size_t n = 0;
     for (const callrec::Event& e : r->events) {
+        if (e.kind == callrec::Kind::Command) { // id (number)
+            std::printf("%5zu %10.3f p%u C%s %d (%lld) \"%s\"\n", ++n, static_cast<double>(e.time_us) / 1e6, e.phase,
+                        e.masked ? "*" : "", callrec::CommandId(e.value),
+                        static_cast<long long>(callrec::CommandNumber(e.value)), callrec::Printable(e.bytes, 120).c_str());
+            continue;
+        }
         std::printf("%5zu %10.3f p%u %c%s%s %lld \"%s\"\n", ++n, static_cast<double>(e.time_us) / 1e6, e.phase,
                     static_cast<char>(e.kind), e.masked ? "*" : "", e.hostCaused ? "h" : "", static_cast<long long>(e.value),
                     callrec::Printable(e.bytes, 120).c_str());

@@ -7,6 +7,7 @@
 #include "callrec.h"
 #include "link/link.h"
 #include "replay/call_replayer.h"
+#include "routing/callbacks.h"
 #include "ui/command.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
@@ -80,6 +81,9 @@ bool StartRecording(const std::string& path, std::string& error) {
     SetLinkTap(std::move(tap));
     SetFrameCommandTap(&NoteUserCommand);
     SetParserTickTap([] { Add(callrec::Kind::Note, callrec::kNoteParserTick, {}, false); });
+    routing::SetParserCommandTap([](int id, std::int64_t number, const char* text) {
+        Add(callrec::Kind::Command, callrec::CommandValue(id, number), text ? std::string(text) : std::string(), true);
+    });
     SetRequestTap([](std::uint16_t type, std::int16_t value, const char* text) {
         const std::int64_t packed = (static_cast<std::int64_t>(type) << 16) | static_cast<std::uint16_t>(value);
         // A request without text keeps no bytes; one with text has the byte 1 before it.
@@ -94,6 +98,7 @@ void StopRecording() {
     SetRequestTap({});
     SetFrameCommandTap({});
     SetParserTickTap({});
+    routing::SetParserCommandTap({});
     Current().writer.Close();
     Current().path.clear();
 }

@@ -15,5 +15,7 @@ std::string RecordingPath();
 // Of the commands the frame runs, the user's call commands (dial, logoff, the menu's keywords) go
 // into the recording for a replay to give again.
 void NoteUserCommand(int id);
+// A setting that holds a password (kept in the credential store, recorded as '*' only).
+bool IsPasswordKey(std::string key);
 
 } // namespace zlvo::replay

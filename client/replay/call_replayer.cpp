@@ -13,6 +13,8 @@
 #include "guide/guide_lists.h"
 #include "listings/search_forms.h"
 #include "link/link.h"
+#include "replay/call_recorder.h"
+#include "routing/callbacks.h"
 #include "ui/command.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
@@ -49,6 +51,7 @@ CallReplayer::~CallReplayer() {
         g_active = nullptr;
         SetLinkTap({});
         SetLinkPortOverride({});
+        routing::SetParserCommandTap({});
         HoldParserTicks(false);
         listings::SetClockForTesting({});
         guide::SetGuideClockForTesting({});
@@ -90,6 +93,12 @@ void CallReplayer::Start() {
         m_taken = m_fed;
     };
     SetLinkTap(std::move(tap));
+    // A recording made before the commands were recorded has none: its commands are not compared.
+    for (const callrec::Event& e : m_recording.events) m_compareCommands = m_compareCommands || e.kind == callrec::Kind::Command;
+    if (m_compareCommands)
+        routing::SetParserCommandTap([this](int id, std::int64_t number, const char* text) {
+            m_actualCommands.push_back({callrec::CommandValue(id, number), text ? std::string(text) : std::string()});
+        });
     HoldParserTicks(true);
     // The client's windows read the date and time of the recorded call (a listings form asks for
     // that day's listings): the clock stands at the recorded moment of the last event replayed.
@@ -170,24 +179,74 @@ bool CallReplayer::CheckSent() {
     return true;
 }
 
+bool CallReplayer::ClientCaughtUp() const {
+    return m_actual.size() >= m_expected.size() && m_actualCommands.size() >= m_expectedCommands.size();
+}
+
+QString CallReplayer::CommandText(std::int64_t value, const std::string& text) {
+    QString out = QString::number(callrec::CommandId(value));
+    if (const std::int64_t number = callrec::CommandNumber(value)) out += QStringLiteral(" (%1)").arg(number);
+    return out + QStringLiteral(" \"%1\"").arg(Bytes(text));
+}
+
+QString CallReplayer::CommandDiffers(std::size_t index, const ProducedCommand* produced) {
+    const callrec::Event& e = m_recording.events[index];
+    m_result.event = index + 1;
+    return QStringLiteral("The replay differs at event %1 (%2 s into the call, phase %3): the frame command the "
+                          "parser produced there.\nRecorded: %4\nThe client's parser produced: %5")
+        .arg(index + 1)
+        .arg(static_cast<double>(e.time_us) / 1e6, 0, 'f', 3)
+        .arg(e.phase)
+        .arg(CommandText(e.value, e.bytes), produced ? CommandText(produced->value, produced->text) : QStringLiteral("nothing"));
+}
+
+bool CallReplayer::CheckCommands() {
+    const std::size_t n = std::min(m_expectedCommands.size(), m_actualCommands.size());
+    for (; m_commandsChecked < n; ++m_commandsChecked) {
+        const callrec::Event& e = m_recording.events[m_expectedCommands[m_commandsChecked]];
+        const ProducedCommand& c = m_actualCommands[m_commandsChecked];
+        bool same = e.value == c.value && e.bytes.size() == c.text.size();
+        for (std::size_t i = 0; same && i < e.bytes.size(); ++i)
+            same = e.bytes[i] == c.text[i] || (e.masked && e.bytes[i] == '*');
+        if (!same) {
+            const QString report = CommandDiffers(m_expectedCommands[m_commandsChecked], &c);
+            Finish(false, m_result.event, report);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CallReplayer::Step() {
     if (m_done) return;
     ReadClient();
     FlushToClient();
-    if (!CheckSent()) return;
+    if (!CheckSent() || !CheckCommands()) return;
     const auto now = std::chrono::steady_clock::now();
-    const bool caughtUp = m_actual.size() >= m_expected.size();
+    const bool caughtUp = ClientCaughtUp();
     if (caughtUp) m_waitingSince = now;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitingSince).count();
     if (!caughtUp && waited > m_patience_ms) {
-        const std::size_t at = m_actual.size();
-        QString report = Differs(at);
-        report += QStringLiteral("\n(the client sent nothing more for %1 s)").arg(m_patience_ms / 1000.0);
-        Finish(false, m_result.event, report);
+        if (m_actual.size() < m_expected.size()) {
+            QString report = Differs(m_actual.size());
+            report += QStringLiteral("\n(the client sent nothing more for %1 s)").arg(m_patience_ms / 1000.0);
+            Finish(false, m_result.event, report);
+        } else {
+            const std::size_t index = m_expectedCommands[m_actualCommands.size()];
+            Finish(false, index + 1, CommandDiffers(index, nullptr) +
+                                         QStringLiteral("\n(the parser produced nothing more for %1 s)").arg(m_patience_ms / 1000.0));
+        }
         return;
     }
     if (m_ended) {
-        if (m_actual.size() > m_expected.size()) {
+        if (m_actualCommands.size() > m_expectedCommands.size()) {
+            const std::size_t after = m_expectedCommands.empty() ? 0 : m_expectedCommands.back() + 1;
+            const ProducedCommand& c = m_actualCommands[m_expectedCommands.size()];
+            Finish(false, after,
+                   QStringLiteral("The client's parser produced more commands than were recorded after event %1: %2")
+                       .arg(after)
+                       .arg(CommandText(c.value, c.text)));
+        } else if (m_actual.size() > m_expected.size()) {
             const std::size_t index = m_sentAt.empty() ? 0 : m_sentAt.back().second;
             Finish(false, index + 1,
                    QStringLiteral("The client sent more than was recorded after event %1: \"%2\"")
@@ -212,11 +271,16 @@ void CallReplayer::Step() {
             ++m_next;
             if (!CheckSent()) return;
             continue;
+        case callrec::Kind::Command:
+            if (m_compareCommands) m_expectedCommands.push_back(m_next);
+            ++m_next;
+            if (!CheckCommands()) return;
+            continue;
         case callrec::Kind::Received:
             // What the client sent before these bytes came must have been sent first, and the
             // block before must have been read: the link reads each block in the phase current
             // then, so the recorded block boundaries are kept.
-            if (!m_open || m_actual.size() < m_expected.size() || m_taken < m_fed || !Due(e)) return;
+            if (!m_open || !ClientCaughtUp() || m_taken < m_fed || !Due(e)) return;
             m_toClient += e.bytes;
             m_fed += e.bytes.size();
             ++m_next;
@@ -230,7 +294,7 @@ void CallReplayer::Step() {
             [[fallthrough]];
         case callrec::Kind::UserCommand:
             // The user acted on what the client had shown: everything before has to be through.
-            if (m_actual.size() < m_expected.size() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
+            if (!ClientCaughtUp() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
             ++m_next;
             if (e.kind == callrec::Kind::UserCommand) {
                 PostCommand(m_frame, static_cast<int>(e.value));
@@ -246,7 +310,7 @@ void CallReplayer::Step() {
             if (e.value == callrec::kNoteSettings && m_applySettings) ApplySettings(e.bytes);
             if (e.value == callrec::kNoteParserTick) {
                 // The tick came after everything before it had happened.
-                if (m_actual.size() < m_expected.size() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
+                if (!ClientCaughtUp() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
                 ++m_next;
                 HoldParserTicks(false);
                 RealServices().SendData(1039, 0, nullptr);
@@ -256,7 +320,7 @@ void CallReplayer::Step() {
             if (e.value == callrec::kNoteLineLost) {
                 // The far end went away here: what the client had sent by then counts, the rest
                 // went into a dead line. The client's next call gets a new line.
-                if (m_actual.size() < m_expected.size() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
+                if (!ClientCaughtUp() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
                 m_actual.resize(m_expected.size());
                 m_dropping = true;
                 if (!OpenLine()) {
@@ -286,9 +350,9 @@ void CallReplayer::ApplySettings(const std::string& lines) {
         if (eq == std::string::npos || eq == 0) continue;
         const std::string key = line.substr(0, eq);
         const std::string value = line.substr(eq + 1);
-        // A password is known by its length only: the replay's is made of '*', as recorded.
-        const bool password = !value.empty() && value.find_first_not_of('*') == std::string::npos;
-        if (password)
+        // A password is known by its length only: the replay's is made of '*', as recorded (an
+        // empty one too, so that no password of an earlier replay stays in the credential store).
+        if (IsPasswordKey(key))
             settings::SetPassword(key.c_str(), value);
         else
             zlv::profile::WriteUserString(kSettingsSection, key.c_str(), value.c_str());

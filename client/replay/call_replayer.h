@@ -56,6 +56,14 @@ private:
     std::uint64_t Now_us() const;
     std::time_t RecordedClock() const;
     QString Differs(std::size_t at);
+    struct ProducedCommand {
+        std::int64_t value = 0; // as callrec::CommandValue
+        std::string text;
+    };
+    bool ClientCaughtUp() const; // everything recorded so far has been sent and produced
+    bool CheckCommands();
+    QString CommandDiffers(std::size_t index, const ProducedCommand* produced);
+    static QString CommandText(std::int64_t value, const std::string& text);
 
     callrec::Recording m_recording;
     QObject* m_frame;
@@ -77,6 +85,10 @@ private:
     std::vector<bool> m_wild;      // per expected byte: '*' of a masked event
     std::vector<std::pair<std::size_t, std::size_t>> m_sentAt; // (stream offset, event index)
     std::string m_actual;          // what the client sent
+    bool m_compareCommands = false;                 // the recording holds the parser's commands
+    std::vector<std::size_t> m_expectedCommands;    // event indexes of the recorded commands so far
+    std::vector<ProducedCommand> m_actualCommands;  // what the client's parser produced
+    std::size_t m_commandsChecked = 0;
     void ApplySettings(const std::string& lines);
     int m_patience_ms = 20000;
     bool m_applySettings = false;

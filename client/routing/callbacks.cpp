@@ -39,6 +39,14 @@ CallbackHooks& Hooks() {
 void SetCallbackHooks(CallbackHooks hooks) { Hooks() = std::move(hooks); }
 
 namespace {
+ParserCommandTap& CommandTap() {
+    static ParserCommandTap tap;
+    return tap;
+}
+} // namespace
+void SetParserCommandTap(ParserCommandTap tap) { CommandTap() = std::move(tap); }
+
+namespace {
 void Debug(const std::string& line) {
     if (Hooks().debugOutput)
         Hooks().debugOutput(line.c_str());
@@ -64,6 +72,10 @@ void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_
         case P::PointerValue:
             value = static_cast<std::intptr_t>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)));
             break;
+        }
+        if ((a.kind == K::Send || a.kind == K::Post) && CommandTap()) {
+            // A handle differs from run to run; a pointer value is a number passed as the text.
+            CommandTap()(a.command, a.param == P::Handle ? 0 : static_cast<std::int64_t>(value), argText);
         }
         switch (a.kind) {
         case K::Send: SendCommandText(frame, a.command, argText, value); break;

@@ -29,6 +29,12 @@ QObject* CallbackFrame();
 void SetCallbackHooks(CallbackHooks hooks);
 CallbackHooks& Hooks();
 
+// Sees every frame command the callbacks send or post (a call recorder, a replay): its id, the
+// number it carries (an index, a fixed value, a number passed as the text; 0 for none and for a
+// handle) and its text.
+using ParserCommandTap = std::function<void(int id, std::int64_t number, const char* text)>;
+void SetParserCommandTap(ParserCommandTap tap);
+
 // Runs translated actions against the frame with the callback's arguments.
 void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_t index, std::uint32_t handle);
 

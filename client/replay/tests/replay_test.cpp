@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "app/frame.h"
@@ -19,6 +20,7 @@
 #include "session/dialogs.h"
 #include "ui/command.h"
 #include "ui/message_box.h"
+#include "ui/requests.h"
 #include "ui/settings.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
@@ -98,9 +100,9 @@ protected:
         SetMessageHook({});
         SetModalHook({});
     }
-    // Signs on (answering the host's prompts with `promptAnswer`), waits for the welcome splash and
-    // logs off, all recorded to `path`.
-    void RecordCall(const std::filesystem::path& path, const char* promptAnswer) {
+    // Signs on (answering the host's prompts with `promptAnswer`), waits for the welcome splash,
+    // goes to `keyword` when given and logs off, all recorded to `path`.
+    void RecordCall(const std::filesystem::path& path, const char* promptAnswer, const char* keyword = nullptr) {
         std::string error;
         ASSERT_TRUE(replay::StartRecording(path.string(), error)) << error;
         ASSERT_NE(m_frame->SignOn(), nullptr);
@@ -116,6 +118,10 @@ protected:
         }
         ASSERT_NE(m_frame->Splash(), nullptr) << "phase " << m_frame->Phase();
         Pump(300); // the welcome page's last bytes
+        if (keyword) {
+            SendRequest(1007, 1017, keyword);
+            Pump(800);
+        }
         SendCommand(m_frame, 1004);
         Pump(100);
         ASSERT_EQ(m_frame->Phase(), 0);
@@ -125,6 +131,9 @@ protected:
     replay::ReplayResult Replay(callrec::Recording recording) {
         replay::CallReplayer replayer(std::move(recording), m_frame, true);
         replayer.SetPatience(5000);
+        // As zlvo --replay does: the recorded settings, not what the recorded call left behind
+        // (the host's password prompt stores the password it was given).
+        replayer.SetApplySettings(true);
         replayer.Start();
         QElapsedTimer t;
         t.start();
@@ -141,34 +150,54 @@ std::string FileBytes(const std::filesystem::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ReplayTest, RecordedCallReplaysAndAChangedRequestByteIsFoundAtItsEvent) {
+TEST_F(ReplayTest, RecordedCallReplaysAndAChangeIsFoundAtItsEvent) {
     Set("UserID", "replay1");
     Set("UserPSW", "pass1r");
     const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : g_root) / "call.zrec";
-    RecordCall(path, "pass1r");
+    RecordCall(path, "pass1r", "soaps"); // a department's list: commands with texts and numbers
     std::string error;
-    auto recording = callrec::ReadFile(path.string(), error);
+    const auto recording = callrec::ReadFile(path.string(), error);
     ASSERT_TRUE(recording) << error;
 
     const replay::ReplayResult same = Replay(*recording);
     EXPECT_TRUE(same.agreed) << same.report.toStdString();
 
-    // One byte of the first request of the session (what a changed encoder would send) is changed.
-    std::size_t changed = 0;
-    for (std::size_t i = 0; i < recording->events.size(); ++i) {
-        callrec::Event& e = recording->events[i];
-        if (e.kind == callrec::Kind::Sent && e.phase >= 3 && e.bytes.size() > 2) {
-            e.bytes[1] = static_cast<char>(e.bytes[1] ^ 0x01);
-            changed = i + 1;
-            break;
-        }
+    // One thing of the session changed in the recording, as a changed client would do it: a byte
+    // of the first request it sends, or the text of a frame command its parser made.
+    struct Change {
+        const char* name;
+        std::function<bool(callrec::Event&)> apply; // false: not this event
+        const char* reportSays;
+    };
+    const Change changes[] = {
+        {"request byte",
+         [](callrec::Event& e) {
+             if (e.kind != callrec::Kind::Sent || e.phase < 3 || e.bytes.size() <= 2) return false;
+             e.bytes[1] = static_cast<char>(e.bytes[1] ^ 0x01);
+             return true;
+         },
+         "Recorded:"},
+        {"command text",
+         [](callrec::Event& e) {
+             if (e.kind != callrec::Kind::Command || e.phase < 4 || e.bytes.size() < 3) return false;
+             e.bytes[2] = static_cast<char>(e.bytes[2] ^ 0x01);
+             return true;
+         },
+         "frame command"},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        callrec::Recording changed = *recording;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < changed.events.size() && at == 0; ++i)
+            if (change.apply(changed.events[i])) at = i + 1;
+        ASSERT_NE(at, 0u);
+        const replay::ReplayResult differs = Replay(changed);
+        EXPECT_FALSE(differs.agreed);
+        EXPECT_EQ(differs.event, at) << differs.report.toStdString();
+        EXPECT_NE(differs.report.indexOf(QStringLiteral("event %1 ").arg(at)), -1) << differs.report.toStdString();
+        EXPECT_NE(differs.report.indexOf(QString::fromLatin1(change.reportSays)), -1) << differs.report.toStdString();
     }
-    ASSERT_NE(changed, 0u);
-    const replay::ReplayResult differs = Replay(*recording);
-    EXPECT_FALSE(differs.agreed);
-    EXPECT_EQ(differs.event, changed) << differs.report.toStdString();
-    EXPECT_NE(differs.report.indexOf(QStringLiteral("event %1 ").arg(changed)), -1) << differs.report.toStdString();
-    EXPECT_NE(differs.report.indexOf(QStringLiteral("Recorded:")), -1);
 }
 
 TEST_F(ReplayTest, NoPasswordReachesTheRecording) {
