@@ -36,6 +36,8 @@ inline constexpr std::int64_t kNoteLineOpened = 1; // the port opened (the repla
 inline constexpr std::int64_t kNoteLineLost = 2;   // the far end went away (a write failed, carrier fell)
 inline constexpr std::int64_t kNoteSettings = 3;   // the client's settings at a dial, "key=value" lines
 inline constexpr std::int64_t kNoteParserTick = 4; // the frame's one-second tick reached the parser
+inline constexpr std::int64_t kNoteLineClosed = 5; // the client closed its port (the call is over)
+inline constexpr std::int64_t kNoteScriptTick = 6; // the frame's one-second tick reached the login script
 
 struct Event {
     Kind kind = Kind::Note;

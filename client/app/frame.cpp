@@ -270,7 +270,25 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
     QMenu* help = menu(QStringLiteral("&Help"));
     item(help, QStringLiteral("&Help"), cmd::Help);
     item(help, QStringLiteral("&Guide"), cmd::HelpGuide);
+    help->addSeparator();
+    item(help, QStringLiteral("&Record this call..."), cmd::RecordCall);
+    item(help, QStringLiteral("&Stop Recording"), cmd::StopRecording);
+    help->addSeparator();
     item(help, QStringLiteral("&About"), cmd::About);
+    // While a recording runs the menu says where to, and only Stop Recording can be chosen.
+    QAction* record = set.actions[cmd::RecordCall].back();
+    QAction* stop = set.actions[cmd::StopRecording].back();
+    record->setCheckable(true);
+    const auto showRecording = [record, stop]() {
+        const QString file = CallRecordingFile();
+        record->setChecked(!file.isEmpty());
+        record->setEnabled(file.isEmpty());
+        record->setText(file.isEmpty() ? QStringLiteral("&Record this call...")
+                                       : QStringLiteral("Recording to %1").arg(QFileInfo(file).fileName()));
+        stop->setEnabled(!file.isEmpty());
+    };
+    showRecording();
+    connect(help, &QMenu::aboutToShow, this, showRecording);
     return set;
 }
 

@@ -141,7 +141,9 @@ public:
         SETNETWORKID(id.c_str());
     }
     void StartScriptFile(const std::string& fileName) override { STARTSCRIPTFILE(fileName.c_str()); }
-    void ScriptTick() override { ONESECONDCLICK(); }
+    void ScriptTick() override {
+        if (PassScriptTick()) ONESECONDCLICK();
+    }
     void CloseScript() override { CLOSENETWORKSCRIPT(); }
 
     void InitParser() override {

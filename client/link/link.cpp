@@ -111,6 +111,8 @@ void ClosePort() {
     zlv::comm::Close(g_link.idComDev);
     g_link.idComDev = 0;
     TellFd(-1);
+    if (g_tap.closed)
+        g_tap.closed();
 }
 
 // Hands one block to the receiver of the phase current now.

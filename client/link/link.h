@@ -139,9 +139,11 @@ struct LinkTap {
     std::function<void(const std::uint8_t* data, int length)> received;
     std::function<void(const std::uint8_t* data, std::size_t length)> sent;
     std::function<void(std::int16_t phase)> phase;
-    // The port opened; the line failed (a write not taken whole, or the carrier fell).
+    // The port opened; the line failed (a write not taken whole, or the carrier fell); the port
+    // closed (the end of a call).
     std::function<void()> opened;
     std::function<void()> lineLost;
+    std::function<void()> closed;
 };
 void SetLinkTap(LinkTap tap);
 // Opens `target` (a port target such as "demo") instead of the ComPort setting's port; empty: the

@@ -1,6 +1,7 @@
 // The call recorder: taps on the link and the request path write events to a call recording.
 #include "replay/call_recorder.h"
 
+#include <QCoreApplication>
 #include <cctype>
 #include <chrono>
 
@@ -21,6 +22,8 @@ struct Recorder {
     std::string path;
     std::chrono::steady_clock::time_point start;
     bool lineLost = false; // told once per open port
+    bool oneCall = false;  // ends with the call's line
+    bool lineSeen = false; // the line of the call was open during the recording
 };
 
 Recorder& Current() {
@@ -47,7 +50,7 @@ void Add(callrec::Kind kind, std::int64_t value, std::string bytes, bool mayHold
 
 } // namespace
 
-bool StartRecording(const std::string& path, std::string& error) {
+bool StartRecording(const std::string& path, std::string& error, bool oneCall) {
     if (IsReplaying()) {
         error = "A call cannot be recorded while a recording is replayed.";
         return false;
@@ -61,6 +64,8 @@ bool StartRecording(const std::string& path, std::string& error) {
     Current().start = std::chrono::steady_clock::now();
     if (!Current().writer.Open(path, header, error)) return false;
     Current().path = path;
+    Current().oneCall = oneCall;
+    Current().lineSeen = ConnectPhase() != 0;
     LinkTap tap;
     tap.received = [](const std::uint8_t* data, int length) {
         Add(callrec::Kind::Received, 0, std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)), false);
@@ -71,6 +76,7 @@ bool StartRecording(const std::string& path, std::string& error) {
     tap.phase = [](std::int16_t phase) { Add(callrec::Kind::Phase, phase, {}, false); };
     tap.opened = [] {
         Current().lineLost = false;
+        Current().lineSeen = true;
         Add(callrec::Kind::Note, callrec::kNoteLineOpened, "line opened", false);
     };
     tap.lineLost = [] {
@@ -78,9 +84,17 @@ bool StartRecording(const std::string& path, std::string& error) {
         Current().lineLost = true;
         Add(callrec::Kind::Note, callrec::kNoteLineLost, "line lost", false);
     };
+    tap.closed = [] {
+        Add(callrec::Kind::Note, callrec::kNoteLineClosed, "line closed", false);
+        // A recording of one call ends with it (after this tap has returned: it goes with the tap).
+        if (Current().oneCall && Current().lineSeen)
+            QMetaObject::invokeMethod(qApp, [path = Current().path] { if (RecordingPath() == path) StopRecording(); },
+                                      Qt::QueuedConnection);
+    };
     SetLinkTap(std::move(tap));
     SetFrameCommandTap(&NoteUserCommand);
     SetParserTickTap([] { Add(callrec::Kind::Note, callrec::kNoteParserTick, {}, false); });
+    SetScriptTickTap([] { Add(callrec::Kind::Note, callrec::kNoteScriptTick, {}, false); });
     routing::SetParserCommandTap([](int id, std::int64_t number, const char* text) {
         Add(callrec::Kind::Command, callrec::CommandValue(id, number), text ? std::string(text) : std::string(), true);
     });
@@ -98,6 +112,7 @@ void StopRecording() {
     SetRequestTap({});
     SetFrameCommandTap({});
     SetParserTickTap({});
+    SetScriptTickTap({});
     routing::SetParserCommandTap({});
     Current().writer.Close();
     Current().path.clear();

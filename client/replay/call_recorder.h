@@ -7,8 +7,9 @@
 namespace zlvo::replay {
 
 // Starts writing every call from now on to `path` (replacing the file). False with `error` when
-// the file cannot be created or a replay runs.
-bool StartRecording(const std::string& path, std::string& error);
+// the file cannot be created or a replay runs. `oneCall`: the recording ends by itself once the
+// call that runs now, or else the next one, has ended (its line closed).
+bool StartRecording(const std::string& path, std::string& error, bool oneCall = false);
 void StopRecording();
 bool IsRecording();
 std::string RecordingPath();

@@ -53,6 +53,7 @@ CallReplayer::~CallReplayer() {
         SetLinkPortOverride({});
         routing::SetParserCommandTap({});
         HoldParserTicks(false);
+        HoldScriptTicks(false);
         listings::SetClockForTesting({});
         guide::SetGuideClockForTesting({});
     }
@@ -100,6 +101,12 @@ void CallReplayer::Start() {
             m_actualCommands.push_back({callrec::CommandValue(id, number), text ? std::string(text) : std::string()});
         });
     HoldParserTicks(true);
+    // Old recordings have no script ticks: the login script keeps the frame's own then.
+    for (const callrec::Event& e : m_recording.events)
+        if (e.kind == callrec::Kind::Note && e.value == callrec::kNoteScriptTick) {
+            HoldScriptTicks(true);
+            break;
+        }
     // The client's windows read the date and time of the recorded call (a listings form asks for
     // that day's listings): the clock stands at the recorded moment of the last event replayed.
     if (m_recording.header.started_unix_ms != 0) {
@@ -315,6 +322,14 @@ void CallReplayer::Step() {
                 HoldParserTicks(false);
                 RealServices().SendData(1039, 0, nullptr);
                 HoldParserTicks(true);
+                return;
+            }
+            if (e.value == callrec::kNoteScriptTick) {
+                if (!ClientCaughtUp() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
+                ++m_next;
+                HoldScriptTicks(false);
+                RealServices().ScriptTick();
+                HoldScriptTicks(true);
                 return;
             }
             if (e.value == callrec::kNoteLineLost) {

@@ -54,6 +54,8 @@
     X(ExportMyGuide, 1047)           /* the frame's Export My Guide (iCalendar or XMLTV) */            \
     X(PrintPreview, 1048)            /* the active viewer's print preview */                           \
     X(SaveAsPdf, 1049)               /* the active viewer's record into a PDF file */                  \
+    X(RecordCall, 1050)              /* menu: Help > Record this call... */                            \
+    X(StopRecording, 1051)           /* menu: Help > Stop Recording */                                 \
     X(ViewerOpenFile, 1100)          /* to a viewer: text, the file to show */                         \
     X(ViewerPrint, 1102)                                                                               \
     X(ViewerSaveAs, 1103)                                                                              \

@@ -52,6 +52,15 @@ void OpenClipItem(const QString& fileName) {
 }
 void SetClipItemOpener(std::function<void(const QString&)> opener) { g_clipOpener = std::move(opener); }
 
+namespace {
+std::function<QString()>& RecordingQuery() {
+    static std::function<QString()> query;
+    return query;
+}
+} // namespace
+void SetCallRecordingQuery(std::function<QString()> query) { RecordingQuery() = std::move(query); }
+QString CallRecordingFile() { return RecordingQuery() ? RecordingQuery()() : QString(); }
+
 ShellHooks& Shell() {
     static ShellHooks hooks;
     return hooks;

@@ -31,6 +31,11 @@ bool RunFrameCommand(int id, const CmdArg& arg, std::intptr_t* result = nullptr)
 void OpenClipItem(const QString& fileName);
 void SetClipItemOpener(std::function<void(const QString&)> opener);
 
+// The file of the call recording that runs, for the Help menu; empty when none runs. The replay
+// area sets the query; without one no recording can run.
+void SetCallRecordingQuery(std::function<QString()> query);
+QString CallRecordingFile();
+
 // The three menus: "MainMenu" while no page or viewer is active, "ViewMenu" for an active viewer,
 // "ServiceMenu" for an active service page. Windows install theirs when they become active and the
 // main menu when they stop being active.

@@ -105,6 +105,22 @@ bool PassParserTick() {
     return true;
 }
 
+namespace {
+std::function<void()>& ScriptTickTap() {
+    static std::function<void()> tap;
+    return tap;
+}
+bool g_holdScriptTicks = false;
+} // namespace
+
+void SetScriptTickTap(std::function<void()> tap) { ScriptTickTap() = std::move(tap); }
+void HoldScriptTicks(bool hold) { g_holdScriptTicks = hold; }
+bool PassScriptTick() {
+    if (g_holdScriptTicks) return false;
+    if (ScriptTickTap()) ScriptTickTap()();
+    return true;
+}
+
 void NoteSecret(const std::string& secret) {
     // "0" and "" are the setting defaults, not secrets.
     if (secret.empty() || secret == "0") return;

@@ -43,6 +43,10 @@ void SetParserTickTap(std::function<void()> tap);
 void HoldParserTicks(bool hold);
 // True when the frame's tick may reach the parser (telling the tap first).
 bool PassParserTick();
+// The same for the login script's one-second tick (the script's waits count it).
+void SetScriptTickTap(std::function<void()> tap);
+void HoldScriptTicks(bool hold);
+bool PassScriptTick();
 
 // The passwords this run has read or been given (Settings, the carrier account, prompts), so that
 // a call recording can mask them. Kept in memory only.

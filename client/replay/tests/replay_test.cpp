@@ -3,7 +3,10 @@
 // password reaches the file (Settings, carrier login, the host's password prompt).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <filesystem>
@@ -17,8 +20,10 @@
 #include "callrec.h"
 #include "replay/call_recorder.h"
 #include "replay/call_replayer.h"
+#include "replay/record_menu.h"
 #include "session/dialogs.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
@@ -54,6 +59,7 @@ public:
         options.startDelay_ms = 50;
         zlvhost::SetDemoHostOptions(options);
         SetServiceWaitForTesting([](std::uint32_t) {});
+        replay::RegisterRecordCommands();
     }
     void TearDown() override {
         StopShell();
@@ -100,11 +106,9 @@ protected:
         SetMessageHook({});
         SetModalHook({});
     }
-    // Signs on (answering the host's prompts with `promptAnswer`), waits for the welcome splash,
-    // goes to `keyword` when given and logs off, all recorded to `path`.
-    void RecordCall(const std::filesystem::path& path, const char* promptAnswer, const char* keyword = nullptr) {
-        std::string error;
-        ASSERT_TRUE(replay::StartRecording(path.string(), error)) << error;
+    // Signs on as the user does (answering the host's prompts with `promptAnswer`), waits for the
+    // welcome splash, goes to `keyword` when given and logs off.
+    void Call(const char* promptAnswer, const char* keyword = nullptr) {
         ASSERT_NE(m_frame->SignOn(), nullptr);
         SendCommand(m_frame->SignOn(), 4006);
         QElapsedTimer t;
@@ -122,9 +126,15 @@ protected:
             SendRequest(1007, 1017, keyword);
             Pump(800);
         }
-        SendCommand(m_frame, 1004);
+        SendCommand(m_frame, cmd::Logoff);
         Pump(100);
         ASSERT_EQ(m_frame->Phase(), 0);
+    }
+    // The call above, recorded to `path`.
+    void RecordCall(const std::filesystem::path& path, const char* promptAnswer, const char* keyword = nullptr) {
+        std::string error;
+        ASSERT_TRUE(replay::StartRecording(path.string(), error)) << error;
+        Call(promptAnswer, keyword);
         replay::StopRecording();
         Pump(50);
     }
@@ -240,6 +250,68 @@ TEST_F(ReplayTest, NoPasswordReachesTheRecording) {
         const replay::ReplayResult r = Replay(*recording);
         EXPECT_TRUE(r.agreed) << r.report.toStdString();
     }
+}
+
+// Help > "Record this call...": the menu item (named for screen readers) asks for a file, shows
+// that the recording runs, and the recording ends with the call; Stop Recording ends one at once.
+TEST_F(ReplayTest, HelpMenuRecordsThisCall) {
+    Set("UserID", "replay5");
+    Set("UserPSW", "pass5rr");
+    QMenu* help = nullptr;
+    for (QAction* a : m_frame->menuBar()->actions())
+        if (a->menu() && a->menu()->title() == QStringLiteral("&Help")) help = a->menu();
+    ASSERT_NE(help, nullptr);
+    const auto action = [help](int id) -> QAction* {
+        for (QAction* a : help->actions())
+            if (a->data().toInt() == id) return a;
+        return nullptr;
+    };
+    QAction* record = action(cmd::RecordCall);
+    QAction* stop = action(cmd::StopRecording);
+    ASSERT_TRUE(record && stop);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(help);
+    ASSERT_NE(menu, nullptr);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i) names << menu->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("Record this call..."))) << names.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(stop->isEnabled());
+
+    const auto path = g_root / "menu.zrec";
+    QString suggested;
+    replay::SetRecordPathHookForTesting([&](const QString& s) {
+        suggested = s;
+        return QString::fromStdString((g_root / "menu").string()); // the extension is added
+    });
+    record->trigger();
+    EXPECT_TRUE(suggested.endsWith(QStringLiteral(".zrec"))) << suggested.toStdString();
+    emit help->aboutToShow();
+    EXPECT_TRUE(record->isChecked());
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_EQ(record->text(), QStringLiteral("Recording to menu.zrec"));
+    EXPECT_TRUE(stop->isEnabled());
+
+    Call("pass5rr");
+    Pump(50);
+    EXPECT_FALSE(replay::IsRecording()) << "the recording goes on after the call";
+    emit help->aboutToShow();
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(record->isChecked());
+    std::string error;
+    auto recording = callrec::ReadFile(path.string(), error);
+    ASSERT_TRUE(recording) << error;
+    const replay::ReplayResult r = Replay(*recording);
+    EXPECT_TRUE(r.agreed) << r.report.toStdString();
+
+    // Stop Recording before any call: the file holds a recording without events.
+    record->trigger();
+    ASSERT_TRUE(replay::IsRecording());
+    emit help->aboutToShow(); // the user opens the menu again
+    stop->trigger();
+    EXPECT_FALSE(replay::IsRecording());
+    recording = callrec::ReadFile(path.string(), error);
+    ASSERT_TRUE(recording) << error;
+    EXPECT_TRUE(recording->events.empty());
+    replay::SetRecordPathHookForTesting({});
 }
 
 } // namespace
