@@ -123,7 +123,12 @@ std::string RecordingPath() { return Current().path; }
 
 bool IsPasswordKey(std::string key) {
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key.find("psw") != std::string::npos || key.find("password") != std::string::npos;
+    // The password keys end so ("UserPSW", "NetworkPSW"); a flag such as "PasswordStoreNoticeShown"
+    // is no secret (read as one, its "1" would mask every 1 of the recording).
+    const auto endsWith = [&key](const std::string& end) {
+        return key.size() >= end.size() && key.compare(key.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith("psw") || endsWith("password");
 }
 
 std::string SettingsText() {

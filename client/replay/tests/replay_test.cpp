@@ -238,9 +238,12 @@ TEST_F(ReplayTest, NoPasswordReachesTheRecording) {
             Set("NetworkScript", "0");
             Set("PhoneNumber", "(212)555-0100");
         }
-        const auto path = g_root / (std::string(c.user) + ".zrec");
+        const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : g_root) / (std::string(c.user) + ".zrec");
         RecordCall(path, c.promptAnswer);
         EXPECT_EQ(FileBytes(path).find(c.secret), std::string::npos);
+        // Only secrets are masked: the dial command keeps every digit of the number.
+        const std::string dial = std::string("ATDT") + (c.carrierLogin ? "(212)555-0150" : "(212)555-0100");
+        EXPECT_NE(FileBytes(path).find(dial), std::string::npos) << dial;
         std::string error;
         auto recording = callrec::ReadFile(path.string(), error);
         ASSERT_TRUE(recording) << error;
