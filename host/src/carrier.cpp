@@ -2,6 +2,7 @@
 #include "zlvhost/carrier.h"
 
 #include <cctype>
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -9,15 +10,6 @@ namespace {
 constexpr std::size_t kMaxLine = 64;
 constexpr int kMaxHostTries = 3;
 
-std::string Upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 } // namespace
 
 CarrierLogin::CarrierLogin(std::string network, std::string serviceHost, AccountCheck check)

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <iterator>
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -15,11 +16,8 @@ namespace {
 
 constexpr std::size_t kMaxPending = 256 * 1024;
 
-std::string Key(const std::string& s) {
-    std::string k = s;
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
+// Names are matched without regard to case.
+std::string Key(const std::string& s) { return Lower(s); }
 
 } // namespace
 

@@ -1,6 +1,8 @@
 // The primetime grid: its window, its cells from the listings and its pages.
 #include "zlvhost/grid.h"
 
+#include "text_util.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -10,18 +12,6 @@ namespace zlvhost {
 using vtx::PageWriter;
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
 
 std::vector<std::string> SplitChannels(std::string_view text) {
     std::vector<std::string> names;

@@ -3,16 +3,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include "text_util.h"
 
 namespace zlvhost {
 
 namespace {
 
-std::string Folded(std::string_view s) {
-    std::string out;
-    for (char c : s) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 } // namespace
 
@@ -33,7 +29,7 @@ std::vector<std::string> GuideShowNames(std::string_view field) {
 
 bool GuideTitleMatches(std::string_view title, std::string_view name) {
     if (name.empty()) return false;
-    const std::string t = Folded(title), n = Folded(name);
+    const std::string t = Lower(title), n = Lower(name);
     if (t.compare(0, n.size(), n) != 0) return false;
     if (t.size() == n.size() || n.size() >= 16) return true;
     return std::isalnum(static_cast<unsigned char>(t[n.size()])) == 0;

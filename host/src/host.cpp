@@ -24,6 +24,7 @@
 
 #include "zlv/dirs.h"
 #include "zlv/ticks.h"
+#include "text_util.h"
 
 #ifndef ZLVHOST_SHIPPED_DATA_DIR
 #define ZLVHOST_SHIPPED_DATA_DIR ""
@@ -51,12 +52,6 @@ bool ReadFile(const std::string& path, std::string& text) {
 bool FileExists(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
 // The first of dir/name and shipped/name that exists, or empty.
@@ -153,18 +148,18 @@ bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers) {
     std::istringstream in{std::string(text)};
     std::string line;
     if (!std::getline(in, line)) return false;
-    const int networks = std::atoi(Trim(line).c_str());
+    const int networks = std::atoi(TrimSpace(line).c_str());
     std::vector<std::string> names;
-    for (int i = 0; i < networks && std::getline(in, line); ++i) names.push_back(Trim(Trim(line).substr(0, 10)));
+    for (int i = 0; i < networks && std::getline(in, line); ++i) names.push_back(TrimSpace(TrimSpace(line).substr(0, 10)));
     if (!std::getline(in, line)) return true;
-    const int count = std::atoi(Trim(line).c_str());
+    const int count = std::atoi(TrimSpace(line).c_str());
     for (int i = 0; i < count && std::getline(in, line); ++i) {
         const auto gt = line.find('>');
         const auto slash = line.rfind('/');
         if (gt == std::string::npos || slash == std::string::npos || slash < gt) continue;
         AccessNumber a;
-        a.number = Trim(line.substr(gt + 1, slash - gt - 1));
-        const int key = std::atoi(Trim(line.substr(slash + 1)).c_str());
+        a.number = TrimSpace(line.substr(gt + 1, slash - gt - 1));
+        const int key = std::atoi(TrimSpace(line.substr(slash + 1)).c_str());
         const int network = key / 10;
         a.needsLogin = network != 0;
         a.network = network >= 0 && network < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(network)] : std::string();
@@ -234,7 +229,7 @@ bool Host::Open(const HostOptions& options, std::string& error) {
         if (const std::string f = DataFile(options.dataDir, "carrier_accounts.txt"); !f.empty() && ReadFile(f, text)) {
             std::istringstream in(text);
             for (std::string line; std::getline(in, line);) {
-                line = Trim(line);
+                line = TrimSpace(line);
                 if (line.empty() || line[0] == '#') continue;
                 std::istringstream ls(line);
                 std::string network, account, password;

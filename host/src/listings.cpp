@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "zlvhost/videotex.h"
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -47,21 +48,9 @@ Area MakeArea(const char* name, const char* tag, int index, std::initializer_lis
     return a;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool Contains(std::string_view hay, std::string_view needle) {
     if (needle.empty()) return true;
     return Lower(hay).find(Lower(needle)) != std::string::npos;
-}
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1));
 }
 
 // Collapses every run of white space to one blank and trims the ends.
@@ -503,10 +492,10 @@ bool ParseChannelMap(std::string_view text, std::vector<ChannelMapEntry>& entrie
     for (std::string line; std::getline(in, line);) {
         ++number;
         line = line.substr(0, line.find('#'));
-        if (Trim(line).empty()) continue;
+        if (TrimSpace(line).empty()) continue;
         const auto eq = line.find('=');
         ChannelMapEntry e;
-        e.id = Trim(line.substr(0, eq == std::string::npos ? 0 : eq));
+        e.id = TrimSpace(line.substr(0, eq == std::string::npos ? 0 : eq));
         if (eq == std::string::npos || e.id.empty()) {
             error = "channel map line " + std::to_string(number) + ": expected \"CHANNEL-ID = ROW ...\"";
             return false;
@@ -808,7 +797,7 @@ std::vector<ListingHit> Listings::Search(const ListingQuery& q, std::int64_t tod
         }
         if (shown < 0) continue;
         if (q.from_min >= 0 && (minute < q.from_min || minute >= q.to_min)) continue;
-        if (!q.network.empty() && Lower(area.channels[static_cast<std::size_t>(p.channel)].shortName) != Lower(Trim(q.network))) continue;
+        if (!q.network.empty() && Lower(area.channels[static_cast<std::size_t>(p.channel)].shortName) != Lower(TrimSpace(q.network))) continue;
         bool ok = true;
         for (const auto& w : titleWords)
             if (!Contains(p.title, w)) ok = false;
@@ -816,11 +805,11 @@ std::vector<ListingHit> Listings::Search(const ListingQuery& q, std::int64_t tod
         if (!q.category.empty()) {
             bool cat = false;
             for (const auto& c : p.categories)
-                if (Contains(c, Trim(q.category))) cat = true;
+                if (Contains(c, TrimSpace(q.category))) cat = true;
             if (!cat) continue;
         }
         if (!q.word.empty()) {
-            const std::string w = Trim(q.word);
+            const std::string w = TrimSpace(q.word);
             bool any = Contains(p.title, w) || Contains(p.subtitle, w) || Contains(p.description, w);
             for (const auto& c : p.categories) any = any || Contains(c, w);
             for (const auto& a : p.actors) any = any || Contains(a, w);
@@ -847,7 +836,7 @@ std::string HitCode(int index) {
 }
 
 int HitIndexFromCode(std::string_view text) {
-    const std::string t = Trim(text);
+    const std::string t = TrimSpace(text);
     if (t.size() != 5 || (t[0] != 'P' && t[0] != 'p')) return -1;
     int v = 0;
     for (std::size_t i = 1; i < 5; ++i) {

@@ -4,6 +4,7 @@
 
 #include "zlvhost/community_pages.h"
 #include "zlvhost/guide.h"
+#include "text_util.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,30 +15,8 @@ using vtx::PageWriter;
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Trim(std::string_view s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return std::string(s.substr(b, s.find_last_not_of(' ') - b + 1));
-}
-
 // A new member's password is at least this long (an existing one is checked as it was chosen).
 constexpr std::size_t kMinPassword = 6;
-
-// Screen names and passwords: 1 to 8 letters or digits.
-bool ValidName(std::string_view s) {
-    if (s.empty() || s.size() > 8) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
-}
-
-bool AllDigits(std::string_view s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // Service keywords the client knows; those without a page yet lead to the under-construction page.
 constexpr std::string_view kKnownKeywords[] = {
@@ -462,6 +441,43 @@ bool Session::Keyword(const std::string& raw, Output& out) {
     return false;
 }
 
+bool Session::HandleFormKey(const std::string& text, int key, Output& out) {
+    // Each form with what Send runs and what draws the form again.
+    struct Form {
+        Page page;
+        void (*run)(Session&, Output&);
+        void (*show)(Session&, Output&);
+    };
+    static const Form kForms[] = {
+        {Page::ListingsForm, [](Session& s, Output& o) { s.RunSearch(o); },
+         [](Session& s, Output& o) { s.ShowListingsForm(o); }},
+        {Page::GuideSearch, [](Session& s, Output& o) { s.RunGuideSearch(o); },
+         [](Session& s, Output& o) { s.ShowGuideSearch(o); }},
+        // The grid's channel search reads its fields as the listings form does.
+        {Page::GridForm, [](Session& s, Output& o) { s.RunGridSearch(o); },
+         [](Session& s, Output& o) { s.ShowGridPage(o, 0); }},
+    };
+    const auto form =
+        std::find_if(std::begin(kForms), std::end(kForms), [this](const Form& f) { return f.page == m_page; });
+    if (form == std::end(kForms)) return false;
+    if (key == kKeyNext) {
+        // The field typed so far, then the prompt of the next one.
+        m_fields[m_field] = text;
+        m_field = (m_field + 1) % 5;
+        PageWriter w;
+        pages::WriteFieldPrompt(w, m_field);
+        out.bytes += w.Take();
+    } else if (key == kKeySend) {
+        if (!text.empty()) m_fields[m_field] = text;
+        form->run(*this, out);
+    } else if (key == kKeyIndex || key == kKeyBack) {
+        ShowHome(out);
+    } else {
+        form->show(*this, out);
+    }
+    return true;
+}
+
 void Session::HandleService(const Request& r, Output& out) {
     std::string text = Trim(r.text);
     int key = r.key;
@@ -488,6 +504,7 @@ void Session::HandleService(const Request& r, Output& out) {
         if (key == kKeySend && CommunityKeyword(Lower(text), out)) return;
     }
     if (HandleCommunity(text, key, out)) return;
+    if (HandleFormKey(text, key, out)) return;
     if (HandleGrid(text, key, out)) return;
     switch (m_page) {
     case Page::Home:
@@ -504,38 +521,6 @@ void Session::HandleService(const Request& r, Output& out) {
             Message(out, "There is no further page here");
         } else {
             ShowHome(out);
-        }
-        break;
-    case Page::GuideSearch:
-        if (key == kKeyNext) {
-            m_fields[m_field] = text;
-            m_field = (m_field + 1) % 5;
-            PageWriter w;
-            pages::WriteFieldPrompt(w, m_field);
-            out.bytes += w.Take();
-        } else if (key == kKeySend) {
-            if (!text.empty()) m_fields[m_field] = text;
-            RunGuideSearch(out);
-        } else if (key == kKeyIndex || key == kKeyBack) {
-            ShowHome(out);
-        } else {
-            ShowGuideSearch(out);
-        }
-        break;
-    case Page::ListingsForm:
-        if (key == kKeyNext) {
-            m_fields[m_field] = text;
-            m_field = (m_field + 1) % 5;
-            PageWriter w;
-            pages::WriteFieldPrompt(w, m_field);
-            out.bytes += w.Take();
-        } else if (key == kKeySend) {
-            if (!text.empty()) m_fields[m_field] = text;
-            RunSearch(out);
-        } else if (key == kKeyIndex || key == kKeyBack) {
-            ShowHome(out);
-        } else {
-            ShowListingsForm(out);
         }
         break;
     case Page::HitList:

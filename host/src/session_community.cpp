@@ -5,6 +5,7 @@
 
 #include "zlvhost/community_pages.h"
 #include "zlvhost/session.h"
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -12,19 +13,9 @@ using vtx::PageWriter;
 
 namespace {
 
-std::string LowerText(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // A quota's size as a member reads it.
 std::string SizeText(std::size_t bytes) {
     return bytes % 1024 == 0 ? std::to_string(bytes / 1024) + " KB" : std::to_string(bytes) + " bytes";
-}
-
-bool Digits(std::string_view s) {
-    return !s.empty() && s.size() < 7 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -37,7 +28,7 @@ bool IsMailVerb(std::string_view lower) { return lower == "write" || lower == "r
 bool IsKeyword(std::string_view text, std::string_view word) {
     if (!StartsWith(text, word)) return false;
     const auto rest = text.substr(word.size());
-    return rest.empty() || Digits(rest);
+    return rest.empty() || AllDigits(rest, 6);
 }
 
 constexpr int kPartyRoom = 4;
@@ -121,7 +112,7 @@ bool Session::CommunityKeyword(const std::string& text, Output& out) {
 bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     if (!m_svc.community) return false;
     if (ApplyRemoval(out)) return true; // what he asked of the room he was removed from is void
-    const std::string lower = LowerText(text);
+    const std::string lower = Lower(text);
     // Send alone from the client's pager pane reads the page waiting, on the pages where Send alone
     // means nothing else.
     const bool sendAloneFree = m_page == Page::ChatRooms || m_page == Page::GroupChat || m_page == Page::TalkShow ||
@@ -138,7 +129,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     switch (m_page) {
     case Page::ChatRooms: {
         const int rooms = static_cast<int>(m_svc.community->Rooms().size());
-        if (key == kKeySend && Digits(text)) {
+        if (key == kKeySend && AllDigits(text, 6)) {
             const int n = std::stoi(text);
             if (n >= 1 && n <= rooms) EnterRoom(out, n - 1);
             else if (n == rooms + 1) ShowPager(out);
@@ -173,7 +164,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
             // A member's code from the list; a star after it asks for the profile.
             const bool profile = text.back() == '*';
             const std::string code = profile ? text.substr(0, text.size() - 1) : text;
-            const int n = Digits(code) ? std::stoi(code) : -1;
+            const int n = AllDigits(code, 6) ? std::stoi(code) : -1;
             if (n < 0 && !profile && Keyword(text, out)) {
                 // another area by its keyword
             } else if (n < 1 || n > static_cast<int>(m_pagerNames.size())) {
@@ -254,7 +245,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         if (key == kKeySend && !text.empty()) {
             if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
             const std::string code = (!text.empty() && (text[0] == 'U' || text[0] == 'u')) ? text.substr(1) : text;
-            const int n = Digits(code) ? std::stoi(code) - m_userOffset : -1;
+            const int n = AllDigits(code, 6) ? std::stoi(code) - m_userOffset : -1;
             if (n >= 1 && n <= static_cast<int>(m_userNames.size())) ShowMailWriter(out, m_userNames[static_cast<std::size_t>(n - 1)]);
             else if (m_svc.store && m_svc.store->HasMember(text)) ShowMailWriter(out, m_svc.store->ScreenName(text));
             else Message(out, "Choose a member from the list");
@@ -300,7 +291,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
     case Page::MailList:
         if (key == kKeySend && !text.empty()) {
             if (IsMailVerb(lower) && CommunityKeyword(lower, out)) return true;
-            const long long id = Digits(text) ? std::stoll(text) : -1;
+            const long long id = AllDigits(text, 6) ? std::stoll(text) : -1;
             auto it = std::find_if(m_mailbox.begin(), m_mailbox.end(), [&](const Store::Mail& m) { return m.id == id; });
             if (it != m_mailbox.end()) ShowMailMessage(out, static_cast<std::size_t>(it - m_mailbox.begin()));
             else Message(out, "Choose a message from the list");
@@ -355,7 +346,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         }
         return true;
     case Page::Forums:
-        if (key == kKeySend && Digits(text)) {
+        if (key == kKeySend && AllDigits(text, 6)) {
             const int n = std::stoi(text);
             if (n >= 1 && n <= static_cast<int>(m_forums.size())) ShowForumTopics(out, static_cast<std::size_t>(n - 1));
             else Message(out, "Choose a forum from the list");
@@ -368,7 +359,7 @@ bool Session::HandleCommunity(const std::string& text, int key, Output& out) {
         }
         return true;
     case Page::ForumTopics:
-        if (key == kKeySend && Digits(text)) {
+        if (key == kKeySend && AllDigits(text, 6)) {
             const int n = std::stoi(text);
             if (n >= 1 && n <= static_cast<int>(m_posts.size())) OpenPost(out, static_cast<std::size_t>(n - 1));
             else if (n == static_cast<int>(m_posts.size()) + 1) ShowForumWriter(out);
@@ -503,7 +494,7 @@ void Session::ShowPager(Output& out, std::string_view note) {
     m_pagerNames.clear();
     std::vector<pages::PagerEntry> entries;
     for (const auto& name : m_svc.community->OnlineNames()) {
-        if (LowerText(name) == LowerText(m_name)) continue;
+        if (Lower(name) == Lower(m_name)) continue;
         if (m_pagerNames.size() >= 14) break;
         m_pagerNames.push_back(name);
         std::string code = std::to_string(m_pagerNames.size());
@@ -524,7 +515,7 @@ void Session::ShowOneOnOne(Output& out) {
         return;
     }
     m_page = Page::OneOnOne;
-    const bool conversation = LowerText(m_chatPeer) == LowerText(m.from) && !m_lastSaid.empty();
+    const bool conversation = Lower(m_chatPeer) == Lower(m.from) && !m_lastSaid.empty();
     m_chatPeer = m.from;
     if (!conversation) m_lastSaid.clear();
     PageWriter w;

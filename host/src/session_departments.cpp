@@ -3,20 +3,18 @@
 #include "zlvhost/session.h"
 
 #include <algorithm>
+#include "text_util.h"
 
 namespace zlvhost {
 
 namespace {
-bool Digits(const std::string& s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 std::string ItemCode(int index) {
     char code[16];
     std::snprintf(code, sizeof code, "D%04d", (index + 1) % 10000);
     return code;
 }
 int ItemFromCode(const std::string& text) {
-    if (text.size() != 5 || (text[0] != 'D' && text[0] != 'd') || !Digits(text.substr(1))) return -1;
+    if (text.size() != 5 || (text[0] != 'D' && text[0] != 'd') || !AllDigits(text.substr(1))) return -1;
     return std::stoi(text.substr(1)) - 1;
 }
 } // namespace
@@ -76,7 +74,7 @@ bool Session::HandleDepartment(const std::string& text, int key, Output& out) {
     if (key == kKeySend && !text.empty()) {
         int item = ItemFromCode(text);
         // The client keeps every page of the list and numbers its lines from 1 across them.
-        if (item < 0 && Digits(text)) item = std::stoi(text) - 1;
+        if (item < 0 && AllDigits(text)) item = std::stoi(text) - 1;
         if (item >= 0 && item < count) OpenDepartmentItem(out, item);
         else if (!Keyword(text, out)) Message(out, "Choose a line of the list");
         return true;

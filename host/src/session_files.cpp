@@ -3,20 +3,18 @@
 #include "zlvhost/session.h"
 
 #include <algorithm>
+#include "text_util.h"
 
 namespace zlvhost {
 
 namespace {
-bool Digits(const std::string& s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 std::string FileCode(int index) {
     char code[16];
     std::snprintf(code, sizeof code, "F%04d", (index + 1) % 10000);
     return code;
 }
 int FileFromCode(const std::string& text) {
-    if (text.size() != 5 || (text[0] != 'F' && text[0] != 'f') || !Digits(text.substr(1))) return -1;
+    if (text.size() != 5 || (text[0] != 'F' && text[0] != 'f') || !AllDigits(text.substr(1))) return -1;
     return std::stoi(text.substr(1)) - 1;
 }
 bool IsProtocolByte(char c) { return c == files::kCAN || c == files::kNAK || c == files::kACK; }
@@ -63,7 +61,7 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
         if (key == kKeySend && !text.empty()) {
             // A line's code, or its number on the page shown (from 1).
             int file = FileFromCode(text);
-            if (file < 0 && Digits(text)) file = m_filesPage * pages::kHitsPerPage + std::stoi(text) - 1;
+            if (file < 0 && AllDigits(text)) file = m_filesPage * pages::kHitsPerPage + std::stoi(text) - 1;
             if (file >= 0 && file < count) ShowFileDescription(out, file);
             else if (!Keyword(text, out)) Message(out, "Choose a file of the list");
             return true;

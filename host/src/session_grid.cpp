@@ -4,16 +4,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include "text_util.h"
 
 namespace zlvhost {
 
 using vtx::PageWriter;
 
 namespace {
-
-bool AllDigits(std::string_view s) {
-    return !s.empty() && s.size() < 6 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 int LocalMinuteOfDay(std::int64_t now) {
     const std::time_t t = static_cast<std::time_t>(now);
@@ -83,25 +80,7 @@ void Session::OpenGridCell(Output& out, int cell) {
 
 bool Session::HandleGrid(const std::string& text, int key, Output& out) {
     const bool record = m_page == Page::Record && m_origin == Origin::Grid;
-    if (m_page != Page::GridForm && m_page != Page::GridList && !record) return false;
-    if (m_page == Page::GridForm) {
-        // The channel search's fields, as the listings form reads them.
-        if (key == kKeyNext) {
-            m_fields[m_field] = text;
-            m_field = (m_field + 1) % 5;
-            PageWriter w;
-            pages::WriteFieldPrompt(w, m_field);
-            out.bytes += w.Take();
-        } else if (key == kKeySend) {
-            if (!text.empty()) m_fields[m_field] = text;
-            RunGridSearch(out);
-        } else if (key == kKeyIndex || key == kKeyBack) {
-            ShowHome(out);
-        } else {
-            ShowGridPage(out, 0);
-        }
-        return true;
-    }
+    if (m_page != Page::GridList && !record) return false;
     // A box by its number (as the client's list sends it), from the grid or from a box's record.
     if (key == kKeySend && !text.empty()) {
         if (AllDigits(text)) {

@@ -5,6 +5,7 @@
 
 #include "zlvhost/community_pages.h"
 #include "zlvhost/session.h"
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -12,19 +13,7 @@ using vtx::PageWriter;
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 bool Same(std::string_view a, std::string_view b) { return !a.empty() && Lower(a) == Lower(b); }
-
-std::string TrimBlanks(std::string s) {
-    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // A member may not come back to a room or the show he was removed from for this long.
 constexpr std::int64_t kRemovalBar_s = 600;
@@ -293,7 +282,7 @@ void Session::PresenterKey(const std::string& text, int key, Output& out) {
 bool Session::PresenterCommand(const std::string& text, Output& out) {
     const std::string lower = Lower(text);
     if (lower.rfind("/guest", 0) == 0) {
-        const std::string name = TrimBlanks(text.substr(6));
+        const std::string name = Trim(text.substr(6));
         if (name.empty()) Message(out, "Type /guest and the viewer's name");
         else Invite(name, out);
         return true;
@@ -327,7 +316,7 @@ bool Session::RemoveCommand(const std::string& text, int place, Output& out) {
     if (lower.rfind("/remove", 0) != 0 || (lower.size() > 7 && lower[7] != ' ')) return false;
     // Anyone else's "/remove ..." is a line like any other.
     if (!m_svc.store || !m_svc.store->IsStaff(m_name)) return false;
-    const std::string name = TrimBlanks(text.substr(7));
+    const std::string name = Trim(text.substr(7));
     const std::string where = place == kShowPlace ? "the show" : "the room";
     if (name.empty()) {
         Message(out, "Type /remove and the member's name");

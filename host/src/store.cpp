@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include "text_util.h"
 
 namespace zlvhost {
 
@@ -21,11 +22,8 @@ namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
-std::string Key(const std::string& s) {
-    std::string k = s;
-    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return k;
-}
+// Names are matched without regard to case.
+std::string Key(const std::string& s) { return Lower(s); }
 
 std::string NewSalt() {
     std::string salt(kSaltBytes, '\0');

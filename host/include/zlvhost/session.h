@@ -144,6 +144,8 @@ private:
     // Community.
     bool CommunityKeyword(const std::string& lowerText, Output& out);
     bool HandleCommunity(const std::string& text, int key, Output& out);
+    // The keys on a search form (listings, guide, grid channels); false on any other page.
+    bool HandleFormKey(const std::string& text, int key, Output& out);
     void SyncLive();
     void SignOffCommunity();
     void ShowChatRooms(Output& out);
