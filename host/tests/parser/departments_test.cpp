@@ -6,56 +6,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "parser_client.h"
+#include "signed_on_call.h"
 #include "zlvhost/departments.h"
 #include "zlvhost/host.h"
 
 namespace zlvhost {
 namespace {
 
-using testing::ParserClient;
-
-class Departments : public ::testing::Test {
+class Departments : public testing::SignedOnCall {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/zlvhost-departments-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        HostOptions o;
-        o.dataDir = dir;
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
-        std::string error;
-        ASSERT_TRUE(m_host.Open(o, error)) << error;
-        m_host.AccountStore().CreateMember("tester", "pw1234");
-        SignOn();
-    }
-    // A new call, signed on at the index.
-    void SignOn() {
-        m_client.reset();
-        m_session.reset();
-        m_session = std::make_unique<Session>(m_host.SharedServices());
-        m_client = std::make_unique<ParserClient>([this](const std::string& bytes) { return m_session->Feed(bytes).bytes; });
-        m_client->BeginSession("tester", "pw1234");
-        m_client->Receive(m_session->Start().bytes);
-        ASSERT_EQ(m_session->CurrentPage(), Session::Page::Home);
-        m_client->ClearLog();
-    }
-    void TearDown() override {
-        m_client.reset();
-        m_session.reset();
-        std::filesystem::remove_all(m_dir);
-    }
     bool UnderConstruction() const {
         for (const auto& t : m_client->DataTexts(1001))
             if (t.find("Under Construction") != std::string::npos) return true;
         return false;
     }
-
-    std::string m_dir;
-    Host m_host;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<ParserClient> m_client;
 };
 
 TEST_F(Departments, EveryLineOfEveryDepartmentOpensAPage) {

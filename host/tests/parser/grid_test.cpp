@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "parser_client.h"
+#include "signed_on_call.h"
 #include "zlvhost/grid.h"
 #include "zlvhost/host.h"
 
@@ -13,20 +13,13 @@ namespace zlvhost {
 namespace {
 
 using testing::Event;
-using testing::ParserClient;
 
 const std::int64_t kToday = DaysFromDate({2026, 12, 24});
 
-class GridEndToEnd : public ::testing::Test {
+class GridEndToEnd : public testing::SignedOnCall {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/zlvhost-grid-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        HostOptions o;
-        o.dataDir = dir;
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
+        HostOptions o = Options();
         const std::string xml = m_dir + "/week.xml";
         FILE* f = std::fopen(xml.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -34,27 +27,15 @@ protected:
         std::fwrite(week.data(), 1, week.size(), f);
         std::fclose(f);
         o.xmltvFiles = {xml};
-        std::string error;
-        ASSERT_TRUE(m_host.Open(o, error)) << error;
+        OpenHost(o);
+        if (HasFatalFailure()) return;
         m_host.SharedServices().today = [] { return kToday; };
         // 8:10 pm local time: the primetime window from 7 pm, ten half hours.
         std::tm tm{};
         tm.tm_year = 126, tm.tm_mon = 11, tm.tm_mday = 24, tm.tm_hour = 20, tm.tm_min = 10, tm.tm_isdst = -1;
         const std::int64_t now = std::mktime(&tm);
         m_host.SharedServices().now = [now] { return now; };
-        m_session = std::make_unique<Session>(m_host.SharedServices());
-        m_host.AccountStore().CreateMember("tester", "pw1234");
-        m_client = std::make_unique<ParserClient>([this](const std::string& bytes) { return m_session->Feed(bytes).bytes; });
-        m_client->BeginSession("tester", "pw1234");
-        m_client->Receive(m_session->Start().bytes);
-        ASSERT_EQ(m_session->CurrentPage(), Session::Page::Home);
-        m_client->ClearLog();
-    }
-    void TearDown() override {
-        m_client.reset();
-        m_session.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        SignOn();
     }
     // The channel search as the grid window sends it.
     void Search(const std::string& channels) {
@@ -69,11 +50,6 @@ protected:
             if (e.kind == 'T' && e.id == 1055) cells.push_back(e);
         return cells;
     }
-
-    std::string m_dir;
-    Host m_host;
-    std::unique_ptr<Session> m_session;
-    std::unique_ptr<ParserClient> m_client;
 };
 
 TEST_F(GridEndToEnd, ChannelSearchGivesAlignedRowsAndABoxOpensItsRecord) {
