@@ -11,11 +11,17 @@
 #include "testing/environment.h"
 #include "testing/run_until.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
 
 namespace zlvo::test {
+
+namespace {
+// The sign-on panel's Connect button.
+constexpr int kSignOnConnect = 4006;
+} // namespace
 
 zlvhost::HostOptions DemoHostOptions() {
     zlvhost::HostOptions options;
@@ -39,14 +45,8 @@ void CallFixture::SetUp() {
         ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key.c_str(), value.c_str())) << key;
     zlvhost::SetDemoHostOptions(DemoHostOptions());
     SetServiceWaitForTesting([](std::uint32_t) {});
-    SetMessageHook([this](const ShownMessage& m) {
-        m_messages.push_back(m.text.toStdString());
-        return static_cast<int>(kIdOk);
-    });
-    SetModalHook([this](QDialog* d) {
-        m_modals.push_back(d->objectName().toStdString());
-        return static_cast<int>(QDialog::Accepted);
-    });
+    SetMessageHook([this](const ShownMessage& m) { return AnswerMessage(m); });
+    SetModalHook([this](QDialog* d) { return AnswerModal(d); });
     m_frame = new FrameWindow(RealServices(), nullptr);
     m_frame->resize(800, 600);
     m_frame->show();
@@ -55,7 +55,7 @@ void CallFixture::SetUp() {
 }
 
 void CallFixture::TearDown() {
-    if (m_frame && m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+    if (m_frame && m_frame->Phase() != 0) SendCommand(m_frame, cmd::DropCall);
     Pump();
     delete m_frame;
     m_frame = nullptr;
@@ -77,13 +77,30 @@ bool RunUntilAnsweringPrompts(FrameWindow* frame, const std::string& password, c
     });
 }
 
-bool CallFixture::RunUntil(const std::function<bool()>& done) {
-    return RunUntilAnsweringPrompts(m_frame, m_password, done, 30000, &m_prompts);
+int CallFixture::AnswerMessage(const ShownMessage& m) {
+    m_messages.push_back(m.text.toStdString());
+    return static_cast<int>(kIdOk);
+}
+
+int CallFixture::AnswerModal(QDialog* d) {
+    m_modals.push_back(d->objectName().toStdString());
+    return static_cast<int>(QDialog::Accepted);
+}
+
+bool CallFixture::RunUntil(const std::function<bool()>& done, int timeout_ms) {
+    return RunUntilAnsweringPrompts(m_frame, m_password, done, timeout_ms, &m_prompts);
+}
+
+bool CallFixture::Sent(int type) const {
+    if (!m_requestLog) return false;
+    for (const Request& r : m_requestLog->requests)
+        if (r.type == type) return true;
+    return false;
 }
 
 void CallFixture::PressConnect() {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), kSignOnConnect);
 }
 
 void CallFixture::LogRequests() {

@@ -13,8 +13,11 @@
 #include "testing/requests.h"
 #include "zlvhost/host.h"
 
+class QDialog;
+
 namespace zlvo {
 class FrameWindow;
+struct ShownMessage;
 }
 
 namespace zlvo::test {
@@ -38,13 +41,20 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Runs the event loop until `done` holds, answering the host's prompts with the account's
-    // password; false after 30 s.
-    bool RunUntil(const std::function<bool()>& done);
+    // password; false after `timeout_ms`.
+    bool RunUntil(const std::function<bool()>& done, int timeout_ms = 30000);
     // Waits for the sign-on panel and presses its Connect button.
     void PressConnect();
     // Logs every request on its way to the parser from now on (call it after SetUp).
     void LogRequests();
     std::vector<Request>& Requests() { return m_requestLog->requests; }
+    // Whether a request of `type` was logged.
+    bool Sent(int type) const;
+
+    // How a message box and a modal dialog are answered; by default each is logged (m_messages,
+    // m_modals) and answered OK or accepted.
+    virtual int AnswerMessage(const ShownMessage& message);
+    virtual int AnswerModal(QDialog* dialog);
 
     // Set in a derived fixture's constructor.
     std::string m_userId = "viewer7";

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,9 +27,11 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/stand_in_frame.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/requests.h"
@@ -40,6 +41,7 @@
 #include "ui/window_util.h"
 #include "zlv/profile.h"
 #include "zlvhost/files.h"
+#include "vidparse.h"
 #include "zlvhost/host.h"
 
 void ZlvoInitArea_pages();
@@ -54,14 +56,7 @@ namespace {
 
 // The demo host sends at 19200 bits a second, so that a download takes a few ticks.
 [[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
-    {"download_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community, &ZlvoInitArea_listings, &ZlvoInitArea_media}, [] {
-         zlvhost::HostOptions options;
-         options.dataDir = (test::TestRoot() / "demohost").string();
-         options.passwordIterations = 1000;
-         options.startDelay_ms = 50;
-         options.pace_bps = 19200;
-         zlvhost::SetDemoHostOptions(options);
-     }, {}});
+    {"download_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community, &ZlvoInitArea_listings, &ZlvoInitArea_media}, {}, {}});
 
 using test::Screenshot;
 
@@ -90,73 +85,49 @@ const zlvhost::files::File& Part(const std::string& name) {
     return ::testing::AssertionSuccess();
 }
 
-class DownloadCallTest : public ::testing::Test {
+// A call to the demo host sending at 19200 bits a second, so that a download takes a few ticks.
+class DownloadCallTest : public test::CallFixture {
 protected:
+    DownloadCallTest() {
+        m_userId = "fetcher";
+        m_password = "pass999";
+        m_settings = {{"MyListingArea", "0"}, {"BaudRate", "2"}};
+    }
     void SetUp() override {
-        routing::EndOfCall();
-        routing::Routing() = routing::RoutingState{};
-        ASSERT_TRUE(settings::SetPassword("UserPSW", "pass999"));
-        for (auto [key, value] : {std::pair{"UserID", "fetcher"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}, {"BaudRate", "2"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            // Run without a credential store, the client says so once: not the download's business.
-            if (!m.text.contains(QStringLiteral("password store"))) m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(m.buttons == MsgButtons::YesNo ? kIdYes : kIdOk);
-        });
-        SetModalHook([this](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            if (!files) return static_cast<int>(QDialog::Accepted);
-            m_proposed = files->selectedFiles().value(0).toStdString();
-            if (!m_saveAs.empty()) files->selectFile(QString::fromStdString(m_saveAs));
-            return static_cast<int>(QDialog::Accepted);
-        });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
-        SetRequestSink([this](std::uint16_t type, std::int16_t value, const char* text) {
-            m_requests.push_back(type);
-            return RealServices().SendData(type, value, text);
-        });
+        CallFixture::SetUp();
+        if (HasFatalFailure()) return;
+        zlvhost::HostOptions options = test::DemoHostOptions();
+        options.pace_bps = 19200;
+        zlvhost::SetDemoHostOptions(options);
+        ASSERT_TRUE(settings::SetPassword("UserPSW", m_password));
+        LogRequests();
         m_clips = fs::absolute(ClipDirectory().toStdString());
     }
     void TearDown() override {
         zlvhost::files::SetFaults({});
         download::SetLineWriterForTesting({});
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-        delete m_frame;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SetRequestSink({});
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
+        CallFixture::TearDown();
     }
-    bool RunUntil(const std::function<bool()>& done, int limit_ms = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < limit_ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass999"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
+    int AnswerMessage(const ShownMessage& m) override {
+        // Run without a credential store, the client says so once: not the download's business.
+        if (!m.text.contains(QStringLiteral("password store"))) m_messages.push_back(m.text.toStdString());
+        return static_cast<int>(m.buttons == MsgButtons::YesNo ? kIdYes : kIdOk);
     }
+    int AnswerModal(QDialog* dialog) override {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (!files) return static_cast<int>(QDialog::Accepted);
+        m_proposed = files->selectedFiles().value(0).toStdString();
+        if (!m_saveAs.empty()) files->selectFile(QString::fromStdString(m_saveAs));
+        return static_cast<int>(QDialog::Accepted);
+    }
+    bool RunUntil(const std::function<bool()>& done) { return CallFixture::RunUntil(done, 60000); }
     static bool Idle() { return !IsBusyCursor(); }
     static QWidget* Page() { return routing::Routing().windows.hwndDownloadPane.data(); }
 
     void SignOn() {
-        ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-        SendCommand(m_frame->SignOn(), 4006);
+        PressConnect();
         ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
-        SendCommand(m_frame, 3171);
+        SendCommand(m_frame, cmd::ShowCover);
         ASSERT_TRUE(RunUntil([] { return Idle(); }));
     }
 
@@ -164,18 +135,18 @@ protected:
     void OpenDescription(const std::string& name) {
         pages::SendServiceCommand("files");
         ASSERT_TRUE(RunUntil([] {
-            auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), 2129);
+            auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), ctl::MainList);
             return Idle() && list && list->count() > 0;
         })) << "no files list";
-        auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), 2129);
+        auto* list = FindControlAs<QListWidget>(routing::Routing().windows.hwndHitList.data(), ctl::MainList);
         int row = -1;
         for (int i = 0; i < list->count(); ++i)
             if (list->item(i)->text().startsWith(QString::fromStdString(name + " "))) row = i;
         ASSERT_GE(row, 0) << name;
         list->setCurrentRow(row);
-        SendCommand(routing::Routing().windows.hwndHitList.data(), 2129, 2);
+        SendCommand(routing::Routing().windows.hwndHitList.data(), ctl::MainList, 2);
         ASSERT_TRUE(RunUntil([] {
-            auto* text = FindControlAs<QPlainTextEdit>(Page(), 1700);
+            auto* text = FindControlAs<QPlainTextEdit>(Page(), ctl::Heading);
             return Idle() && text && !text->toPlainText().isEmpty();
         })) << "no download page for " << name;
     }
@@ -189,9 +160,6 @@ protected:
         ASSERT_TRUE(RunUntil([] { return download::CurrentReceiveDialog() == nullptr && Idle(); })) << "the transfer did not end";
     }
 
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages;
-    std::vector<int> m_requests;
     std::string m_proposed, m_saveAs;
     fs::path m_clips;
 };
@@ -230,7 +198,7 @@ TEST_F(DownloadCallTest, ZippedPhotoArrivesUnpacksAndOpensWithItsSound) {
     EXPECT_EQ(ReadFile(m_clips / "sunset.wav"), Part("sunset.wav").bytes);
     EXPECT_TRUE(media::PictureFramePath(routing::PageDocument(media::ThePlayerPage())).endsWith(QStringLiteral("sunset.bmp")));
     EXPECT_TRUE(LastSoundRequested().endsWith(QStringLiteral("sunset.wav"))) << LastSoundRequested().toStdString();
-    EXPECT_NE(std::find(m_requests.begin(), m_requests.end(), 1068), m_requests.end());
+    EXPECT_TRUE(Sent(ReqBusy1068));
     auto* play = FindControlAs<QAbstractButton>(media::ThePlayerPage(), media::kCmdPlay);
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->text(), QStringLiteral("&Play >>"));
@@ -247,9 +215,9 @@ TEST_F(DownloadCallTest, ZippedPhotoArrivesUnpacksAndOpensWithItsSound) {
     EXPECT_EQ(ReadFile(m_clips / "sunset.bmp"), Part("sunset.bmp").bytes);
 
     // Open Photo and Open Sound Bite reopen them from the clips folder.
-    SendCommandText(m_frame, 1022, (m_clips / "sunset.bmp").c_str());
+    SendCommandText(m_frame, cmd::OpenPhoto, (m_clips / "sunset.bmp").c_str());
     EXPECT_TRUE(media::PictureFramePath(routing::PageDocument(media::ThePlayerPage())).endsWith(QStringLiteral("sunset.bmp")));
-    SendCommandText(m_frame, 1021, (m_clips / "sunset.wav").c_str());
+    SendCommandText(m_frame, cmd::OpenSoundBite, (m_clips / "sunset.wav").c_str());
     EXPECT_TRUE(LastSoundRequested().endsWith(QStringLiteral("sunset.wav")));
 }
 
@@ -345,7 +313,7 @@ TEST_F(DownloadCallTest, CancelAndADroppedLineLeaveNothingUnderTheChosenName) {
     EXPECT_EQ(ReadFile(kept), "old");
     EXPECT_TRUE(fs::exists(download::PartName(kept.string())));
     EXPECT_EQ(BeepCount(), beeps + 1);
-    EXPECT_NE(std::find(m_requests.begin(), m_requests.end(), 1067), m_requests.end());
+    EXPECT_TRUE(Sent(ReqBusy));
     EXPECT_EQ(m_messages.size(), 1u); // only the question whether to replace the older file
     download::SetLineWriterForTesting({});
 

@@ -16,6 +16,8 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
@@ -47,60 +49,30 @@ struct Answer {
     std::vector<std::string> messages;
 };
 
-class PacedCallTest : public ::testing::Test {
+class PacedCallTest : public test::CallFixture {
 protected:
+    PacedCallTest() { m_userId = "pacer1"; }
     void SetUp() override {
-        routing::EndOfCall();
-        Pump();
-        routing::Routing() = routing::RoutingState{};
+        CallFixture::SetUp();
         routing::SetSelectionCode(0);
-        for (auto [key, value] : {std::pair{"UserID", "pacer1"}, {"UserPSW", "pass777"}, {"PhoneNumber", "(212)555-0100"},
-                                  {"NetworkScript", "0"}, {"FirstTimeMessage", "0"}, {"MyListingArea", "0"}})
-            ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value));
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        SetMessageHook([this](const ShownMessage& m) {
-            m_messages.push_back(m.text.toStdString());
-            return static_cast<int>(kIdOk);
-        });
-        SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
-        m_frame = new FrameWindow(RealServices(), nullptr);
-        m_frame->resize(800, 600);
-        m_frame->show();
-        m_frame->TimerTick();
-        m_frame->TimerTick();
     }
     void TearDown() override {
-        if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+        if (m_frame->Phase() != 0) SendCommand(m_frame, cmd::DropCall);
         RunUntil([this] { return m_frame->Phase() == 0; });
-        Pump();
-        delete m_frame;
-        Pump();
+        CallFixture::TearDown();
         zlv::comm::SetPortTarget("COM2", "");
         m_stop = true;
         if (m_server.joinable()) m_server.join();
-        SetMessageHook({});
-        SetModalHook({});
-        SetServiceWaitForTesting({});
     }
     bool RunUntil(const std::function<bool()>& done, int timeout_ms = 60000) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeout_ms) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
-                if (prompt->Field()) prompt->Field()->setText(QStringLiteral("pass777"));
-                SendCommand(prompt, prompt->Form().okButton);
-            }
-            if (done()) return true;
-        }
-        return false;
+        return CallFixture::RunUntil(done, timeout_ms);
     }
     static bool Idle() { return !IsBusyCursor(); }
     static listings::HitList* Hits() {
         return dynamic_cast<listings::HitList*>(routing::Routing().windows.hwndHitList.data());
     }
     static int Count() {
-        auto* list = Hits() ? FindControlAs<QListWidget>(Hits(), 2129) : nullptr;
+        auto* list = Hits() ? FindControlAs<QListWidget>(Hits(), ctl::MainList) : nullptr;
         return list ? list->count() : 0;
     }
 
@@ -127,11 +99,10 @@ protected:
     // Signs on, opens every form in turn from the cover page and notes each first answer.
     std::vector<Answer> WalkForms() {
         std::vector<Answer> answers;
-        EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-        SendCommand(m_frame->SignOn(), 4006);
+        PressConnect();
         EXPECT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); })) << "no cover page";
         for (const FormCase& form : kForms) {
-            SendCommand(m_frame, 3171);
+            SendCommand(m_frame, cmd::ShowCover);
             RunUntil([] { return Idle() && !routing::Routing().windows.hwndHitList; }, 2000);
             m_messages.clear();
             routing::SetSelectionCode(form.selectionCode);
@@ -143,14 +114,12 @@ protected:
             a.messages = m_messages;
             answers.push_back(a);
         }
-        SendCommand(m_frame, 2301);
+        SendCommand(m_frame, cmd::DropCall);
         EXPECT_TRUE(RunUntil([this] { return m_frame->Phase() == 0; }));
         Pump();
         return answers;
     }
 
-    FrameWindow* m_frame = nullptr;
-    std::vector<std::string> m_messages;
     zlvhost::Host m_host;
     std::thread m_server;
     std::atomic<bool> m_stop{false};
