@@ -1,5 +1,6 @@
 // Two real clients, each a process of its own with its own data and settings folders, on one shared
-// demo service: they meet in the Party room, page each other and mail each other.
+// demo service: they meet in the Party room, page each other, mail each other, and run the live talk
+// show as its presenter and a viewer he invites to the guest seat.
 //
 // The test's own process is the first client ("alice"); it starts this program again as the second
 // ("bob", the case SecondClient, which runs only when ZELVO_SECOND_CLIENT is set). The two meet only
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 
 extern char** environ;
 
+#include "app/frame.h"
 #include "app/shared_demo.h"
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
@@ -31,6 +34,7 @@ extern char** environ;
 #include "ui/command.h"
 #include "ui/requests.h"
 #include "zlv/comm.h"
+#include "zlvhost/store.h"
 
 namespace zlvo {
 void InitClientAreas();
@@ -51,6 +55,8 @@ bool Shows(QWidget* pane, const QString& text) {
     if (!pane) return false;
     for (auto* e : pane->findChildren<QPlainTextEdit*>())
         if (e->toPlainText().contains(text)) return true;
+    for (auto* l : pane->findChildren<QLabel*>())
+        if (l->text().contains(text)) return true;
     return false;
 }
 
@@ -99,6 +105,8 @@ protected:
         }
         zlv::comm::SetDemoServiceConnector(&ConnectSharedDemo);
         CallFixture::SetUp();
+        // For the desktop's pictures: the two side by side.
+        if (std::getenv("ZELVO_DESKTOP_SHOT") && m_frame) m_frame->setGeometry(std::getenv(kPeerVariable) ? 962 : 0, 0, 958, 760);
     }
     void TearDown() override {
         CallFixture::TearDown();
@@ -125,6 +133,7 @@ protected:
     void MeetInTheParty() {
         PressConnect();
         ASSERT_TRUE(Until([] { return Slots().hwndCover != nullptr; })) << m_userId << ": no sign-on through the shared service";
+        if (std::getenv("ZELVO_DESKTOP_SHOT")) test::RunFor(7000); // the welcome splash goes first
         Keyword("party");
         ASSERT_TRUE(Until([] { return Slots().hwndGroupChat != nullptr; })) << m_userId;
         const QString mine = QStringLiteral("%1 says hello").arg(QString::fromStdString(m_userId));
@@ -140,8 +149,9 @@ protected:
             },
             [&] { return Shows(Slots().hwndGroupChat, theirs) && Shows(Slots().hwndGroupChat, mine); }))
             << m_userId << " never heard " << m_peer << " in the Party room";
+        Shot("party");
         // A little longer in the room, so that the other hears the last line too.
-        test::RunFor(3000);
+        Linger();
     }
 
     // A page to the other from the pager; then the other's page read with Read.
@@ -198,6 +208,52 @@ protected:
             << m_userId << " never read the mail of " << m_peer;
     }
 
+    // The live talk show: the first client is its presenter, the second a viewer whose question
+    // the presenter takes, puts on the air and answers by inviting him to the guest seat.
+    void PresentTheShow() {
+        Keyword("tlkshow");
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Host: alice")); })) << "alice is not the host";
+        const QString question = QStringLiteral("bob: What is on tonight?");
+        ASSERT_TRUE(Poll([] { Click(2315); }, [&] { return Shows(Slots().hwndTalkShow, question); })) // >>
+            << "the viewer's question never reached the presenter";
+        Shot("talkshow-question");
+        ASSERT_TRUE(Click(2343)); // Broadcast
+        ASSERT_TRUE(Until([] { return true; }));
+        ASSERT_TRUE(Click(2316)); // McON: its viewer to the guest seat
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Guest: bob")); }));
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("bob: Thanks for having me")); }))
+            << "the guest's line never reached the presenter";
+        Shot("talkshow-guest");
+    }
+    void WatchTheShow() {
+        Keyword("tlkshow");
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Host: alice")); }))
+            << "the viewer never saw the presenter";
+        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, 2162)->setPlainText(QStringLiteral("What is on tonight?"));
+        ASSERT_TRUE(Click(2314)); // Send
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Guest: bob")); }))
+            << "the viewer was never invited to the guest seat";
+        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, 2162)->setPlainText(QStringLiteral("Thanks for having me"));
+        ASSERT_TRUE(Click(2314));
+        ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("bob: Thanks for having me")); }));
+        test::RunFor(4000); // on the show while the presenter hears it
+    }
+
+    // A few seconds more where the client is: for the other to hear the last line, and longer while
+    // the desktop's pictures are taken, so that both are seen at the same step.
+    static void Linger() { test::RunFor(std::getenv("ZELVO_DESKTOP_SHOT") ? 5000 : 3000); }
+
+    // With ZELVO_DESKTOP_SHOT set (a command that saves the screen to the file named after it), the
+    // first client has the whole desktop saved at its steps, as DIR/NAME.png in ZELVO_SCREENSHOT_DIR.
+    void Shot(const char* name) {
+        const char* command = std::getenv("ZELVO_DESKTOP_SHOT");
+        const char* dir = std::getenv("ZELVO_SCREENSHOT_DIR");
+        if (!command || !dir || std::getenv(kPeerVariable)) return;
+        test::RunFor(1500); // the other client draws what it has just received
+        const std::string line = std::string(command) + " '" + dir + "/" + name + ".png'";
+        EXPECT_EQ(std::system(line.c_str()), 0) << line;
+    }
+
     std::string m_peer;
     int m_said = 0;
 };
@@ -207,7 +263,10 @@ TEST_F(TwoClientsTest, SecondClient) {
     if (!std::getenv(kPeerVariable)) GTEST_SKIP() << "started by TwoClientsTest.ChatPageAndMailEachOther";
     MeetInTheParty();
     PageAndReadPage();
+    Linger();
     MailAndReadMail();
+    Linger();
+    WatchTheShow();
 }
 
 TEST_F(TwoClientsTest, ChatPageAndMailEachOther) {
@@ -225,11 +284,23 @@ TEST_F(TwoClientsTest, ChatPageAndMailEachOther) {
     envp.push_back(nullptr);
     std::string filter = "--gtest_filter=TwoClientsTest.SecondClient";
     char* argv[] = {self, filter.data(), nullptr};
+    // The first client is a presenter of the talk show, in the store the shared host will open.
+    {
+        const SharedDemoPlaces places = SharedDemoLocations();
+        std::filesystem::create_directories(places.store);
+        zlvhost::Store store;
+        std::string error;
+        ASSERT_TRUE(store.Open(places.store + "/zlvhost.db", error)) << error;
+        ASSERT_TRUE(store.SetSetting("staff", "alice"));
+    }
     pid_t peer = -1;
     ASSERT_EQ(::posix_spawn(&peer, self, nullptr, nullptr, argv, envp.data()), 0);
     MeetInTheParty();
     PageAndReadPage();
+    Shot("page");
     MailAndReadMail();
+    Shot("mail");
+    PresentTheShow();
     int status = -1;
     ASSERT_TRUE(test::RunUntil([&] { return ::waitpid(peer, &status, WNOHANG) == peer; }, 120000))
         << "the second client did not finish";

@@ -431,7 +431,7 @@ void Session::EnterRoom(Output& out, int room) {
     }
     if (m_room != room && m_svc.community->Barred(m_name, room, m_svc.now())) {
         ShowChatRooms(out);
-        Message(out, "You were removed from that room; try later");
+        Message(out, "Removed from that room; try later");
         return;
     }
     if (m_room != room) LeaveRoom();

@@ -58,7 +58,7 @@ static void WriteLiveShow(PageWriter& w, const ShowState& show, const std::funct
 
 void Session::ShowTalkShow(Output& out) {
     if (m_svc.community->Barred(m_name, kShowPlace, m_svc.now())) {
-        Message(out, "You were removed from the show; try later");
+        Message(out, "Removed from the show; try later");
         return;
     }
     m_page = Page::TalkShow;
@@ -110,7 +110,7 @@ void Session::LeaveTalkShow() {
     case Community::ShowRole::Presenter: {
         PageWriter w;
         WriteRecordedShow(w, m_showLine);
-        pages::WriteCommand(w, "The host has left; the recorded show goes on", pages::kCodeReadyMessage);
+        pages::WriteCommand(w, "The host has left the show", pages::kCodeReadyMessage);
         m_svc.community->BroadcastShow(m_name, w.Take());
         break;
     }
@@ -164,7 +164,7 @@ bool Session::HandleTalkShow(const std::string& text, int key, Output& out) {
             // A viewer's question (or the guest's without the floor) waits for the presenter only.
             const std::size_t place = m_svc.community->AskQuestion({m_name, pages::MemberText(text, 1900), FaceOf(m_name)});
             if (place == 0) {
-                Message(out, "Too many questions wait; try again later");
+                Message(out, "Too many questions; try later");
             } else {
                 PageWriter notice;
                 pages::WriteCommand(notice, "Question from " + m_name + " (" + std::to_string(place) + " waiting)",
@@ -208,7 +208,7 @@ void Session::PresenterKey(const std::string& text, int key, Output& out) {
     const ShowState show = m_svc.community->Show();
     if (key == kKeySend && !bang && !star) {
         if (text.empty()) {
-            Message(out, "Type a line for your audience, then SEND");
+            Message(out, "Type a line, then SEND");
         } else if (text.front() == '/') {
             if (!PresenterCommand(text, out)) Message(out, "Commands: /guest NAME, /remove NAME");
         } else if (!Flooding(out, Traffic::ChatLine)) {
@@ -230,7 +230,7 @@ void Session::PresenterKey(const std::string& text, int key, Output& out) {
         m_showQuestion = q;
         const std::size_t left = show.questions > 0 ? show.questions - 1 : 0;
         PageWriter w;
-        pages::WriteCommand(w, std::to_string(left) + " more waiting; Broadcast puts it on the air",
+        pages::WriteCommand(w, "Question taken; " + std::to_string(left) + " more waiting",
                             pages::kCodeViewerQuestion);
         pages::WriteChatLine(w, pages::kShowViewerPanel, q.from, q.text, q.face);
         pages::WriteChatEnd(w);
@@ -265,7 +265,7 @@ void Session::PresenterKey(const std::string& text, int key, Output& out) {
     } else if (key == kKeyBack) {
         if (m_svc.community->SetGuestOnAir(false)) {
             PageWriter notice;
-            pages::WriteCommand(notice, "The host has the floor; ask your questions", pages::kCodeReadyMessage);
+            pages::WriteCommand(notice, "The host has taken the floor back", pages::kCodeReadyMessage);
             m_svc.community->Send(show.guest, notice.Take());
             Message(out, show.guest + " no longer has the floor");
         } else {
@@ -274,7 +274,7 @@ void Session::PresenterKey(const std::string& text, int key, Output& out) {
     } else if (key == kKeyIndex) {
         ShowHome(out);
     } else {
-        Message(out, "Use the show's buttons, or type and SEND");
+        Message(out, "Use the show's buttons");
     }
 }
 
@@ -304,7 +304,7 @@ void Session::Invite(const std::string& name, Output& out) {
     m_svc.community->BroadcastShow(m_name, bytes);
     out.bytes += bytes;
     PageWriter notice;
-    pages::WriteCommand(notice, "You are the guest: you have the floor", pages::kCodeMaySpeakSendOnly);
+    pages::WriteCommand(notice, "You are the guest now", pages::kCodeMaySpeakSendOnly);
     m_svc.community->Send(guest, notice.Take());
     Message(out, guest + " is the guest now");
 }

@@ -591,7 +591,7 @@ TEST_F(Community, PresenterRunsTheLiveShow) {
         {"the guest speaks on the air", &bob, Send("The favourite, surely."), 0, "", 1070, 1, "bob: The favourite, surely.", "",
          "The favourite, surely.", ""},
         {"McOFF takes the floor back", nullptr, "", ReqBack1072, "", 1001, 0, "bob no longer has the floor", "", "",
-         "The host has the floor"},
+         "The host has taken the floor back"},
         {"the guest without the floor asks", &bob, Send("One more thing"), 0, "", 1001, 0, "Question from bob (2 waiting)", "",
          "!One more thing", ""},
         {"-- removes the waiting ones", nullptr, "", ReqStarBack, "", 1001, 0, "2 waiting questions removed", "", "", ""},
@@ -631,7 +631,7 @@ TEST_F(Community, PresenterRunsTheLiveShow) {
 
     // The removed member is back at the rooms list and may not come back for a while.
     EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
-    EXPECT_NE(alice.Feed(Send("tlkshow")).bytes.find("You were removed from the show"), std::string::npos);
+    EXPECT_NE(alice.Feed(Send("tlkshow")).bytes.find("Removed from the show"), std::string::npos);
     EXPECT_EQ(alice.CurrentPage(), Session::Page::ChatRooms);
 
     // A second presenter watches while the seat is taken, and takes it once it is free; the
@@ -676,7 +676,7 @@ TEST_F(Community, PresenterRemovesAMemberFromARoom) {
     b.ClearLog();
     b.Request(ReqGotoService, KeywordParty, "");
     EXPECT_EQ(bob.CurrentPage(), Session::Page::ChatRooms);
-    EXPECT_EQ(b.DataTexts(1001), std::vector<std::string>{"You were removed from that room; try later"});
+    EXPECT_EQ(b.DataTexts(1001), std::vector<std::string>{"Removed from that room; try later"});
     m_now += 601;
     b.Request(ReqGotoService, KeywordParty, "");
     EXPECT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
