@@ -125,6 +125,11 @@ bool StartCallOptions(const CallOptions& options, QWidget* frame, int& exitCode)
     }
     if (options.replay.empty()) return true;
     auto recording = callrec::ReadFile(options.replay, error);
+    if (recording && recording->header.side == callrec::Side::Host) {
+        recording.reset();
+        error = options.replay + " is the host's side of a call (zlvhost --record): the client replays its own "
+                "recordings only. zlvrec list shows it, and zlvrec vdt writes its page stream.";
+    }
     if (!recording) {
         std::fprintf(stderr, "%s\n", error.c_str());
         if (!options.headless) QMessageBox::critical(frame, QStringLiteral("Zelvo Online"), QString::fromStdString(error));

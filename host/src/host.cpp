@@ -1,6 +1,8 @@
 // The host's shared services, one connection per caller, the TCP listener and the in-process endpoint.
 #include "zlvhost/host.h"
 
+#include "call_tape.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -399,8 +402,69 @@ void Connection::EndCall() {
 }
 
 void Connection::Eof() {
+    if (m_tape && !m_closed) m_tape->Note(callrec::kNoteLineLost, "line lost");
     EndCall();
     m_closed = true;
+    if (m_tape) m_tape->Phase(0);
+}
+
+// --- The call recording ---
+
+Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms) {
+    OpenTape();
+    const bool atPassword = AtPassword();
+    const std::uint8_t phase = CallPhase();
+    Output out = FeedLine(bytes, now_ms);
+    if (m_tape) {
+        if (m_session && !m_session->TypedSecret().empty()) NoteSecret(m_session->TypedSecret());
+        m_tape->Received(bytes, phase, atPassword, AtPassword(), m_secrets);
+        RecordOutput(out);
+    }
+    return out;
+}
+
+Connection::Output Connection::Tick(std::uint32_t now_ms) {
+    OpenTape();
+    Output out = TickLine(now_ms);
+    if (m_tape) RecordOutput(out);
+    return out;
+}
+
+void Connection::OpenTape() {
+    if (m_tapeTried || m_host.Options().recordDir.empty()) return;
+    m_tapeTried = true;
+    std::string error;
+    m_tape = CallTape::Open(m_host.Options().recordDir, m_address, error);
+    if (!m_tape) std::fprintf(stderr, "zlvhost: this call is not recorded: %s\n", error.c_str());
+}
+
+void Connection::NoteSecret(const std::string& secret) {
+    for (const std::string& s : m_secrets)
+        if (s == secret) return;
+    m_secrets.push_back(secret);
+}
+
+void Connection::RecordOutput(const Output& out) {
+    m_tape->Sent(out.bytes, CallPhase(), m_secrets);
+    if (out.close) {
+        m_tape->Note(0, "the host hung up");
+        m_tape->Phase(0);
+    }
+}
+
+bool Connection::AtPassword() const {
+    if (m_carrier && !m_carrier->Finished()) return m_carrier->AtPassword();
+    return m_session && m_sessionStarted && m_session->AtPasswordPage();
+}
+
+// The client's numbering: 1 the modem's command mode, 2 the carrier login, 3 the sign-on, 4 signed
+// on, 5 a file transfer, 0 the line is down.
+std::uint8_t Connection::CallPhase() const {
+    if (m_closed) return 0;
+    if (m_carrier && !m_carrier->Finished()) return 2;
+    if (!m_session) return 1;
+    if (m_session->CurrentPage() == Session::Page::FileTransfer) return 5;
+    return m_session->SignedOn() ? 4 : 3;
 }
 
 int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
@@ -426,7 +490,7 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
     return best;
 }
 
-Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms) {
+Connection::Output Connection::FeedLine(std::string_view bytes, std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
     // Only a complete answer or request counts as activity (a byte now and then does not), and any
@@ -441,7 +505,7 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
         ToService(bytes, now_ms, out);
         CheckSlot(out);
         if (out.close) return out;
-        Output t = Tick(now_ms);
+        Output t = TickLine(now_ms);
         out.bytes += t.bytes;
         out.close = out.close || t.close;
         return out;
@@ -460,7 +524,10 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
                 Store* store = &m_host.AccountStore();
                 m_carrier = std::make_unique<CarrierLogin>(
                     number->network, m_host.Options().serviceHost,
-                    [store](const std::string& n, const std::string& a, const std::string& p) { return store->CheckCarrierAccount(n, a, p); });
+                    [this, store](const std::string& n, const std::string& a, const std::string& p) {
+                        if (m_tape) NoteSecret(p); // the call recording masks it
+                        return store->CheckCarrierAccount(n, a, p);
+                    });
             } else {
                 m_startAt_ms = now_ms + m_host.Options().startDelay_ms;
             }
@@ -471,7 +538,7 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
     if (!mo.toService.empty()) ToService(mo.toService, now_ms, out);
     CheckSlot(out);
     if (out.close) return out;
-    Output t = Tick(now_ms);
+    Output t = TickLine(now_ms);
     out.bytes += t.bytes;
     out.close = out.close || t.close;
     return out;
@@ -498,7 +565,7 @@ void Connection::ToService(std::string_view bytes, std::uint32_t now_ms, Output&
     }
 }
 
-Connection::Output Connection::Tick(std::uint32_t now_ms) {
+Connection::Output Connection::TickLine(std::uint32_t now_ms) {
     Output out;
     if (m_closed) return out;
     if (!m_seenInput) {

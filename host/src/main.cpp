@@ -17,6 +17,7 @@
 #include "zlvhost/host.h"
 #include "zlvhost/unix_server.h"
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +34,9 @@ void Usage() {
         "                            (one host per path; a second one exits at once)\n"
         "  --exit-idle SECONDS       with --unix: end once no caller has been on line this long\n"
         "  --log FILE                append what the host prints to FILE\n"
+        "  --record DIR              record every call into DIR, one file per caller (the host's side:\n"
+        "                            what the caller sent, passwords masked, and what the host answered;\n"
+        "                            read them with zlvrec)\n"
         "  --staff NAME[,NAME]       give these members the presenter role of the live talk show; kept\n"
         "                            in the store (\"\" clears it), so a host already serving it sees\n"
         "                            them at their next show; alone (no --listen, --unix or --serial)\n"
@@ -153,6 +157,7 @@ int main(int argc, char** argv) {
         else if (a == "--unix") unixPath = value("a socket path");
         else if (a == "--exit-idle") exitIdle_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("seconds")))) * 1000u;
         else if (a == "--log") logFile = value("a file");
+        else if (a == "--record") options.recordDir = value("a directory");
         else if (a == "--staff") {
             staffGiven = true;
             if (!NormalizeStaff(value("screen names"), staff)) {
@@ -254,6 +259,15 @@ int main(int argc, char** argv) {
         ::dup2(fd, STDOUT_FILENO);
         ::dup2(fd, STDERR_FILENO);
         ::close(fd);
+    }
+
+    if (!options.recordDir.empty()) {
+        // The recordings hold what members typed: the folder is the operator's alone.
+        ::mkdir(options.recordDir.c_str(), 0700);
+        if (::access(options.recordDir.c_str(), W_OK | X_OK) != 0) {
+            std::fprintf(stderr, "zlvhost: cannot record calls into %s: %s\n", options.recordDir.c_str(), std::strerror(errno));
+            return 1;
+        }
     }
 
     zlvhost::Host host;

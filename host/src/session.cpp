@@ -223,6 +223,7 @@ void Session::ShowFrames(Output& out, bool newUser, std::string_view note) {
 
 void Session::HandleSignOn(const Request& r, Output& out) {
     const std::string text = Trim(r.text);
+    if (AtPasswordPage() && !text.empty()) m_typedSecret = text;
     auto attempt = [&]() {
         if (++m_attempts >= m_svc.maxAttempts) {
             Fail(out);

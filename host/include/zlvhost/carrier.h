@@ -34,6 +34,8 @@ public:
     // Bytes from the client. The dialogue starts when the first carriage return arrives.
     Output Feed(std::string_view bytes);
     bool Finished() const { return m_state == State::Connected || m_state == State::Refused; }
+    // The password prompt waits for its answer.
+    bool AtPassword() const { return m_state == State::Password; }
 
 private:
     enum class State { Attention, Terminal, Account, Password, Host, Connected, Refused };

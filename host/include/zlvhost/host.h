@@ -54,6 +54,9 @@ struct HostOptions {
     // No virtual modem: every caller is served from its first byte (behind a modem emulator, a
     // telnet front end or a real modem that has already answered).
     bool noModem = false;
+    // Where each call is recorded, one file per caller in the call recording format (the host's
+    // side: what the caller sent, masked at password prompts, and what the host answered); empty: none.
+    std::string recordDir;
     std::function<std::int64_t()> today;    // today's day number for the listings; empty: the local clock
 };
 
@@ -134,6 +137,8 @@ private:
     int m_stopFd = -1; // readable while the callers are to end
 };
 
+class CallTape;
+
 // One caller: the modem, then the carrier login when the number needs one, then the session.
 class Connection final {
 public:
@@ -169,6 +174,14 @@ public:
     int WakeFd() const { return m_session && m_sessionStarted ? m_session->LiveFd() : -1; }
 
 private:
+    Output FeedLine(std::string_view bytes, std::uint32_t now_ms);
+    Output TickLine(std::uint32_t now_ms);
+    // The call recording (HostOptions::recordDir), opened at the first Feed or Tick.
+    void OpenTape();
+    void RecordOutput(const Output& out);
+    void NoteSecret(const std::string& secret);
+    bool AtPassword() const;
+    std::uint8_t CallPhase() const;
     void EndCall();
     void StartSession();
     void ToService(std::string_view bytes, std::uint32_t now_ms, Output& out);
@@ -190,6 +203,9 @@ private:
     bool m_slot = false;
     std::string m_address = "local";
     bool m_closed = false;
+    std::unique_ptr<CallTape> m_tape;
+    bool m_tapeTried = false;
+    std::vector<std::string> m_secrets; // what the caller typed at password prompts
 };
 
 // Paces the bytes of one line at a stated rate (10 bits a character, 8N1): they leave in pieces of

@@ -112,6 +112,9 @@ public:
     // Where the call comes from, for the store's delays after wrong passwords.
     void SetCallerAddress(std::string address) { m_address = std::move(address); }
     bool SignedOn() const { return m_signedOn; }
+    // The last text typed on a password page (a call recording masks it); empty when none.
+    const std::string& TypedSecret() const { return m_typedSecret; }
+    bool AtPasswordPage() const { return m_page == Page::Password || m_page == Page::NewPassword || m_page == Page::ConfirmPassword; }
 
 private:
     void Handle(const Request& r, Output& out);
@@ -211,6 +214,7 @@ private:
     bool m_signedOn = false;
     std::string m_name;
     std::string m_pendingPassword;
+    std::string m_typedSecret;
     std::string m_address = "local";
     int m_attempts = 0;
     bool m_newUser = false;
