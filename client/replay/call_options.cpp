@@ -14,6 +14,7 @@
 
 #include "app/services.h"
 #include "replay/call_recorder.h"
+#include "setup/credentials.h"
 #include "replay/call_replayer.h"
 #include "ui/message_box.h"
 
@@ -89,6 +90,7 @@ bool ParseCallOptions(int& argc, char** argv, CallOptions& options, std::string&
         // call changes none of the user's files or settings.
         static Sandbox sandbox;
         if (!sandbox.Make(error)) return false;
+        setup::credentials::KeepInMemoryOnly();
     }
     return true;
 }

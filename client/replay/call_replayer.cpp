@@ -24,8 +24,10 @@ namespace zlvo::replay {
 namespace {
 
 CallReplayer* g_active = nullptr;
-// After the last event the client gets this long to show it sends nothing more.
+// After the last event the client gets this long to show it sends nothing more (with --fast its
+// waits are skipped, and what it still does happens within a few turns of the event loop).
 constexpr int kEndGrace_ms = 400;
+constexpr int kFastEndGrace_ms = 100;
 
 QString Bytes(const std::string& b) { return QString::fromLatin1(callrec::Printable(b).c_str()); }
 
@@ -259,7 +261,7 @@ void CallReplayer::Step() {
                    QStringLiteral("The client sent more than was recorded after event %1: \"%2\"")
                        .arg(index + 1)
                        .arg(Bytes(m_actual.substr(m_expected.size()))));
-        } else if (caughtUp && now - m_endedAt > std::chrono::milliseconds(kEndGrace_ms)) {
+        } else if (caughtUp && now - m_endedAt > std::chrono::milliseconds(m_fast ? kFastEndGrace_ms : kEndGrace_ms)) {
             m_result.events = m_recording.events.size();
             Finish(true, 0,
                    QStringLiteral("The replay agreed with the recording to its end (%1 events).")

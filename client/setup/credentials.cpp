@@ -96,6 +96,14 @@ bool IsReference(std::string_view stored) {
     return true;
 }
 
+void KeepInMemoryOnly() {
+    State& s = Global();
+    s.available = false;
+    s.reason = "a call replay keeps its passwords in memory";
+    s.told = true;
+    s.toldPlainKept = true;
+}
+
 bool StoreAvailable() {
     State& s = Global();
     if (!s.available) s.available = Probe();

@@ -46,6 +46,11 @@ std::string UnavailableReason();
 // True for a reference this run keeps in memory only (it will not resolve in the next run).
 bool IsMemoryOnly(const std::string& stored);
 
+// For a call replay: its passwords are stand-ins ('*' of the recorded length), kept in this process
+// only; the desktop's store is neither asked (a locked or missing one would hold the replay up)
+// nor given them, and nobody is told it is not used.
+void KeepInMemoryOnly();
+
 // For tests: forgets the probe result, the notice and the memory-only passwords; or acts as if no
 // store were reachable.
 void ResetForTesting();
