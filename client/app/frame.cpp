@@ -1,6 +1,7 @@
 // The frame window: document area, menus, timer, closing rules, shell commands and the connection
 // state machine.
 #include "app/frame.h"
+#include "app/zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,6 +165,8 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
         });
     }
 
+    zoom::InstallZoomKeys(this, [this]() { return !CloseNeedsLogoff(m_services.Phase()); });
+
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &FrameWindow::TimerTick);
@@ -241,6 +244,8 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
     }
     file->addSeparator();
     item(file, QStringLiteral("E&xit"), cmd::Exit);
+
+    zoom::AddZoomMenu(menu(QStringLiteral("&View")), this, [this]() { return !CloseNeedsLogoff(m_services.Phase()); });
 
     QMenu* accessories = menu(QStringLiteral("&Accessories"));
     item(accessories, QStringLiteral("&Mail Manager"), cmd::MailManager);
@@ -657,10 +662,15 @@ bool FrameWindow::MoveFocusInPage(bool next) {
 void FrameWindow::PlaceOnScreen() {
     // The last place and state (maximised, full screen) when it still fits a screen; Qt moves a
     // window restored off every screen back onto one.
-    const QByteArray saved = QByteArray::fromBase64(QByteArray::fromStdString(settings::Get(kFrameGeometryKey)));
-    if (!saved.isEmpty() && restoreGeometry(saved)) return;
+    // A place saved at another zoom may no longer fit: then the frame is placed afresh.
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QByteArray saved = QByteArray::fromBase64(QByteArray::fromStdString(settings::Get(kFrameGeometryKey)));
+    if (!saved.isEmpty() && restoreGeometry(saved)) {
+        const QScreen* on = QGuiApplication::screenAt(geometry().center());
+        if (isMaximized() || isFullScreen() || (on && on->availableGeometry().contains(geometry()))) return;
+        setWindowState(Qt::WindowNoState);
+    }
     // Centred, four fifths of the screen, so the title bar and the edges stay in view.
     const QSize size(area.width() * 4 / 5, area.height() * 4 / 5);
     resize(size);

@@ -7,6 +7,7 @@
 #include "app/frame.h"
 #include "app/shared_demo.h"
 #include "app/startup.h"
+#include "app/zoom.h"
 #include "replay/call_options.h"
 #include "ui/accessible_names.h"
 #include "ui/bitmaps.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     }
     if (int code = 0; zlvo::replay::RunExport(callOptions, code)) return code;
     zlvo::MarkProgramStart();
+    // The zoom is Qt's scale factor, which has to be set before the application object exists.
+    zlvo::zoom::ApplyAtStart(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zelvo Online"));
     // Every control of every window gets a name for screen readers (the label beside it).
@@ -57,5 +60,7 @@ int main(int argc, char** argv) {
     const int result = app.exec();
     delete frame;
     zlvo::StopShell();
+    // A new zoom chosen off line: the program starts again at it.
+    zlvo::zoom::RestartIfRequested();
     return result;
 }

@@ -14,6 +14,7 @@
 #include "session/connection_logic.h"
 #include "ui/dib_util.h"
 #include "ui/text_util.h"
+#include "ui/zoom_rules.h"
 #include "vidparse.h"
 #include "vidparse_names.h"
 #include "zlv/atomic_file.h"
@@ -763,4 +764,33 @@ TEST(BitmapHelpers, ColourTable) {
     old[10] = 1;
     old[12] = 1; old[13] = 2; old[14] = 3;
     EXPECT_EQ(DibColourTable(old.data(), old.size()), (std::vector<std::uint32_t>{0x030201, 0}));
+}
+
+// --- Zoom --------------------------------------------------------------------------------------
+
+TEST(Zoom, FitFollowsTheScreen) {
+    const struct {
+        int width, height, percent;
+    } rows[] = {{800, 600, 100},   {1366, 768, 100},  {1920, 1080, 100}, {2560, 1440, 150},
+                {3840, 2160, 200}, {5120, 2880, 300}, {7680, 4320, 300}, {3840, 1080, 100}};
+    for (const auto& r : rows)
+        EXPECT_EQ(zlvo::zoom::FitPercent(r.width, r.height), r.percent) << r.width << "x" << r.height;
+}
+
+TEST(Zoom, SettingsAndSteps) {
+    using namespace zlvo::zoom;
+    const struct {
+        const char* text;
+        int parsed;
+    } settings[] = {{"100", 100}, {"150", 150}, {" 200 ", 200}, {"300%", 300}, {"Fit", kFit},
+                    {"fit", kFit}, {"", kFit},   {"125", kFit},  {"2", kFit},   {"abc", kFit}};
+    for (const auto& s : settings) EXPECT_EQ(ParseSetting(s.text), s.parsed) << '"' << s.text << '"';
+    for (int percent : {100, 150, 200, 300, kFit}) EXPECT_EQ(ParseSetting(SettingText(percent)), percent);
+    const struct {
+        int from, up, down;
+    } steps[] = {{100, 150, 100}, {150, 200, 100}, {200, 300, 150}, {300, 300, 200}};
+    for (const auto& s : steps) {
+        EXPECT_EQ(StepUp(s.from), s.up) << s.from;
+        EXPECT_EQ(StepDown(s.from), s.down) << s.from;
+    }
 }

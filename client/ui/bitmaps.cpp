@@ -123,7 +123,22 @@ QImage LibraryImage(int id) {
     return image;
 }
 
+namespace {
+// Bitmaps at a zoom: crisp (nearest neighbour) at whole factors, smooth in between, where nearest
+// neighbour would double every other row and column.
+struct ZoomedDrawing {
+    explicit ZoomedDrawing(QPainter& p) : painter(p), smooth(p.testRenderHint(QPainter::SmoothPixmapTransform)) {
+        const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+        p.setRenderHint(QPainter::SmoothPixmapTransform, !qFuzzyCompare(ratio, qRound(ratio) * 1.0));
+    }
+    ~ZoomedDrawing() { painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth); }
+    QPainter& painter;
+    bool smooth;
+};
+} // namespace
+
 void DrawLibraryBitmap(QPainter& painter, int id, int x, int y) {
+    ZoomedDrawing zoomed(painter);
     painter.drawImage(x, y, LibraryImage(id));
 }
 
@@ -131,11 +146,13 @@ void DrawLibraryBitmapRaw(QPainter& painter, int id, int x, int y) { DrawLibrary
 
 void DrawLibraryBitmapCentred(QPainter& painter, const QRect& client, int id) {
     const QImage image = LibraryImage(id);
+    ZoomedDrawing zoomed(painter);
     painter.drawImage(client.x() + (client.width() - image.width()) / 2,
                       client.y() + (client.height() - image.height()) / 2, image);
 }
 
 void StretchLibraryBitmap(QPainter& painter, const QRect& client, int id) {
+    ZoomedDrawing zoomed(painter);
     painter.drawImage(client, LibraryImage(id));
 }
 

@@ -12,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include "app/frame.h"
 #include "app/services.h"
@@ -201,6 +204,74 @@ TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
     if (!qEnvironmentVariableIsEmpty("ZELVO_SCREENSHOT_DIR"))
         for (const std::string& o : outcomes) std::printf("walk: %s\n", o.c_str());
     EXPECT_GE(outcomes.size(), 40u);
+}
+
+// The texts of `root`'s visible labels and push buttons that their boxes cut, measured with the
+// fonts' metrics at the zoom the program runs at: "class "text" needs WxH, has WxH".
+std::vector<std::string> ClippedTexts(QWidget* root) {
+    std::vector<std::string> clipped;
+    auto note = [&](QWidget* w, const QString& text, QSize needs, QSize has) {
+        // A line's height includes room above the capitals: one pixel of it may lie outside the box
+        // without cutting a letter.
+        if (needs.width() <= has.width() && needs.height() <= has.height() + 1) return;
+        clipped.push_back(std::string(w->metaObject()->className()) + " \"" + text.toStdString() + "\" needs " +
+                          std::to_string(needs.width()) + "x" + std::to_string(needs.height()) + ", has " +
+                          std::to_string(has.width()) + "x" + std::to_string(has.height()));
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        // Controls of no size show nothing (the department rows' descriptions are kept that way).
+        if (!w->isVisibleTo(root) || w->width() == 0 || w->height() == 0) continue;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
+            const int inset = std::max(0, label->margin()) * 2 + std::max(0, label->indent());
+            const QRect box = label->contentsRect().adjusted(0, 0, -inset, -std::max(0, label->margin()) * 2);
+            const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+            note(label, label->text(), label->fontMetrics().boundingRect(box, flags, label->text()).size(), box.size());
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            if (button->text().isEmpty()) continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            option.icon = button->icon();
+            option.iconSize = button->iconSize();
+            const QRect box = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            QSize needs = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+            if (!button->icon().isNull()) needs.rwidth() += button->iconSize().width() + 4;
+            note(button, button->text(), needs, box.size());
+        }
+    }
+    return clipped;
+}
+
+// At the zoom the test runs at (QT_SCALE_FACTOR; CTest runs it at 100, 150 and 200 %), every text of
+// the sign-on panel, the cover page and the department pages fits its box, and the controls keep
+// their places in page units, so that on the screen each is at the zoom times its place and size.
+TEST_F(ServiceCallTest, TextsFitTheirBoxesAtTheZoom) {
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    const qreal zoom = m_frame->devicePixelRatioF();
+    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
+    EXPECT_DOUBLE_EQ(zoom, expected);
+    SCOPED_TRACE("zoom " + std::to_string(qRound(zoom * 100)) + " %");
+    EXPECT_EQ(ClippedTexts(m_frame->SignOn()), std::vector<std::string>{});
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
+    SendCommand(m_frame, 3171);
+    Pump();
+    QWidget* cover = Cover();
+    EXPECT_EQ(ClippedTexts(cover), std::vector<std::string>{}) << "cover page";
+    // Slot 0's button stays where the page puts it at 100 %; on the screen it is that times the zoom.
+    QWidget* first = FindControl(cover, 2030);
+    ASSERT_NE(first, nullptr);
+    EXPECT_DOUBLE_EQ(first->devicePixelRatioF(), zoom);
+    for (int d = 1; d <= 4; ++d) {
+        SendCommand(cover, 2025 + d);
+        ASSERT_TRUE(RunUntil([this, d] {
+            auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
+            return page && page->Department() == d;
+        }));
+        Pump();
+        EXPECT_EQ(ClippedTexts(Department()), std::vector<std::string>{}) << "department " << d;
+    }
 }
 
 } // namespace
