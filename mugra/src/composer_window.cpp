@@ -71,7 +71,8 @@ QImage FaceImage(const std::string& vector) {
 ComposerWindow::ComposerWindow(const QString& path, QWidget* parent) : QWidget(parent), m_path(path) {
     setObjectName(QStringLiteral("mugraComposer"));
     const QString name = QFileInfo(path).completeBaseName();
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QString::fromLatin1(kCaption), name));
+    // The program's name goes last: the desktop adds it to any title that does not end with it.
+    setWindowTitle(QStringLiteral("%1 - %2").arg(name, QString::fromLatin1(kCaption)));
 
     // The face file, or the face every new member starts from.
     std::string content;

@@ -94,6 +94,8 @@ TEST_F(ComposerTest, SavedFaceIsWhatTheClientSendsAndDraws) {
     // A new member starts from the shipped face (ready-made face 0); parts chosen then go on a
     // starting set of features.
     EXPECT_FALSE(w.Face().composed);
+    // The title ends with the program's name, which the desktop would otherwise add a second time.
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("viewer1 - Zelvo Online Face Composer"));
     w.Choose(1, 3);
     w.Choose(2, 2);
     w.Choose(3, 1);
@@ -215,7 +217,7 @@ TEST_F(ComposerTest, TheClientStartsTheComposerOnTheUsersFaceFile) {
     for (int i = 0; i < 300 && !QFileInfo::exists(snapshot); ++i) QThread::msleep(100);
     const QImage picture(snapshot);
     ASSERT_FALSE(picture.isNull()) << "mugra saved no picture";
-    EXPECT_TRUE(picture.text(QStringLiteral("Title")).endsWith(QStringLiteral("viewer4")))
+    EXPECT_TRUE(picture.text(QStringLiteral("Title")).startsWith(QStringLiteral("viewer4 - ")))
         << picture.text(QStringLiteral("Title")).toStdString();
 }
 

@@ -203,7 +203,8 @@ bool GameWindow::OpenPuzzle(const QString& path) {
     m_ticksSinceSave = 0;
     zlv::profile::WriteString(kSettingsFile, "zlvcp", "LastPuzzle", encoded.constData());
     m_title->setText(QStringLiteral("TV Crossword: ") + QFileInfo(path).completeBaseName());
-    setWindowTitle(kCaption + QStringLiteral(" - ") + QFileInfo(path).fileName());
+    // The program's name goes last: the desktop adds it to any title that does not end with it.
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral(" - ") + kCaption);
     m_mediaAction->setEnabled(!m_puzzle->MediaPath().empty());
     m_grid->SetPuzzle(m_puzzle.get());
     if (again) m_grid->MoveTo(row, col, across != 0);

@@ -102,6 +102,8 @@ TEST_F(GameTest, FilledWordsAreKeptWhenTheGameIsReopened) {
         GameWindow w{FrameLink()};
         w.show();
         ASSERT_TRUE(w.OpenPuzzle(QStringLiteral("./clips/tvterms.xwd")));
+        // The title ends with the program's name, which the desktop would otherwise add a second time.
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("tvterms.xwd - Zelvo Online TV Crossword"));
         Puzzle& p = *w.CurrentPuzzle();
         GridView* grid = w.Grid();
         // The first across word typed in lower case from its first cell.
