@@ -216,7 +216,7 @@ TEST_F(GameTest, TheClientStartsTheGameWithItsFrameAndAPuzzle) {
     for (int i = 0; i < 300 && !QFileInfo::exists(snapshot); ++i) QThread::msleep(100);
     const QImage picture(snapshot);
     ASSERT_FALSE(picture.isNull()) << "zlvcp saved no picture";
-    EXPECT_TRUE(picture.text(QStringLiteral("Title")).endsWith(QStringLiteral("tvterms.xwd")))
+    EXPECT_TRUE(picture.text(QStringLiteral("Title")).startsWith(QStringLiteral("tvterms.xwd - ")))
         << picture.text(QStringLiteral("Title")).toStdString();
     EXPECT_EQ(picture.text(QStringLiteral("Frame")), QStringLiteral("4243"));
 }
