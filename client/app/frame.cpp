@@ -634,6 +634,11 @@ void FrameWindow::Logon() {
             if (settings::GetInt("FirstTimeMessage", 1) != 0) SendCommand(m_signOn, cmd::FirstTimeMessage);
             // A new user gets the demo location and is asked only for a screen name and a password.
             if (m_signOn && m_services.NeedsFirstRun() && m_services.RunFirstRun(this) && m_signOn) m_signOn->Refresh();
+            // The panel takes the keyboard back from the closed dialogs, so that Enter connects.
+            if (m_signOn) {
+                m_signOn->raise();
+                m_signOn->activateWindow();
+            }
         });
     }
 }

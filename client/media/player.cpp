@@ -146,7 +146,14 @@ QWidget* Open(const QString& title, const QString& opened, const QString& pictur
     return page;
 }
 
-QString FileTitle(const QString& path) { return QFileInfo(path).fileName(); }
+// The title the file carries for the clip library, else its name.
+QString FileTitle(const QString& path) {
+    std::string contents;
+    zlv::ReadWholeFile(LocalPath(path), contents);
+    const QString title =
+        QString::fromLatin1(ClipTitle(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size())).trimmed();
+    return title.isEmpty() ? QFileInfo(path).fileName() : title;
+}
 
 // Frame commands 1021 and 1022: the file named by the command's text, else one the user picks.
 std::intptr_t OpenFromFrame(int id, const CmdArg& arg) {

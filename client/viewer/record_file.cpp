@@ -1,7 +1,10 @@
 // Viewer files: default names and clip-library titles.
 #include "viewer/record_file.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "viewer/markup.h"
 
 namespace zlvo::viewer {
 
@@ -33,6 +36,33 @@ std::string RecordFileTitle(std::string_view contents) {
     if (read.size() >= 2) read.resize(read.size() - 2);
     else read.clear();
     return read;
+}
+
+std::string RecordTitleFromText(std::string_view record) {
+    constexpr std::size_t kMaxTitle = 60;
+    const std::string plain = ClipboardText(record);
+    std::size_t start = 0;
+    while (start < plain.size()) {
+        const std::size_t end = std::min(plain.find('\n', start), plain.size());
+        std::string line;
+        for (std::size_t i = start; i < end; ++i) {
+            const unsigned char c = static_cast<unsigned char>(plain[i]);
+            if (std::isspace(c) || c < 0x20) {
+                if (!line.empty() && line.back() != ' ') line += ' ';
+            } else {
+                line += static_cast<char>(c);
+            }
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (!line.empty()) {
+            if (line.size() <= kMaxTitle) return line;
+            std::size_t cut = line.rfind(' ', kMaxTitle - 3);
+            if (cut == std::string::npos || cut < kMaxTitle / 2) cut = kMaxTitle - 3;
+            return line.substr(0, cut) + "...";
+        }
+        start = end + 1;
+    }
+    return {};
 }
 
 } // namespace zlvo::viewer

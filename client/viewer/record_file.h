@@ -16,4 +16,9 @@ std::string DefaultRecordName(std::string_view title);
 // (at most 78 characters); a single space when there is no caption code there.
 std::string RecordFileTitle(std::string_view contents);
 
+// The title of a record that names none: its first line holding more than spaces, without the
+// markup, its runs of spaces made one, and cut after a word to at most 60 characters ("..." then
+// ends it). Empty when the record holds no text.
+std::string RecordTitleFromText(std::string_view record);
+
 } // namespace zlvo::viewer

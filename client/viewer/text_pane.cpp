@@ -7,6 +7,7 @@
 
 #include "ui/message_box.h"
 #include "ui/resources.h"
+#include "viewer/record_file.h"
 #include "viewer/qt_surface.h"
 #include "viewer/viewer_window.h"
 
@@ -87,6 +88,7 @@ void TextPane::paintEvent(QPaintEvent* event) {
             const RenderResult result = RenderMarkup(surface, text, area, false, r.bRecount, ScreenBaseFont());
             if (r.bRecount) r.nLineCount = result.nLineCount;
             if (surface.Caption()) m_viewer->SetTitle(*surface.Caption());
+            else if (r.bRecount) m_viewer->SetTitleFromText(QString::fromLatin1(RecordTitleFromText(text)));
         } else if (r.bRecount) {
             r.nLineCount = 0;
         }

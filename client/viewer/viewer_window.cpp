@@ -124,6 +124,12 @@ bool ViewerWindow::CopyText(std::string& text) const {
     return true;
 }
 
+void ViewerWindow::SetTitleFromText(const QString& title) {
+    if (title.isEmpty() || (windowTitle() != QLatin1String("ZLVO Item") && windowTitle() != m_textTitle)) return;
+    m_textTitle = title;
+    SetTitle(title);
+}
+
 void ViewerWindow::SetTitle(const QString& title) {
     if (title == windowTitle()) return;
     setWindowTitle(title);

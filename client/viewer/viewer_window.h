@@ -114,6 +114,9 @@ public:
     ButtonBar* Bar() const { return m_bar; }
     // The window title; the caption code of a record sets it.
     void SetTitle(const QString& title);
+    // A record without a caption code: its first line titles the window, unless a file name or a
+    // caption already does.
+    void SetTitleFromText(const QString& title);
     // The client went offline: the header buttons go, only the background strip stays.
     void DropHeaderButtons();
     // Appends streamed text to the record; false when the block cannot be locked.
@@ -142,6 +145,7 @@ private:
     void HeaderButton(int id);
     void WatchDocument();
     ViewerRecord m_record;
+    QString m_textTitle; // the title the last record's first line gave
     TextPane* m_pane = nullptr;
     ButtonBar* m_bar = nullptr;
     std::array<QPointer<PictureButton>, 5> m_header{};

@@ -2,6 +2,8 @@
 // that are missing or broken, reuse of the one page, Close, and a screenshot.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -124,6 +126,18 @@ TEST_F(PlayerTest, OpensAPhoto) {
     const QImage shown = picture->grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(10, 40)), QColor(200, 30, 30));
     EXPECT_EQ(QColor(shown.pixel(90, 40)), QColor(30, 30, 200));
+}
+
+// A file that carries a clip-library title ("~I ... ~J" near its end) is titled by it.
+TEST_F(PlayerTest, ClipTitleNamesThePage) {
+    WritePicture("clips/late.bmp", 40, 30);
+    {
+        std::ofstream out("clips/late.bmp", std::ios::binary | std::ios::app);
+        out << "~I The Late Show ~J";
+    }
+    PlayerPage* page = Open(1022, "clips/late.bmp");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget()->windowTitle(), QStringLiteral("The Late Show"));
 }
 
 TEST_F(PlayerTest, LargePhotosAreClipped) {

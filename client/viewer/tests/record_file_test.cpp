@@ -36,5 +36,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleRow{std::string(300, 'y') + "~~ ~I Late Title ~J", "Late Title"},
                       TitleRow{"~I " + std::string(90, 'z'), std::string(78, 'z')}));
 
+class TextTitle : public ::testing::TestWithParam<TitleRow> {};
+TEST_P(TextTitle, FromTheFirstLine) { EXPECT_EQ(RecordTitleFromText(GetParam().contents), GetParam().title); }
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TextTitle,
+    ::testing::Values(TitleRow{"~A Star Trek: The Next Generation ~B ~~ Picard meets Q.", "Star Trek: The Next Generation"},
+                      TitleRow{"~~ ~~    ~~ Second  line   here ~~ third", "Second line here"},
+                      TitleRow{"\r\n  Tonight\r\n", "Tonight"},
+                      TitleRow{"", ""}, TitleRow{"~A ~B ~~ ~~", ""},
+                      // Long lines are cut after a word.
+                      TitleRow{"The quick brown fox jumps over the lazy dog and keeps on running far away", "The quick brown fox jumps over the lazy dog and keeps on..."},
+                      TitleRow{std::string(80, 'w'), std::string(57, 'w') + "..."}));
+
 } // namespace
 } // namespace zlvo::viewer

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "viewer/record_file.h"
 #include "viewer_fixture.h"
 #include "zlv/atomic_file.h"
 
@@ -62,6 +63,27 @@ TEST_F(ViewerTest, HostRecordStreamsAsRawLinesAndIsFinished) {
     EXPECT_GE(viewer->Record().nLineCount, 4); // the "~~" codes of the table and one wrap at least
     EXPECT_EQ(viewer->Record().nLastLine, viewer->Record().nLineCount - 2);
     EXPECT_EQ(viewer->Bar()->ScrollBar()->maximum(), viewer->Record().nLastLine);
+}
+
+// A host record without a caption code is titled by its first line instead of "ZLVO Item"; the
+// next record in the same viewer gives its own title.
+TEST_F(ViewerTest, RecordWithoutCaptionIsTitledByItsFirstLine) {
+    routing::Routing().nPageCode = 1471;
+    routing::RouteCommand(3102, {});
+    auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
+    ASSERT_NE(viewer, nullptr);
+    const char* const records[] = {"~A Star Trek: The Next Generation ~B\r\nPicard meets Q.\r\n",
+                                   "\r\nMovie of the Week\r\n~Z\r\nTUE  9:30\r\n~Y\r\n"};
+    for (const char* record : records) {
+        routing::RouteCommand(1108, CmdArg{0, record});
+        routing::RouteCommand(1109, {});
+        Paint(viewer);
+        const QString title = QString::fromStdString(RecordTitleFromText(viewer->Text()));
+        EXPECT_FALSE(title.isEmpty()) << record;
+        EXPECT_EQ(viewer->windowTitle(), title);
+        EXPECT_EQ(qobject_cast<QMdiSubWindow*>(viewer->parentWidget())->windowTitle(), title);
+    }
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Movie of the Week"));
 }
 
 TEST_F(ViewerTest, RecordFileIsShownFinishedAndShortOnesScrollToOne) {
