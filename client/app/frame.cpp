@@ -165,7 +165,7 @@ FrameWindow::FrameWindow(ConnectionServices& services, QWidget* parent)
         });
     }
 
-    zoom::InstallZoomKeys(this, [this]() { return !CloseNeedsLogoff(m_services.Phase()); });
+    zoom::InstallZoomKeys(this, [this]() { return m_services.Phase() == kOffline; });
 
     m_timer = new QTimer(this);
     m_timer->setInterval(1000);
@@ -245,7 +245,9 @@ FrameWindow::MenuSet FrameWindow::BuildMenuSet(MenuKind kind) {
     file->addSeparator();
     item(file, QStringLiteral("E&xit"), cmd::Exit);
 
-    zoom::AddZoomMenu(menu(QStringLiteral("&View")), this, [this]() { return !CloseNeedsLogoff(m_services.Phase()); });
+    QMenu* view = menu(QStringLiteral("&View"));
+    zoom::AddZoomMenu(view, this, [this]() { return m_services.Phase() == kOffline; });
+    zoom::AddFullScreenItem(view, this);
 
     QMenu* accessories = menu(QStringLiteral("&Accessories"));
     item(accessories, QStringLiteral("&Mail Manager"), cmd::MailManager);

@@ -95,7 +95,24 @@ void AddZoomMenu(QMenu* menu, QWidget* frame, std::function<bool()> offline) {
                      &QAction::triggered, frame, [frame, offline]() { Choose(StepDown(g_current), frame, offline()); });
 }
 
+namespace {
+void ToggleFullScreen(QWidget* frame) {
+    if (frame->isFullScreen()) frame->showNormal();
+    else frame->showFullScreen();
+}
+} // namespace
+
+void AddFullScreenItem(QMenu* menu, QWidget* frame) {
+    QAction* action = menu->addAction(QStringLiteral("F&ull Screen\t") + KeyText(QKeySequence(Qt::Key_F11)));
+    action->setCheckable(true);
+    QObject::connect(menu, &QMenu::aboutToShow, action, [action, frame]() { action->setChecked(frame->isFullScreen()); });
+    QObject::connect(action, &QAction::triggered, frame, [frame]() { ToggleFullScreen(frame); });
+}
+
 void InstallZoomKeys(QWidget* frame, std::function<bool()> offline) {
+    auto* fullScreen = new QShortcut(QKeySequence(Qt::Key_F11), frame);
+    fullScreen->setContext(Qt::ApplicationShortcut);
+    QObject::connect(fullScreen, &QShortcut::activated, frame, [frame]() { ToggleFullScreen(frame); });
     struct Key {
         QKeySequence keys;
         int (*next)(int);

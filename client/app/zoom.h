@@ -20,7 +20,10 @@ int Chosen();
 
 // Adds the Zoom submenu to `menu` (View). `offline` tells whether the program may start again at once.
 void AddZoomMenu(QMenu* menu, QWidget* frame, std::function<bool()> offline);
-// Gives `frame` Ctrl+plus (and Ctrl+=), Ctrl+minus and Ctrl+0 (100 %) from any of the program's windows.
+// Adds View > Full Screen (F11), which toggles the frame between full screen and its window.
+void AddFullScreenItem(QMenu* menu, QWidget* frame);
+// Gives `frame` Ctrl+plus (and Ctrl+=), Ctrl+minus, Ctrl+0 (100 %) and F11 from any of the
+// program's windows.
 void InstallZoomKeys(QWidget* frame, std::function<bool()> offline);
 
 // Saves a new choice. Off line the frame closes and the program starts again at the new zoom; on

@@ -20,6 +20,7 @@
 #include "ui/pane_placement.h"
 #include "ui/requests.h"
 #include "ui/window_registry.h"
+#include "ui/window_util.h"
 
 namespace zlvo::routing {
 
@@ -422,6 +423,7 @@ QWidget* MakePage(int kind, const CmdArg& creation, bool show) {
     doc->setWindowTitle(page->windowTitle());
     QObject::connect(page, &QWidget::windowTitleChanged, doc, &QWidget::setWindowTitle);
     doc->setGeometry(0, 0, 638, 480);
+    KeepPageWhole(doc, page);
     if (show && kind != page::Cover && kind != page::Viewer)
         ShowPage(page);
     return page;

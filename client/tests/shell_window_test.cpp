@@ -629,10 +629,46 @@ TEST_F(ShellTest, MenusAndTheirStates) {
     InstallMenu(MenuKind::View);
     QStringList titles;
     for (QAction* a : m_frame->menuBar()->actions()) titles << a->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Accessories"), QStringLiteral("&Settings"),
-                                  QStringLiteral("&GoTo"), QStringLiteral("&Call"), QStringLiteral("&Help")}));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Accessories"),
+                                  QStringLiteral("&Settings"), QStringLiteral("&GoTo"), QStringLiteral("&Call"),
+                                  QStringLiteral("&Help")}));
     InstallMenu(MenuKind::Main);
-    EXPECT_EQ(m_frame->menuBar()->actions().size(), 5);
+    EXPECT_EQ(m_frame->menuBar()->actions().size(), 6);
+}
+
+// View > Zoom: the steps with their keys; a choice is saved, on line it waits for the next start
+// (the user is told), off line the frame closes for the program to start again at it.
+TEST_F(ShellTest, ZoomMenuSavesTheChoice) {
+    MakeFrame();
+    QMenu* zoomMenu = nullptr;
+    for (QAction* a : m_frame->menuBar()->actions())
+        if (a->text() == QStringLiteral("&View") && a->menu() && !a->menu()->actions().isEmpty())
+            zoomMenu = a->menu()->actions().front()->menu();
+    ASSERT_NE(zoomMenu, nullptr);
+    QStringList texts;
+    for (QAction* a : zoomMenu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("&100 %\tCtrl+0"), QStringLiteral("1&50 %"), QStringLiteral("&200 %"),
+                                 QStringLiteral("&300 %"), QStringLiteral("&Fit to Screen (100 %)"),
+                                 QStringLiteral("Zoom &In\tCtrl++"), QStringLiteral("Zoom &Out\tCtrl+-")}));
+    const auto choose = [&](const QString& text) {
+        for (QAction* a : zoomMenu->actions())
+            if (a->text() == text) a->trigger();
+        Pump();
+    };
+    m_services.SetPhase(4);
+    choose(QStringLiteral("&200 %"));
+    EXPECT_EQ(m_settings["zoom"], "200");
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_NE(m_messages[0].find("starts again"), std::string::npos) << m_messages[0];
+    EXPECT_TRUE(m_frame->isVisible());
+
+    m_services.SetPhase(0);
+    m_messages.clear();
+    choose(QStringLiteral("Zoom &In\tCtrl++")); // from the 100 % this run is drawn at
+    EXPECT_EQ(m_settings["zoom"], "150");
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_FALSE(m_frame->isVisible());
 }
 
 TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {

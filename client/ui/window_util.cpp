@@ -1,11 +1,15 @@
-// Window helpers: centring, the clip directory's open-file dialog, closing slots.
+// Window helpers: centring, the clip directory's open-file dialog, page documents that keep their page whole, closing slots.
 #include "ui/window_util.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLayout>
+#include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 
+#include "ui/bitmaps.h"
 #include "ui/command.h"
 
 namespace zlvo {
@@ -50,6 +54,18 @@ QString ChooseFile(QWidget* owner, int kind) {
 
 void CloseSlotWindow(QWidget* window) {
     if (window) SendCommand(window, 2125);
+}
+
+void KeepPageWhole(QWidget* document, QWidget* page) {
+    if (!document || !page) return;
+    QLayout* layout = document->layout();
+    if (layout) layout->activate();
+    // A fixed size: the document's layout neither stretches the page nor asks its size hint.
+    page->setFixedSize(page->size());
+    QPalette palette = document->palette();
+    palette.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(LibraryImage(kBmpTile))));
+    document->setPalette(palette);
+    document->setAutoFillBackground(true);
 }
 
 } // namespace zlvo

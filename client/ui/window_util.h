@@ -19,6 +19,11 @@ QString ClipDirectory();
 // is left as it was.
 QString ChooseFile(QWidget* owner, int kind);
 
+// A page's document of the document area: the page keeps the size it has now when the document
+// grows (maximised, or a larger frame), and the room around it shows the document area's tile
+// rather than the page's black.
+void KeepPageWhole(QWidget* document, QWidget* page);
+
 // Closes the window in a slot: sends it command 2125 and empties the slot.
 template <typename T>
 void CloseSlot(QPointer<T>& slot);

@@ -206,6 +206,44 @@ TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
     EXPECT_GE(outcomes.size(), 40u);
 }
 
+// A page maximised and restored in the document area, and the frame maximised, full screen and
+// restored: the active page keeps the service menu (with GoTo), and the page is painted whole.
+TEST_F(ServiceCallTest, MaximizeAndRestoreKeepTheMenuAndThePage) {
+    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
+    SendCommand(m_frame->SignOn(), 4006);
+    ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
+    SendCommand(m_frame, 3171);
+    Pump();
+    auto* doc = qobject_cast<QMdiSubWindow*>(routing::PageDocument(Cover()));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(m_frame->CurrentMenu(), MenuKind::Service);
+    const auto check = [&](const char* step) {
+        Pump();
+        EXPECT_EQ(m_frame->CurrentMenu(), MenuKind::Service) << step;
+        EXPECT_EQ(m_frame->Documents()->activeSubWindow(), doc) << step;
+        // The page is its own size, and the document around it shows the tile, not black.
+        EXPECT_LE(Cover()->width(), 638) << step;
+        const QImage shown = doc->grab().toImage();
+        const QRect page = Cover()->geometry(), content = doc->contentsRect();
+        int outside = 0, black = 0;
+        for (int y = content.top(); y <= content.bottom(); y += 2)
+            for (int x = content.left(); x <= content.right(); x += 2)
+                if (!page.contains(x, y)) ++outside, black += (shown.pixel(x, y) & 0xFFFFFF) == 0;
+        EXPECT_LE(black, outside / 50) << step << ": " << black << " of " << outside << " samples around the page are black";
+        Screenshot(m_frame, QStringLiteral("frame-%1").arg(QString::fromLatin1(step)));
+    };
+    doc->showMaximized();
+    check("page-maximized");
+    doc->showNormal();
+    check("page-restored");
+    m_frame->showMaximized();
+    check("frame-maximized");
+    m_frame->showFullScreen();
+    check("frame-full-screen");
+    m_frame->showNormal();
+    check("frame-restored");
+}
+
 // The texts of `root`'s visible labels and push buttons that their boxes cut, measured with the
 // fonts' metrics at the zoom the program runs at: "class "text" needs WxH, has WxH".
 std::vector<std::string> ClippedTexts(QWidget* root) {
