@@ -13,14 +13,17 @@ if [ -z "${ZELVO_ATSPI_INNER:-}" ]; then
   command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || skip "python3-pyatspi is not installed"
   export ZELVO_ATSPI_INNER=1
-  # The session bus the tests run in (with its password store), else a private one.
-  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || exec dbus-run-session -- "$0" "$@"
+  # A session bus of its own (with a password store): the accessibility bus it starts belongs to this
+  # walk alone, apart from other sessions' that would share a socket in the home folder.
+  ZELVO_WITH_KEYRING_INNER= exec "$(dirname "$dump")/with-keyring" "$0" "$@"
 fi
 
 work=$(mktemp -d)
 # A private runtime folder: the accessibility bus puts its socket there, apart from other sessions'.
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
+# The accessibility bus is started by the session bus, with the session bus's environment.
+dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" >/dev/null 2>&1 || true
 display=:$((200 + RANDOM % 300))
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
@@ -37,8 +40,11 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus
   skip "no accessibility bus (at-spi2-core) can start"
 
 mkdir -p "$work/home" "$work/config"
-printf '[Zelvo Online]\r\nFirstTimeMessage=0\r\nActiveConfiguration=1\r\nConfigurationName=Test\r\nUserID=viewer7\r\nPhoneNumber=(212)555-0100\r\nNetworkScript=0\r\nComPort=1\r\n' \
-  >"$work/config/zelvo.ini"
+write_config() {
+  printf '[Zelvo Online]\r\nFirstTimeMessage=0\r\nActiveConfiguration=1\r\nConfigurationName=Test\r\nUserID=viewer7\r\nPhoneNumber=(212)555-0100\r\nNetworkScript=0\r\nComPort=1\r\n' \
+    >"$work/config/zelvo.ini"
+}
+write_config
 ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 ZELVO_DEMO_IN_PROCESS=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   "$client" >"$work/client.log" 2>&1 &
 pid=$!
@@ -63,6 +69,27 @@ check() {
 
 await "CONNECT TO SERVICE"
 check "the sign-on panel"
+# Communications Setup: the Directory and, for a new location, the Settings dialog. A press that
+# opens a modal dialog returns when the dialog closes: it runs in the background.
+"$dump" --press "Communications Setup" >/dev/null 2>&1 &
+await "[dialog] Directory"
+check "the Directory dialog"
+"$dump" --press New Directory >/dev/null 2>&1 &
+await "[dialog] Settings"
+check "the Settings dialog"
+"$dump" --press Cancel Settings >/dev/null 2>&1 &
+sleep 1
+"$dump" --press OK Directory >/dev/null 2>&1 &
+# Leaving the Directory without a location asks first.
+for _ in $(seq 50); do
+  "$dump" >"$work/tree.txt" 2>&1
+  grep -qF "[dialog] Directory" "$work/tree.txt" || break
+  grep -qF "Do you really want to leave?" "$work/tree.txt" && { "$dump" --press Yes OK >/dev/null 2>&1 & }
+  sleep 0.3
+done
+await "CONNECT TO SERVICE"
+# Leaving the Directory without a location of its own undid the test's location: it comes back.
+write_config
 "$dump" --press "CONNECT TO SERVICE" || exit 1
 # The host asks for the password (a new account on the demo host also confirms it): each prompt's
 # field is filled and its OK pressed, as a screen-reader user would.
@@ -85,3 +112,9 @@ await "[frame] Listings"
 sleep 1
 "$dump" >"$work/tree.txt" 2>&1
 check "the Listings department"
+# A search form: the department's first row.
+"$dump" --press "Tonight's Primetime" || exit 1
+await "[combo box]"
+sleep 1
+"$dump" >"$work/tree.txt" 2>&1
+check "a search form"

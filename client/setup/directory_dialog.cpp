@@ -32,6 +32,7 @@ DirectoryDialog::DirectoryDialog(ProfileDatabase& db, const std::string& profile
     setWindowTitle(QStringLiteral("Directory"));
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("list"));
+    m_list->setAccessibleName(QStringLiteral("Connection setups")); // no label stands beside the list
     m_list->setHeaderLabels({QStringLiteral("Location Name"), QStringLiteral("Screen Name"), QStringLiteral("Number"),
                              QStringLiteral("Speed")});
     m_list->setRootIsDecorated(false);
