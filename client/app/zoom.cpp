@@ -49,7 +49,7 @@ QString StepText(int step) {
 QString KeyText(const QKeySequence& keys) { return keys.toString(QKeySequence::NativeText); }
 } // namespace
 
-void ApplyAtStart(int& argc, char** argv) {
+void ApplyAtStart(int argc, char** argv) {
     g_arguments.assign(argv, argv + argc);
     g_hadUserFactor = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
     g_userFactor = qgetenv("QT_SCALE_FACTOR");
@@ -57,9 +57,15 @@ void ApplyAtStart(int& argc, char** argv) {
     g_current = g_chosen;
     if (g_chosen == kFit) {
         // The screen as the program would see it at 100 %: a short-lived application object.
+        // It gets a copy of the arguments: it takes out Qt's own (-platform ...), which the real one needs.
         QSize area(1024, 768);
         {
-            QGuiApplication probe(argc, argv);
+            std::vector<std::string> copies(g_arguments);
+            std::vector<char*> probeArgv;
+            for (std::string& argument : copies) probeArgv.push_back(argument.data());
+            probeArgv.push_back(nullptr);
+            int probeArgc = argc;
+            QGuiApplication probe(probeArgc, probeArgv.data());
             if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry().size();
         }
         g_current = FitPercent(area.width(), area.height());

@@ -12,7 +12,7 @@ namespace zlvo::zoom {
 // Before the application object exists: reads the "Zoom" setting and sets the factor; "Fit" (the
 // default) looks at the primary screen through a short-lived application object first. A scale
 // factor the user set (QT_SCALE_FACTOR) is kept as the base the zoom multiplies.
-void ApplyAtStart(int& argc, char** argv);
+void ApplyAtStart(int argc, char** argv);
 
 // What this run is drawn at, in percent, and what the setting asks for (a step or kFit).
 int Current();
