@@ -16,6 +16,7 @@
 #include "routing/local_actions.h"
 #include "routing/session_start.h"
 #include "session/dialogs.h"
+#include "testing/companion_fixture.h"
 #include "ui/bitmaps.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
@@ -27,48 +28,21 @@ using namespace mugra;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "mugra_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        zlvo::LoadBitmapLibrary();
-        zlvo::CreateSharedResources(zlvo::PaletteFromBitmap(zlvo::kBmpLogo, nullptr));
-    }
-    void TearDown() override { delete m_app; }
+char g_program[] = "mugra_tests";
+[[maybe_unused]] const bool g_environment = zlvo::test::UseCompanionEnvironment(g_program);
 
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-class ComposerTest : public ::testing::Test {
+class ComposerTest : public zlvo::test::CompanionTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_old = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        CompanionTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(zlv::WriteFileAtomic("active.fce", "0,\r\n0\r\n"));
-        zlvo::SetMessageHook([this](const zlvo::ShownMessage& m) {
-            m_messages << m.text;
-            return m_answer;
-        });
-    }
-    void TearDown() override {
-        zlvo::SetMessageHook({});
-        QDir::setCurrent(m_old);
     }
     static std::string Read(const char* path) {
         std::string s;
         zlv::ReadWholeFile(path, s);
         return s;
     }
-    QTemporaryDir m_dir;
-    QString m_old;
-    QStringList m_messages;
-    int m_answer = zlvo::kIdNo;
 };
 
 // The face as the client draws it from a face file's first line.

@@ -15,6 +15,7 @@
 #include "grid_view.h"
 #include "session/companion_link.h"
 #include "session/dialogs.h"
+#include "testing/companion_fixture.h"
 #include "ui/bitmaps.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -25,22 +26,8 @@ using namespace zlvcp;
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char arg0[] = "zlvcp_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        zlvo::LoadBitmapLibrary();
-        zlvo::CreateSharedResources(zlvo::PaletteFromBitmap(zlvo::kBmpLogo, nullptr));
-    }
-    void TearDown() override { delete m_app; }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+char g_program[] = "zlvcp_tests";
+[[maybe_unused]] const bool g_environment = zlvo::test::UseCompanionEnvironment(g_program);
 
 // The client's frame as the game's commands reach it.
 class RecordingFrame : public QWidget, public zlvo::CommandTarget {
@@ -52,29 +39,18 @@ public:
     std::vector<std::pair<int, std::intptr_t>> commands;
 };
 
-class GameTest : public ::testing::Test {
+class GameTest : public zlvo::test::CompanionTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        m_old = QDir::currentPath();
-        QDir::setCurrent(m_dir.path());
+        m_answer = zlvo::kIdYes;
+        CompanionTest::SetUp();
+        if (HasFatalFailure()) return;
         QDir().mkpath(QStringLiteral("clips"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZELVO_SOURCE_DIR "/data/clips/tvterms.xwd"),
                                 QStringLiteral("clips/tvterms.xwd")));
         QFile::setPermissions(QStringLiteral("clips/tvterms.xwd"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        zlvo::SetMessageHook([this](const zlvo::ShownMessage& m) {
-            m_messages << m.text;
-            return zlvo::kIdYes;
-        });
     }
-    void TearDown() override {
-        zlvo::SetMessageHook({});
-        QDir::setCurrent(m_old);
-    }
-    QTemporaryDir m_dir;
-    QString m_old;
-    QStringList m_messages;
 };
 
 void SaveScreenshot(QWidget& w, const char* name) {
