@@ -19,6 +19,7 @@
 
 #include "listings/download_receiver.h"
 #include "zlvhost/files.h"
+#include "loopback_host.h"
 #include "zlvhost/host.h"
 
 namespace {
@@ -47,30 +48,9 @@ struct Line {
     }
 };
 
-struct Fixture {
-    zlvhost::Host host;
-    std::atomic<bool> stop{false};
-    std::atomic<int> port{0};
-    std::thread server;
-    std::string error;
-
-    Fixture() {
-        char dir[] = "/tmp/zlvhost-dlbench-XXXXXX";
-        zlvhost::HostOptions o;
-        o.dataDir = mkdtemp(dir);
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
-        if (!host.Open(o, error)) std::abort();
-        host.AccountStore().CreateMember("bench", "pw");
-        server = std::thread([this] { zlvhost::RunTcpServer(host, "127.0.0.1", 0, stop, error, &port); });
-        while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Fixture() {
-        stop = true;
-        server.join();
-        std::error_code ec;
-        std::filesystem::remove_all(host.Options().dataDir, ec);
-    }
+// The host with the member who downloads.
+struct Fixture : LoopbackHost {
+    Fixture() { host.AccountStore().CreateMember("bench", "pw"); }
 };
 
 // Dials, signs on, opens the files area and file `row` (1-based), and presses Receive: the line is

@@ -21,6 +21,7 @@
 
 #include "zlv/ticks.h"
 
+#include "loopback_host.h"
 #include "zlvhost/host.h"
 
 namespace {
@@ -99,32 +100,14 @@ void Send(Caller& c, const std::string& bytes, std::vector<std::string> tails) {
     (void)!::write(c.fd, bytes.data(), bytes.size());
 }
 
-struct Fixture {
-    zlvhost::Host host;
-    std::atomic<bool> stop{false};
-    std::atomic<int> port{0};
-    std::thread server;
-    std::string error;
-
-    Fixture() {
-        char dir[] = "/tmp/zlvhost-bench-XXXXXX";
-        zlvhost::HostOptions o;
-        o.dataDir = mkdtemp(dir);
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
-        o.maxSessions = 100000;
-        o.maxUnsignedCallers = 100000; // every bench caller comes from one address
-        o.maxUnsignedPerAddress = 100000;
-        if (!host.Open(o, error)) std::abort();
-        server = std::thread([this] { zlvhost::RunTcpServer(host, "127.0.0.1", 0, stop, error, &port); });
-        while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Fixture() {
-        stop = true;
-        server.join();
-        std::error_code ec;
-        std::filesystem::remove_all(host.Options().dataDir, ec);
-    }
+// The host without the bounds on callers: every bench caller comes from one address.
+struct Fixture : LoopbackHost {
+    Fixture()
+        : LoopbackHost([](zlvhost::HostOptions& o) {
+              o.maxSessions = 100000;
+              o.maxUnsignedCallers = 100000;
+              o.maxUnsignedPerAddress = 100000;
+          }) {}
 };
 
 // The pages of a session as the pacer gets them: writes of several sizes, back to back.
