@@ -102,6 +102,8 @@ const char* const kServiceClasses[] = {
 
 DocumentAreaWidget::DocumentAreaWidget(QWidget* parent) : QMdiArea(parent) {
     setObjectName(QStringLiteral("MDICLIENT"));
+    // A closed document gives way to the one active before it (a record to the page it came from).
+    setActivationOrder(QMdiArea::ActivationHistoryOrder);
 }
 
 void DocumentAreaWidget::SetShowLogo(bool show) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "zlvhost/content.h"
+#include "zlvhost/files.h"
 
 namespace zlvhost {
 
@@ -111,8 +112,8 @@ std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings
         it.text = it.headline + "\n\n" +
                   std::string(h % 2 ? "Industry insiders say the move has been planned for months. "
                                     : "The announcement came as a surprise to most viewers. ") +
-                  "Zelvo Online members can follow the story in the TV News forum and find the shows "
-                  "concerned in the listings.";
+                  "Zelvo Online members can talk it over in the forums and find the shows concerned in the "
+                  "listings.";
         items.push_back(std::move(it));
     }
     return items;
@@ -142,10 +143,10 @@ std::vector<DepartmentItem> GrapevineItems(std::int64_t day) {
         it.headline = who + " " + Pick(kRumours, h(2));
         it.text = "Heard on the Grapevine, " + std::string(kWeekdays[Weekday(day)]) + "\n\n" + it.headline +
                   ", or so our sources say. Nobody at the studio would confirm it.\n\n"
-                  "Heard something yourself? Tell the others in the Grapevine forum.";
+                  "Heard something yourself? Tell the others in the forums.";
         items.push_back(std::move(it));
     }
-    items.push_back({"Grapevine forum: share what you heard", "", "forum"});
+    items.push_back({"Forums: share what you heard", "", "forum"});
     return items;
 }
 
@@ -240,6 +241,32 @@ std::vector<DepartmentItem> TriviaItems(std::int64_t day, const Listings* listin
     return items;
 }
 
+// --- TV Crossword -----------------------------------------------------------------------------
+std::vector<DepartmentItem> CrosswordItems() {
+    std::vector<DepartmentItem> items;
+    for (const char* name : {"newsroom.xwd", "soaps.xwd", "sports.xwd", "movies.xwd", "kids.xwd", "comedy.xwd"}) {
+        const files::File* f = files::FindFile(name);
+        if (!f) continue;
+        DepartmentItem it;
+        // The list line without the file name the title starts with.
+        std::string line = f->title.substr(std::min(f->title.size(), f->name.size()));
+        line.erase(0, line.find_first_not_of(' '));
+        it.headline = "Download: " + (line.rfind("TV crossword: ", 0) == 0 ? line.substr(14) : line);
+        it.file = f->name;
+        items.push_back(std::move(it));
+    }
+    items.push_back({"How to play the TV crossword",
+                     "How to play the TV crossword\n\nChoose a puzzle of the list and press Receive: the puzzle "
+                     "is saved in your clips folder.\n\nOpen Crosswords in the Accessories menu (or TV Crossword "
+                     "Game on the sign-on panel) and choose the puzzle. You can play off line: the call need not "
+                     "stay up.\n\nType a letter in a square; the arrow keys move, the space bar turns between "
+                     "across and down. Your letters, the time and your score are kept in the puzzle file.", ""});
+    items.push_back({"Clues you can ask about",
+                     "Stuck on a clue?\n\nAsk the other players in the forums, or in the Party room of the "
+                     "chat. Please do not give the whole answer away: a letter or two is enough.", ""});
+    return items;
+}
+
 } // namespace
 
 std::vector<std::string> MarkupRecordLines(std::string_view text) {
@@ -264,7 +291,7 @@ std::vector<std::string> MarkupRecordLines(std::string_view text) {
 }
 
 const std::vector<std::string>& DepartmentKeywords() {
-    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "trivia"};
+    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "trivia", "cross_wd"};
     return words;
 }
 
@@ -273,28 +300,32 @@ Department MakeDepartment(std::string_view keyword, std::int64_t day, const List
     d.keyword = std::string(keyword);
     if (keyword == "soaps") {
         d.title = "Soaps";
-        d.description = "The week in the daytime dramas. Choose a story to read its summary.";
+        d.description = "The week in the daytime dramas.";
         d.items = SoapItems(day);
     } else if (keyword == "news") {
         d.title = "TV News";
-        d.description = "Today's news programmes by channel, and news from the world of television.";
+        d.description = "Today's news shows and news of television.";
         d.items = NewsItems(day, listings, area);
     } else if (keyword == "grapevi") {
         d.title = "Grapevine";
-        d.description = "Gossip and rumours from the studios. Believe what you like.";
+        d.description = "Gossip from the studios. Believe it or not.";
         d.items = GrapevineItems(day);
     } else if (keyword == "zlv_shop") {
         d.title = "Shopping";
-        d.description = "The Zelvo Online store: goods for the TV fan. Choose one to read about it.";
+        d.description = "The Zelvo store: goods for the TV fan.";
         d.items = ShopItems();
     } else if (keyword == "zlv_csrv") {
         d.title = "Customer Service";
-        d.description = "Help with your account, the rules, and how to reach us.";
+        d.description = "Your account, the rules, and how to reach us.";
         d.items = ServiceItems();
     } else if (keyword == "trivia") {
         d.title = "TV Trivia";
         d.description = "Tonight's quiz: twelve questions about tonight's shows. Each answer is at the end of its question.";
         d.items = TriviaItems(day, listings, area);
+    } else if (keyword == "cross_wd") {
+        d.title = "TV Crossword";
+        d.description = "This week's TV crosswords to download.";
+        d.items = CrosswordItems();
     }
     return d;
 }

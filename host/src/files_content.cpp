@@ -215,7 +215,7 @@ const Catalogue& Made() {
              "The week's best on television, as a record for your scrapbin.", ViewerRecord()},
             {"sunset.bmp", "sunset.bmp  Sunset photo (picture only)", "The sunset photo on its own.", part("sunset.bmp")->bytes},
             {"parrot.wav", "parrot.wav  Parrot call (sound only)", "The parrot's call on its own.", part("parrot.wav")->bytes},
-            {"newsroom.xwd", "newsroom.xwd TV crossword: the newsroom",
+            {"newsroom.xwd", "newsroom.xwd TV crossword: the news",
              "A new TV crossword about the evening news. Save it in your clips folder, then open it from the clip "
              "library to play.",
              NewsroomPuzzle()},
@@ -367,7 +367,7 @@ const std::vector<File>& Parts() { return Made().parts; }
 
 bool WriteFiles(const std::string& dir, std::string& error) {
     ::mkdir(dir.c_str(), 0755);
-    for (const auto* list : {&Offered(), &Parts()}) {
+    for (const auto* list : {&Offered(), &Parts(), &DepartmentFiles()}) {
         for (const File& f : *list) {
             const std::string path = dir + "/" + f.name;
             FILE* out = std::fopen(path.c_str(), "wb");

@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "zlvhost/content.h"
@@ -117,6 +118,9 @@ std::string HoroscopeText(int sign, std::int64_t day) {
     t += s.dates;
     t += ")\n\n";
     t += s.nature;
+    // The birthday text opens over the sign chooser: it says where the signs are.
+    if (std::string_view(s.name) == "Birthday")
+        t += "\n\nYour sign: press Cancel below, then choose it among the twelve signs on the Horoscopes page.";
     t += "\n\nToday: ";
     t += Pick(kToday, h(1));
     t += " ";

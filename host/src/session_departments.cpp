@@ -59,6 +59,12 @@ void Session::OpenDepartmentItem(Output& out, int item) {
         if (!Keyword(it.keyword, out)) Message(out, "That area is not open");
         return;
     }
+    m_departmentPage = item / pages::kHitsPerPage;
+    if (!it.file.empty()) {
+        if (const files::File* f = files::FindFile(it.file)) ShowFileDescription(out, *f, true);
+        else Message(out, "That file is not on offer today");
+        return;
+    }
     m_origin = Origin::Department;
     m_recordHit = -1;
     m_departmentPage = item / pages::kHitsPerPage;

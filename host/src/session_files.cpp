@@ -34,7 +34,7 @@ void Session::ShowFiles(Output& out, int page) {
     pages::HitListPage p;
     p.kind = pages::HitListKind::General;
     p.title = "Downloads";
-    p.description = "Photos with their sounds, sound bites and records. Choose one to read about it.";
+    p.description = "Photos, sounds and records to download.";
     p.total = static_cast<int>(offered.size());
     p.page = m_filesPage;
     for (int i = m_filesPage * pages::kHitsPerPage;
@@ -45,11 +45,12 @@ void Session::ShowFiles(Output& out, int page) {
     out.bytes += w.Take();
 }
 
-void Session::ShowFileDescription(Output& out, int file) {
+void Session::ShowFileDescription(Output& out, const files::File& file, bool fromDepartment) {
     m_page = Page::FileDescription;
-    m_file = file;
+    m_fileShown = &file;
+    m_fileFromDepartment = fromDepartment;
     vtx::PageWriter w;
-    files::WriteDescriptionPage(w, files::Offered()[static_cast<std::size_t>(file)]);
+    files::WriteDescriptionPage(w, file);
     out.bytes += w.Take();
 }
 
@@ -62,7 +63,10 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
             // A line's code, or its number on the page shown (from 1).
             int file = FileFromCode(text);
             if (file < 0 && AllDigits(text)) file = m_filesPage * pages::kHitsPerPage + std::stoi(text) - 1;
-            if (file >= 0 && file < count) ShowFileDescription(out, file);
+            if (file >= 0 && file < count) {
+                m_file = file;
+                ShowFileDescription(out, files::Offered()[static_cast<std::size_t>(file)], false);
+            }
             else if (!Keyword(text, out)) Message(out, "Choose a file of the list");
             return true;
         }
@@ -82,7 +86,7 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
     if (m_page == Page::FileDescription) {
         if (text == "*" && key == kKeyRepeat) {
             // Receive: the block count, then the blocks once the client asks for the first.
-            const files::File& f = files::Offered()[static_cast<std::size_t>(m_file)];
+            const files::File& f = *m_fileShown;
             m_page = Page::FileTransfer;
             vtx::PageWriter w;
             files::WriteBlockCountLine(w, files::BlockCount(f.bytes.size()), f.name);
@@ -95,7 +99,8 @@ bool Session::HandleFiles(const std::string& text, int key, Output& out) {
             return true;
         }
         // Cancel (the Guide key) and every other key: back to the page of the list it came from.
-        ShowFiles(out, m_file / pages::kHitsPerPage);
+        if (m_fileFromDepartment) ShowDepartment(out, m_departmentPage);
+        else ShowFiles(out, m_file / pages::kHitsPerPage);
         return true;
     }
     return false;

@@ -1,6 +1,8 @@
 // Content: XMLTV reading and channel matching, listing searches, codes and lines, horoscopes, menus.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdio>
 
 #include "zlvhost/content.h"
@@ -341,6 +343,23 @@ TEST(Content, HoroscopesForEverySignAndLongerThanOneRecordPage) {
         const auto lines = pages::WrapText(HoroscopeText(s, kDec24));
         EXPECT_GT(lines.size(), static_cast<std::size_t>(pages::kRecordPageLines)) << s;
         EXPECT_EQ(HoroscopeText(s, kDec24), HoroscopeText(s, kDec24));
+    }
+}
+
+// Each sign's text changes every day of the week, and no two signs read alike on a day.
+TEST(Content, HoroscopesChangeEveryDayOfTheWeek) {
+    for (int s = 0; s < 13; ++s) {
+        std::set<std::string> week;
+        for (int d = 0; d < 7; ++d) week.insert(HoroscopeText(s, kDec24 + d));
+        EXPECT_EQ(week.size(), 7u) << HoroscopeSigns()[static_cast<std::size_t>(s)];
+    }
+    for (int d = 0; d < 7; ++d) {
+        std::set<std::string> day;
+        for (int s = 0; s < 13; ++s) {
+            const std::string t = HoroscopeText(s, kDec24 + d);
+            day.insert(t.substr(t.find("Today: ")));
+        }
+        EXPECT_EQ(day.size(), 13u) << d;
     }
 }
 

@@ -3,11 +3,22 @@
 
 #include <zip.h>
 
+#include <cstdio>
+#include <filesystem>
+
+#include "puzzle.h"
 #include "zlv/bitmap.h"
 #include "zlvhost/files.h"
 
 namespace zlvhost::files {
 namespace {
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    return std::fclose(out) == 0 && ok;
+}
 
 std::string B(std::uint8_t b) { return std::string(1, static_cast<char>(b)); }
 
@@ -139,6 +150,31 @@ TEST(FilesContent, PicturesSoundsAndArchives) {
     }
     // Made the same way every time.
     EXPECT_EQ(Zip({part("clown.bmp")}), Zip({part("clown.bmp")}));
+}
+
+// The department's puzzles load in the crossword game (padded with zeros as a block download leaves
+// them), each with most of its list's words laid.
+TEST(Files, DepartmentPuzzlesLoadInTheCrosswordGame) {
+    char dir[] = "/tmp/zlvhost-puzzles-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    for (const File& f : DepartmentFiles()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_LE(f.name.size(), 15u);
+        ASSERT_FALSE(f.bytes.empty());
+        const std::string path = std::string(dir) + "/" + f.name;
+        std::string padded = f.bytes;
+        padded.resize(static_cast<std::size_t>(BlockCount(f.bytes.size()) * kBlockBytes), '\0');
+        ASSERT_TRUE(WriteWhole(path, padded));
+        zlvcp::Puzzle puzzle;
+        std::string error;
+        ASSERT_TRUE(zlvcp::Puzzle::Load(path, &puzzle, &error)) << error;
+        EXPECT_GE(puzzle.Clues().size(), 9u);
+        EXPECT_LE(puzzle.Dimension(), 13);
+        EXPECT_EQ(FindFile(f.name), &f);
+    }
+    EXPECT_NE(FindFile("newsroom.xwd"), nullptr);
+    EXPECT_EQ(FindFile("nosuch.xwd"), nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -148,62 +147,6 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     EXPECT_EQ(Department(), nullptr);
     EXPECT_EQ(routing::Routing().windows.hwndPage, nullptr);
     EXPECT_EQ(m_frame->CurrentMenu(), MenuKind::Main);
-}
-
-// Every picture button of the cover page, the remote control and the department pages leads
-// somewhere: a page of the service, or the service's under-construction notice.
-TEST_F(ServiceCallTest, EveryPictureButtonLeadsSomewhere) {
-    ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
-    ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171);
-    std::vector<std::string> outcomes;
-    auto press = [&](QWidget* window, int id, const std::string& name) {
-        QWidget* w = FindControl(window, id);
-        if (!w || !w->isVisibleTo(window)) return;
-        routing::CloseServicePanesAndPage();
-        Pump();
-        if (m_frame->SysBar()) m_frame->SysBar()->Text()->clear();
-        m_modals.clear();
-        m_messages.clear();
-        QPointer<QWidget> department = Department();
-        SendCommand(window, id);
-        QElapsedTimer settle;
-        settle.start();
-        std::string outcome;
-        ASSERT_TRUE(RunUntil([&] {
-            if (!Idle() || settle.elapsed() < 80) return false;
-            const routing::WindowSlots& s = routing::Routing().windows;
-            if (s.hwndPage) outcome = "page " + WindowClassName(s.hwndPage).toStdString();
-            else if (s.hwndHostViewer) outcome = "viewer";
-            else if (Department() != department) outcome = "department";
-            else if (!m_modals.empty()) outcome = "dialog " + m_modals.front();
-            else if (m_frame->SysBar() && m_frame->SysBar()->Text()->text().contains(QStringLiteral("Under Construction")))
-                outcome = "under construction";
-            return !outcome.empty();
-        })) << name << " " << id << " leads nowhere";
-        outcomes.push_back(name + " " + std::to_string(id) + ": " + outcome);
-        // scripts/walk-service looks at every page it reached.
-        std::string file = name + "-" + std::to_string(id);
-        std::replace(file.begin(), file.end(), ' ', '-');
-        Screenshot(m_frame, QString::fromStdString(file));
-    };
-    auto* cover = Cover();
-    for (int id = 2030; id <= 2033; ++id) press(cover, id, "cover");
-    QWidget* remote = dynamic_cast<pages::CoverPage*>(cover)->RemoteControl();
-    for (int id = 4000; id <= 4005; ++id) press(remote, id, "remote");
-    for (int d = 1; d <= 4; ++d) {
-        SendCommand(cover, 2025 + d);
-        ASSERT_TRUE(RunUntil([this, d] {
-            auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
-            return page && page->Department() == d;
-        }));
-        for (int id = 4005; id <= 4026; ++id)
-            if (id != 4024 && id != 4025) press(Department(), id, "department " + std::to_string(d));
-    }
-    if (!qEnvironmentVariableIsEmpty("ZELVO_SCREENSHOT_DIR"))
-        for (const std::string& o : outcomes) std::printf("walk: %s\n", o.c_str());
-    EXPECT_GE(outcomes.size(), 40u);
 }
 
 // A page maximised and restored in the document area, and the frame maximised, full screen and

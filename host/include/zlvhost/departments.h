@@ -15,7 +15,8 @@ struct DepartmentItem {
     std::string headline; // the list line
     std::string text;     // the record, paragraphs separated by "\n"; empty when `keyword` is set
     std::string keyword;  // another area of the service this line opens ("forum", "party")
-    std::vector<std::string> lines; // the record already as lines in the viewer's markup (a listing)
+    std::vector<std::string> lines = {}; // the record already as lines in the viewer's markup (a listing)
+    std::string file = {}; // a file this line offers for download (files::FindFile), instead of a record
 };
 // A text's paragraphs ("\n") as record lines in the viewer's markup: wrapped to the page, each
 // paragraph's last line ending in a line break, an empty paragraph a blank line.

@@ -31,6 +31,10 @@ struct File {
 
 // The files offered, made once by code (no stored binaries): deterministic for every run.
 const std::vector<File>& Offered();
+// The files the departments offer from their own lists (the TV crosswords), not in Offered().
+const std::vector<File>& DepartmentFiles();
+// A file of Offered() or DepartmentFiles() by its name; null when there is none.
+const File* FindFile(std::string_view name);
 // The pictures and sounds on their own, by name, as the archives hold them.
 const std::vector<File>& Parts();
 

@@ -197,7 +197,7 @@ private:
     void OpenDepartmentItem(Output& out, int item);
     bool HandleFiles(const std::string& text, int key, Output& out);
     void ShowFiles(Output& out, int page);
-    void ShowFileDescription(Output& out, int file);
+    void ShowFileDescription(Output& out, const files::File& file, bool fromDepartment);
     void FeedTransfer(std::string_view bytes, Output& out);
 
     // The primetime grid (session_grid.cpp).
@@ -273,7 +273,9 @@ private:
     bool m_surveyTooLong = false; // they passed the quota: none of them is kept
 
     // Files area.
-    int m_file = -1;                         // the file whose description is shown
+    int m_file = -1;                         // the line of the files list last opened
+    const files::File* m_fileShown = nullptr; // the file whose description is shown
+    bool m_fileFromDepartment = false;       // ... opened from a department's list
     Department m_department;                 // the department shown, and the page of its list
     int m_departmentPage = 0;
     int m_filesPage = 0;                     // the page of the files list shown

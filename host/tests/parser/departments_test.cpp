@@ -8,6 +8,7 @@
 
 #include "signed_on_call.h"
 #include "zlvhost/departments.h"
+#include "zlvhost/files.h"
 #include "zlvhost/host.h"
 
 namespace zlvhost {
@@ -48,6 +49,40 @@ TEST_F(Departments, EveryLineOfEveryDepartmentOpensAPage) {
         }
         SignOn();
     }
+}
+
+// The TV crossword's puzzle lines open the download page of their file; its Cancel comes back to
+// the crossword's list, and Receive sends the puzzle.
+TEST_F(Departments, CrosswordLinesOfferThePuzzlesForDownload) {
+    const Department d = MakeDepartment("cross_wd", m_host.SharedServices().today(), nullptr, 0);
+    int puzzles = 0;
+    m_client->Request(ReqGotoService, KeywordCrossword, "");
+    ASSERT_TRUE(m_client->Saw('P', 1002));
+    m_client->ClearLog();
+    for (std::size_t item = 0; item < d.items.size(); ++item) {
+        if (d.items[item].file.empty()) continue;
+        SCOPED_TRACE(d.items[item].file);
+        ++puzzles;
+        m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
+        EXPECT_TRUE(m_client->Saw('P', 1028)); // the download page
+        ASSERT_EQ(m_client->DataTexts(1010).size(), 1u);
+        EXPECT_EQ(m_client->DataTexts(1010)[0].rfind(d.items[item].file + " ", 0), 0u);
+        m_client->ClearLog();
+        m_client->Request(ReqGuideHold1065, 0, nullptr); // Cancel
+        EXPECT_EQ(m_session->CurrentPage(), Session::Page::Department);
+        m_client->ClearLog();
+    }
+    EXPECT_GE(puzzles, 5);
+    // Receive: the block count of the puzzle's bytes.
+    m_client->Request(ReqSelectItem, 0, "x");
+    m_client->ClearLog();
+    m_client->Request(ReqStarRepeat, 0, nullptr);
+    ASSERT_EQ(m_session->CurrentPage(), Session::Page::FileTransfer);
+    bool counted = false;
+    for (const auto& e : m_client->events)
+        counted = counted || (e.kind == 'T' && e.id == 1051 &&
+                              e.index == files::BlockCount(files::FindFile(d.items[0].file)->bytes.size()));
+    EXPECT_TRUE(counted);
 }
 
 // The records arrive as the viewer's markup: the paragraphs end in line breaks.

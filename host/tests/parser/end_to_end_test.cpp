@@ -289,7 +289,7 @@ TEST_F(EndToEnd, LongTextArrivesInAcknowledgedPieces) {
 
 TEST_F(EndToEnd, UnbuiltAreaShowsUnderConstruction) {
     auto c = SignedOn();
-    c->Request(ReqGotoService, KeywordCrossword, "");
+    c->Request(ReqGotoService, KeywordServiceCommand, "mostar");
     EXPECT_EQ(m_session->CurrentPage(), Session::Page::UnderConstruction);
     const auto msgs = c->DataTexts(1001);
     ASSERT_FALSE(msgs.empty());
