@@ -34,6 +34,7 @@
 #include "ui/settings.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
+#include "vidparse.h"
 
 namespace zlvo::download {
 
@@ -304,11 +305,11 @@ void ReceiveDialog::Finish(EndReason reason) {
     case EndReason::Finished: FinishReceived(); return;
     case EndReason::UserCancelled:
         Close();
-        SendRequest(1067, 0, nullptr);
+        SendRequest(ReqBusy, 0, nullptr);
         Beep();
         return;
     default:
-        SendRequest(1067, 0, nullptr);
+        SendRequest(ReqBusy, 0, nullptr);
         Close();
         TellLater(QStringLiteral("The file was not received: %1.\nWhat arrived is kept as %2. Please try the download again.")
                       .arg(QString::fromLatin1(EndReasonText(reason)), part));
@@ -366,7 +367,7 @@ void ReceiveDialog::FinishReceived() {
     if (problem.isEmpty() && m_openAfter->isChecked() && OpensAfterDownload(open))
         SendCommandText(MainFrame(), cmd::PendingClip, open.c_str());
     SendCommand(MainFrame(), cmd::EndDownload);
-    SendRequest(1068, 0, nullptr);
+    SendRequest(ReqBusy1068, 0, nullptr);
     if (!problem.isEmpty()) TellLater(problem);
     close();
 }
@@ -434,7 +435,7 @@ void RegisterDownloadArea() {
         if (g_dialog) return 0;
         if (!g_pending) {
             WriteLine(std::string(2, static_cast<char>(kCAN)));
-            SendRequest(1067, 0, nullptr);
+            SendRequest(ReqBusy, 0, nullptr);
             SendCommand(MainFrame(), cmd::EndDownload);
             return 0;
         }

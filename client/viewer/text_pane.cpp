@@ -10,6 +10,7 @@
 #include "viewer/record_file.h"
 #include "viewer/qt_surface.h"
 #include "viewer/viewer_window.h"
+#include "ui/command_ids.h"
 
 namespace zlvo::viewer {
 
@@ -33,7 +34,7 @@ void TextPane::ClearStreamedLines() {
 }
 
 std::intptr_t TextPane::OnCommand(int id, const CmdArg& arg) {
-    if (id == 1110 && arg.text) AppendChunk(arg.text);
+    if (id == cmd::ViewerPaneText && arg.text) AppendChunk(arg.text);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -27,6 +28,7 @@
 #include "ui/window_util.h"
 #include "viewer/print_record.h"
 #include "viewer/record_file.h"
+#include "vidparse.h"
 #include "zlv/atomic_file.h"
 #include "viewer/viewer.h"
 
@@ -158,7 +160,7 @@ void ViewerWindow::SetHeader() {
 }
 
 void ViewerWindow::DropHeaderButtons() {
-    m_record.nSection = 1484;
+    m_record.nSection = code::OfflineArea;
     for (QPointer<PictureButton>& button : m_header) {
         delete button.data();
         button = nullptr;
@@ -168,10 +170,10 @@ void ViewerWindow::DropHeaderButtons() {
 
 void ViewerWindow::HeaderButton(int id) {
     if (id == 4000) {
-        SendCommand(MainFrame(), 2251);
+        SendCommand(MainFrame(), cmd::FocusCover);
         return;
     }
-    if (id >= 4001 && id <= 4004) SendRequest(1007, 1017, kHeaderCommands[id - 4000]);
+    if (id >= 4001 && id <= 4004) SendRequest(ReqGotoService, KeywordServiceCommand, kHeaderCommands[id - 4000]);
 }
 
 void ViewerWindow::paintEvent(QPaintEvent*) {
@@ -215,27 +217,27 @@ void ViewerWindow::WatchDocument() {
 
 std::intptr_t ViewerWindow::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 1100:
+    case cmd::ViewerOpenFile:
         if (arg.text) LoadFile(arg.text);
         return 0;
-    case 1102:
+    case cmd::ViewerPrint:
     case 1500: return PrintRecord(this);
-    case 1111: return CopyRecordToClipboard(this);
-    case 1114: PreviewRecord(this); return 0;
-    case 1115: return SaveRecordAsPdf(this);
-    case 1103:
+    case cmd::ViewerCopy: return CopyRecordToClipboard(this);
+    case cmd::ViewerPreview: PreviewRecord(this); return 0;
+    case cmd::ViewerSavePdf: return SaveRecordAsPdf(this);
+    case cmd::ViewerSaveAs:
     case 1502: return SaveRecordAs() ? 1 : 0;
-    case 1104:
+    case cmd::ViewerClose:
         if (QWidget* doc = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QMetaObject::invokeMethod(doc, &QWidget::close, Qt::QueuedConnection);
         else
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return 0;
-    case 1105:
-    case 1109: Finish(); return 0;
-    case 1108: return SendCommandText(m_pane, 1110, arg.text);
-    case 1112: return OfferToSave() ? 1 : 0;
-    case 1113: AddToGuide(); return 0;
+    case cmd::ViewerFinish:
+    case cmd::ViewerRecordComplete: Finish(); return 0;
+    case cmd::ViewerRecordText: return SendCommandText(m_pane, cmd::ViewerPaneText, arg.text);
+    case cmd::ViewerOfferToSave: return OfferToSave() ? 1 : 0;
+    case cmd::ViewerAddToGuide: AddToGuide(); return 0;
     case 4000:
     case 4001:
     case 4002:
@@ -366,7 +368,7 @@ void ViewerWindow::AddToGuide() {
 bool ViewerWindow::OfferToSave() {
     if (!m_record.bUnsaved) return true;
     if (ShowMessage(this, windowTitle(), QStringLiteral("Save Record?"), MsgIcon::Question, MsgButtons::YesNo) == kIdYes)
-        OnCommand(1103, {});
+        OnCommand(cmd::ViewerSaveAs, {});
     return true;
 }
 
@@ -419,7 +421,7 @@ bool RegisterViewerClasses() {
     hooks.closeViewers = [previousClose, viewers]() {
         if (previousClose) previousClose();
         for (ViewerWindow* v : viewers())
-            if (SendCommand(v, 1112) != 0)
+            if (SendCommand(v, cmd::ViewerOfferToSave) != 0)
                 if (auto* doc = qobject_cast<QMdiSubWindow*>(v->parentWidget())) doc->close();
     };
     auto previousOffline = hooks.wentOffline;
