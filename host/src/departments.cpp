@@ -209,36 +209,8 @@ std::vector<DepartmentItem> ServiceItems() {
         {"Support: 1-800-555-0142",
          "Member support\n\nCall 1-800-555-0142, Monday to Saturday, 8 AM to 10 PM Eastern time.\n\nHave "
          "your screen name ready; we never need your password.", ""},
-        {"Send us your comments (Customer Service forum)", "", "forum"},
+        {"Send us your comments", "", "feedback"},
     };
-}
-
-// --- Trivia -----------------------------------------------------------------------------------
-std::vector<DepartmentItem> TriviaItems(std::int64_t day, const Listings* listings, int area) {
-    std::vector<DepartmentItem> items;
-    int n = 1;
-    if (listings) {
-        const Area& a = Areas()[static_cast<std::size_t>(std::clamp(area, 0, kAreaCount - 1))];
-        ListingQuery q;
-        q.area = area;
-        q.day = DateFromDays(day).day;
-        q.from_min = 19 * 60;
-        q.to_min = 23 * 60;
-        const auto hits = listings->Search(q, day, 400);
-        for (std::size_t i = 0; i < hits.size() && n <= 12; i += std::max<std::size_t>(1, hits.size() / 12)) {
-            const Programme& p = *hits[i].programme;
-            const std::string channel = a.channels[static_cast<std::size_t>(p.channel)].longName;
-            std::string at = ListingTime(hits[i].start_min).substr(11);
-            at.erase(0, at.find_first_not_of(' '));
-            DepartmentItem it;
-            it.headline = "Question " + std::to_string(n++) + ": where is \"" + p.title + "\" tonight?";
-            it.text = it.headline + "\n\nThink of your answer, then read on.\n\n\n\n\n\n\n\n\n\n\n\n\n\nAnswer: on " +
-                      channel + ", at " + at + ".";
-            items.push_back(std::move(it));
-        }
-    }
-    if (items.empty()) items.push_back({"Trivia returns when tonight's listings are in", "The quiz asks about tonight's shows.", ""});
-    return items;
 }
 
 // --- TV Crossword -----------------------------------------------------------------------------
@@ -291,7 +263,7 @@ std::vector<std::string> MarkupRecordLines(std::string_view text) {
 }
 
 const std::vector<std::string>& DepartmentKeywords() {
-    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "trivia", "cross_wd"};
+    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "cross_wd"};
     return words;
 }
 
@@ -318,10 +290,6 @@ Department MakeDepartment(std::string_view keyword, std::int64_t day, const List
         d.title = "Customer Service";
         d.description = "Your account, the rules, and how to reach us.";
         d.items = ServiceItems();
-    } else if (keyword == "trivia") {
-        d.title = "TV Trivia";
-        d.description = "Tonight's quiz: twelve questions about tonight's shows. Each answer is at the end of its question.";
-        d.items = TriviaItems(day, listings, area);
     } else if (keyword == "cross_wd") {
         d.title = "TV Crossword";
         d.description = "This week's TV crosswords to download.";

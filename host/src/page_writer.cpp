@@ -199,6 +199,26 @@ void WriteHitListPage(PageWriter& w, const HitListPage& page) {
     w.MoveTo(24, 2).Text(page.page + 1 < pages ? "NEXT: more   number+SEND: read" : "number+SEND: read   INDEX: search");
 }
 
+void WriteFieldForm(PageWriter& w, const FieldForm& form, bool opening) {
+    static constexpr Marker kByCount[] = {{'?', '/'}, {'!', '/'}, {'!', '\''}, {'o', '_'}, {'~', '?'}};
+    const std::size_t n = std::clamp<std::size_t>(form.labels.size(), 1, 5);
+    w.ClearScreen();
+    WriteMarker(w, kByCount[n - 1]);
+    w.Text(Cut(vtx::CleanText(form.title), 39));
+    // The rule's repetition count of 39 tells the client the description follows.
+    w.MoveTo(3, 1).Repeat('_', 40);
+    w.Text(Cut(vtx::CleanField(form.description), 40));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string label = i < form.labels.size() ? Cut(vtx::CleanField(form.labels[i]), 30) : std::string("Field:");
+        w.MoveTo(7 + static_cast<int>(i), 1).Text(label.empty() ? std::string(" ") : label);
+    }
+    for (std::size_t i = 0; i < n; ++i) w.MoveTo(kFirstFieldRow + static_cast<int>(i), kFieldColumn).Repeat('.', 16);
+    w.MoveTo(22, 2).Text("NEXT: next field   SEND: send");
+    w.MoveTo(24, 2).Text("INDEX: back to the index");
+    if (opening) WriteFirstFieldCursor(w);
+    else WriteFieldPrompt(w, 0);
+}
+
 void WriteFieldPrompt(PageWriter& w, int index) {
     index = std::clamp(index, 0, 4);
     w.Attribute(vtx::kYellowBackground);

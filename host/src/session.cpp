@@ -22,7 +22,7 @@ constexpr std::size_t kMinPassword = 6;
 constexpr std::string_view kKnownKeywords[] = {
     "chat", "soaps", "forum", "zlv_mlst", "tshowup", "grapevi", "party", "mail", "cross_wd", "news",
     "zlv_csrv", "zlv_shop", "tlkshow", "zlv_ptv", "zlv_gtv", "mostar", "write", "read", "answ", "trivia",
-    "undercon", "menu", "files", "helpnot", "help",
+    "undercon", "menu", "files", "helpnot", "help", "feedback",
 };
 
 // Keywords of the listings search, with the category they restrict to.
@@ -430,6 +430,7 @@ bool Session::Keyword(const std::string& raw, Output& out) {
         ShowAreaGuide(out);
         return true;
     }
+    if (FormKeyword(text, out)) return true;
     if (DepartmentKeyword(text, out)) return true;
     if (CommunityKeyword(text, out)) return true;
     if (FilesKeyword(text, out)) return true;
@@ -484,6 +485,7 @@ void Session::HandleService(const Request& r, Output& out) {
     int key = r.key;
     if (HandleFiles(text, key, out)) return;
     if (HandleDepartment(text, key, out)) return;
+    if (HandleForms(text, key, out)) return;
     if (m_page == Page::TalkShow && HandleTalkShow(text, key, out)) return;
     // A star before a key addresses the service as a whole.
     if (text == "*" || text == "!") {
@@ -773,6 +775,7 @@ void Session::BackToOrigin(Output& out) {
     if (m_origin == Origin::Horoscope) ShowHoroscopePage(out);
     else if (m_origin == Origin::Forum) ShowForumTopics(out, m_forum);
     else if (m_origin == Origin::Department) ShowDepartment(out, m_departmentPage);
+    else if (m_origin == Origin::Trivia) ShowTriviaList(out);
     else if (m_origin == Origin::Grid) ShowGridListPage(out, m_recordHit >= 0 ? m_recordHit / kGridCellsPerPage : m_gridPage);
     else ShowHitListPage(out, m_recordHit >= 0 ? m_recordHit / pages::kHitsPerPage : m_hitPage);
 }

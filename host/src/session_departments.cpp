@@ -1,5 +1,6 @@
-// The session's departments (Soaps, TV News, Grapevine, Shopping, Customer Service, Trivia): a hit
-// list of the department's items; a line opens its record, or the area it names.
+// The session's departments (Soaps, TV News, Grapevine, Shopping, Customer Service, TV Crossword):
+// a hit list of the department's items; a line opens its record, the area it names, or a file's
+// download page.
 #include "zlvhost/session.h"
 
 #include <algorithm>

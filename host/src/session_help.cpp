@@ -28,7 +28,9 @@ constexpr KeywordHelp kKeywordHelp[] = {
     {"grapevi", "the Grapevine: gossip"},
     {"zlv_shop", "the Zelvo store"},
     {"zlv_csrv", "customer service"},
-    {"trivia", "the TV trivia quiz"},
+    {"trivia", "tonight's TV trivia quiz, scored"},
+    {"cross_wd", "TV crosswords to download"},
+    {"feedback", "tell customer service what you think"},
     {"chat", "chat rooms"},
     {"party", "the party room"},
     {"tlkshow", "the live talk show"},
@@ -97,6 +99,18 @@ void Session::ShowAreaGuide(Output& out) {
         title = "Grid Guide";
         text = "Choose the channels you watch; the grid shows them half hour by half hour. "
                "Choose a box to read about the show.";
+        break;
+    case Page::TriviaForm:
+    case Page::TriviaList:
+        title = "Trivia Guide";
+        text = "Five questions on tonight's shows: read them in the list, type your answers in the form "
+               "(a channel by its name or number, a time such as 8:30 PM) and press Search for your "
+               "score. The quiz changes every day.";
+        break;
+    case Page::FeedbackForm:
+        title = "Feedback Guide";
+        text = "Rate Zelvo Online from 1 to 5, say what you like and what we should improve, and press "
+               "Search to send it. Customer Service reads every answer.";
         break;
     case Page::Department:
         title = m_department.title + " Guide";

@@ -126,6 +126,9 @@ bool Store::Open(const std::string& path, std::string& error) {
                     Exec("CREATE TABLE IF NOT EXISTS survey_answer ("
                          " id INTEGER PRIMARY KEY AUTOINCREMENT, name_key TEXT NOT NULL, answers TEXT NOT NULL,"
                          " received INTEGER NOT NULL);") &&
+                    Exec("CREATE TABLE IF NOT EXISTS feedback ("
+                         " id INTEGER PRIMARY KEY AUTOINCREMENT, name_key TEXT NOT NULL, rating INTEGER NOT NULL,"
+                         " liked TEXT NOT NULL, improve TEXT NOT NULL, comment TEXT NOT NULL, received INTEGER NOT NULL);") &&
                     Exec("CREATE TABLE IF NOT EXISTS forum ("
                          " id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, description TEXT NOT NULL);") &&
                     Exec("CREATE TABLE IF NOT EXISTS post ("
@@ -444,6 +447,33 @@ std::vector<std::string> Store::SurveyAnswers(const std::string& screenName) {
     if (!st.Ok()) return out;
     st.Text(1, Key(screenName));
     while (st.Step() == SQLITE_ROW) out.push_back(st.ColumnText(0));
+    return out;
+}
+
+bool Store::AddFeedback(const std::string& screenName, const Feedback& f) {
+    std::lock_guard lock(m_mutex);
+    if (!m_db) return false;
+    Statement st(m_db, "INSERT INTO feedback (name_key, rating, liked, improve, comment, received)"
+                       " VALUES (?1, ?2, ?3, ?4, ?5, ?6);");
+    if (!st.Ok()) return false;
+    st.Text(1, Key(screenName));
+    st.Int(2, f.rating);
+    st.Text(3, f.liked);
+    st.Text(4, f.improve);
+    st.Text(5, f.comment);
+    st.Int(6, f.received);
+    return st.Step() == SQLITE_DONE;
+}
+
+std::vector<Store::Feedback> Store::FeedbackFrom(const std::string& screenName) {
+    std::lock_guard lock(m_mutex);
+    std::vector<Feedback> out;
+    if (!m_db) return out;
+    Statement st(m_db, "SELECT rating, liked, improve, comment, received FROM feedback WHERE name_key = ?1 ORDER BY id;");
+    if (!st.Ok()) return out;
+    st.Text(1, Key(screenName));
+    while (st.Step() == SQLITE_ROW)
+        out.push_back({st.ColumnInt(0), st.ColumnText(1), st.ColumnText(2), st.ColumnText(3), st.ColumnInt64(4)});
     return out;
 }
 

@@ -1,5 +1,6 @@
-// The departments' content: Soaps, TV News, Grapevine, Shopping, Customer Service and Trivia, each
-// a list of items that open records (or lead to another area by its keyword), made by code.
+// The departments' content: Soaps, TV News, Grapevine, Shopping, Customer Service and the TV
+// Crossword, each a list of items that open records (or another area by its keyword, or a file's
+// download page), made by code.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,7 @@ struct Department {
     std::vector<DepartmentItem> items;
 };
 
-// The keywords of the departments, in the order of the Departments page, then Trivia.
+// The keywords of the departments, in the order of the Departments page, then the TV Crossword.
 const std::vector<std::string>& DepartmentKeywords();
 // A department's content on `day` (days since 1970; the texts change with the day); TV News is
 // drawn from the day's news programmes of the listings, when given. Empty title: no such keyword.

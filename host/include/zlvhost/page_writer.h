@@ -126,4 +126,16 @@ void WriteFirstFieldCursor(vtx::PageWriter& w);
 inline constexpr int kFirstFieldRow = 8;
 inline constexpr int kFieldColumn = 14;
 
+// A form of one to five labelled fields, which the client shows as its generic search form: the
+// marker of the field count, the title up to the first cursor move, a rule of 40 cells, the
+// description (one line), the labels from row 7 on (the client reads them in order) and the
+// dotted fields at rows 8.. column 14. `opening`: the first drawing, ending as
+// WriteFirstFieldCursor; otherwise the prompt of field 0 ends it.
+struct FieldForm {
+    std::string title;       // at most 24 characters fit the client's heading
+    std::string description; // at most 40
+    std::vector<std::string> labels; // 1 to 5, each at most 30 characters
+};
+void WriteFieldForm(vtx::PageWriter& w, const FieldForm& form, bool opening);
+
 } // namespace zlvhost::pages

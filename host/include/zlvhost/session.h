@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "zlvhost/community.h"
-#include "zlvhost/departments.h"
 #include "zlvhost/content.h"
 #include "zlvhost/departments.h"
 #include "zlvhost/files.h"
@@ -23,6 +22,7 @@
 #include "zlvhost/page_writer.h"
 #include "zlvhost/requests.h"
 #include "zlvhost/store.h"
+#include "zlvhost/trivia.h"
 
 namespace zlvhost {
 
@@ -105,7 +105,8 @@ public:
         Mail, MailNameEntry, MailUserList, MailWrite, MailProfile, MailList, MailMessage, Forums, ForumTopics,
         ForumWrite,
         SurveyUpload,
-        Files, FileDescription, FileTransfer, GridForm, GridList, Department
+        Files, FileDescription, FileTransfer, GridForm, GridList, Department,
+        TriviaForm, TriviaList, FeedbackForm
     };
     Page CurrentPage() const { return m_page; }
     const std::string& ScreenName() const { return m_name; }
@@ -200,6 +201,16 @@ private:
     void ShowFileDescription(Output& out, const files::File& file, bool fromDepartment);
     void FeedTransfer(std::string_view bytes, Output& out);
 
+    // Form pages (session_forms.cpp): tonight's trivia quiz and the feedback form.
+    bool FormKeyword(const std::string& lowerText, Output& out);
+    bool HandleForms(const std::string& text, int key, Output& out);
+    void ShowTriviaForm(Output& out, bool opening = false);
+    void ShowTriviaList(Output& out);
+    void OpenTriviaQuestion(Output& out, int index);
+    void SubmitTrivia(Output& out);
+    void ShowFeedbackForm(Output& out, bool opening = false);
+    void SubmitFeedback(Output& out);
+
     // The primetime grid (session_grid.cpp).
     bool GridKeyword(const std::string& lowerText, Output& out);
     bool HandleGrid(const std::string& text, int key, Output& out);
@@ -229,7 +240,7 @@ private:
     int m_hitPage = 0;
     bool m_guideHits = false; // the hit list answers the personal guide's show search
     // The record being read.
-    enum class Origin { HitList, Horoscope, Forum, Grid, Department };
+    enum class Origin { HitList, Horoscope, Forum, Grid, Department, Trivia };
     Origin m_origin = Origin::HitList;
     int m_recordHit = -1;
     std::string m_recordTitle;
@@ -237,6 +248,9 @@ private:
     int m_recordPage = -1; // -1: the start page is shown
     // Horoscopes.
     std::string m_sign;
+    // Form pages: tonight's quiz, and the fields received since the form was last drawn.
+    TriviaQuiz m_quiz;
+    int m_formAnswers = 0;
     // The grid: its window, the cells of the last search and the page shown.
     GridWindow m_gridWindow;
     std::vector<GridCell> m_gridCells;

@@ -1,5 +1,6 @@
 // The host's store in its data directory (SQLite): member accounts with salted password hashes,
-// carrier accounts, the members' face texts and profiles, their mail, and the forums with their posts. Safe to use from many session threads.
+// carrier accounts, the members' face texts and profiles, their mail, the forums with their posts,
+// and the answers to the feedback form. Safe to use from many session threads.
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,15 @@ public:
     // Questionnaire answers uploaded by a member's client, kept as they arrived.
     bool AddSurveyAnswers(const std::string& screenName, const std::string& answers, std::int64_t received);
     std::vector<std::string> SurveyAnswers(const std::string& screenName);
+
+    // A member's answers to Customer Service's feedback form, kept as they arrived.
+    struct Feedback {
+        int rating = 0; // 1 to 5
+        std::string liked, improve, comment;
+        std::int64_t received = 0; // seconds since 1970
+    };
+    bool AddFeedback(const std::string& screenName, const Feedback& feedback);
+    std::vector<Feedback> FeedbackFrom(const std::string& screenName);
 
     struct Forum {
         std::int64_t id = 0;

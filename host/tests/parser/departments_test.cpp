@@ -3,12 +3,14 @@
 // under-construction notice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "signed_on_call.h"
 #include "zlvhost/departments.h"
 #include "zlvhost/files.h"
+#include "zlvhost/trivia.h"
 #include "zlvhost/host.h"
 
 namespace zlvhost {
@@ -83,6 +85,124 @@ TEST_F(Departments, CrosswordLinesOfferThePuzzlesForDownload) {
         counted = counted || (e.kind == 'T' && e.id == 1051 &&
                               e.index == files::BlockCount(files::FindFile(d.items[0].file)->bytes.size()));
     EXPECT_TRUE(counted);
+}
+
+// The feedback form: its five labelled fields; the answers the store keeps, read back; a rating
+// that is not 1 to 5 refused with nothing kept.
+TEST_F(Departments, FeedbackFormKeepsTheAnswers) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> fields;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"whole", {"4", "The grid", "Faster mail", "Great service,", "thanks"}, true},
+        {"rating only", {" 5 ", "", "", "", ""}, true},
+        {"rating out of range", {"9", "The grid", "", "", ""}, false},
+        {"no rating", {"", "Chat", "", "Hello", ""}, false},
+    };
+    std::size_t kept = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        m_client->Request(ReqGotoService, KeywordServiceCommand, "feedback");
+        ASSERT_TRUE(m_client->Saw('P', 1021)); // a form of five fields
+        const auto labels = m_client->DataTexts(1035);
+        ASSERT_EQ(labels.size(), 5u);
+        EXPECT_EQ(labels[0], "Rate us, 1 to 5:");
+        // The form's empty send once it is ready is answered, and the parser takes requests again.
+        m_client->ClearLog();
+        m_client->Request(ReqSendEmpty1069, 0, nullptr);
+        EXPECT_TRUE(m_client->Saw('S', 1008));
+        m_client->ClearLog();
+        for (std::size_t i = 0; i < r.fields.size(); ++i)
+            m_client->Request(ReqSetFormField, static_cast<std::int16_t>(i), r.fields[i].c_str());
+        m_client->Request(ReqSubmitForm, 0, nullptr);
+        const auto stored = m_host.AccountStore().FeedbackFrom("tester");
+        ASSERT_EQ(stored.size(), kept + (r.kept ? 1 : 0));
+        if (r.kept) {
+            ++kept;
+            EXPECT_TRUE(m_client->Saw('S', 1010)); // the thank-you record
+            EXPECT_EQ(stored.back().rating, std::stoi(r.fields[0]));
+            EXPECT_EQ(stored.back().liked, r.fields[1]);
+            EXPECT_EQ(stored.back().improve, r.fields[2]);
+            EXPECT_EQ(stored.back().comment, r.fields[3].empty() && r.fields[4].empty() ? "" : r.fields[3] + " " + r.fields[4]);
+        } else {
+            const auto msgs = m_client->DataTexts(1001);
+            ASSERT_FALSE(msgs.empty());
+            EXPECT_EQ(msgs.back(), "Rate us with a number from 1 to 5, then Search");
+        }
+        SignOn();
+    }
+}
+
+// Trivia: the form of five answers, tonight's questions in the list beside it, a question's
+// record, and the score page counting the right answers.
+TEST_F(Departments, TriviaScoresTheAnswers) {
+    const TriviaQuiz quiz = MakeTriviaQuiz(*m_host.SharedServices().listings, 0, m_host.SharedServices().today());
+    ASSERT_EQ(quiz.questions.size(), 5u);
+    m_client->Request(ReqGotoService, KeywordServiceCommand, "trivia");
+    ASSERT_TRUE(m_client->Saw('P', 1021));
+    EXPECT_EQ(m_client->DataTexts(1035).front(), "Answer 1:");
+    m_client->ClearLog();
+    m_client->Request(ReqSendEmpty1069, 0, nullptr);
+    ASSERT_TRUE(m_client->Saw('P', 1002));
+    const auto lines = m_client->DataTexts(1003);
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], quiz.questions[i].line);
+        EXPECT_LE(lines[i].size(), 38u);
+    }
+    // A question's record.
+    m_client->ClearLog();
+    m_client->Request(ReqSelectItem, 1, "x");
+    ASSERT_FALSE(m_client->DataTexts(1005).empty());
+    EXPECT_EQ(m_client->DataTexts(1005)[0].rfind("Question 2", 0), 0u);
+    // Four right answers, as a member would type them, and one wrong.
+    std::vector<std::string> answers;
+    for (const TriviaQuestion& q : quiz.questions) {
+        if (!q.channels.empty()) {
+            answers.push_back(q.channels.back());
+        } else {
+            const int m = q.startMinutes.front();
+            char text[32];
+            std::snprintf(text, sizeof text, "%d:%02d pm", m / 60 - 12, m % 60);
+            answers.push_back(m / 60 >= 13 ? text : std::to_string(m / 60) + ":" + (m % 60 < 10 ? "0" : "") + std::to_string(m % 60));
+        }
+    }
+    answers[2] = "nowhere";
+    m_client->ClearLog();
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        m_client->Request(ReqSetFormField, static_cast<std::int16_t>(i), answers[i].c_str());
+    m_client->Request(ReqSubmitForm, 0, nullptr);
+    std::string score;
+    // The record's lines joined again, blanks and line ends as one blank.
+    for (const auto& page : m_client->DataTexts(1005))
+        for (char c : page)
+            if (c != ' ' && c != '\r' && c != '\n') score += c;
+            else if (!score.empty() && score.back() != ' ') score += ' ';
+    EXPECT_NE(score.find("You answered 4 of 5 questions right"), std::string::npos) << score;
+    EXPECT_NE(score.find("Your answer: nowhere - the answer is"), std::string::npos) << score;
+}
+
+// Answers as members type them.
+TEST(TriviaAnswers, TypedAsAMemberWould) {
+    TriviaQuestion channel;
+    channel.channels = {"HBO", "Home Box Office", "2"};
+    TriviaQuestion time;
+    time.startMinutes = {20 * 60 + 30, 22 * 60};
+    const struct {
+        const TriviaQuestion* q;
+        const char* typed;
+        bool right;
+    } rows[] = {
+        {&channel, "hbo", true},      {&channel, " Home box office ", true}, {&channel, "2", true},
+        {&channel, "3", false},       {&channel, "", false},                 {&channel, "8:30", false},
+        {&time, "8:30", true},        {&time, "8:30 PM", true},              {&time, "8:30pm", true},
+        {&time, "20:30", true},       {&time, "10", true},                   {&time, "10 p.m.", true},
+        {&time, "8:30 am", false},    {&time, "8", false},                   {&time, "8:3", false},
+        {&time, "25:00", false},      {&time, "HBO", false},
+    };
+    for (const auto& r : rows) EXPECT_EQ(TriviaAnswerIsRight(*r.q, r.typed), r.right) << r.typed;
 }
 
 // The records arrive as the viewer's markup: the paragraphs end in line breaks.
