@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPixmapCache>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QFile>
@@ -97,6 +98,11 @@ bool StartShell() {
     LoadBitmapLibrary();
     const QVector<QRgb> palette = PaletteFromBitmap(kBmpLogo, nullptr);
     CreateSharedResources(palette);
+    // The style caches its drawings of buttons, boxes and frames under names made from each widget's
+    // own palette, and every service window sets its own colours: the names never repeat, and the
+    // cache keeps every name it was ever given, even once the drawing is gone (a few hundred bytes a
+    // window, for as long as the program runs). Without the cache the style draws them afresh.
+    QPixmapCache::setCacheLimit(0);
     trace::InitPageTraceFromSettings();
     return RegisterShellClasses();
 }

@@ -1,7 +1,6 @@
 // The client's side of the parser and login-script callbacks.
 #include "routing/callbacks.h"
 
-#include <QPixmapCache>
 #include <QPointer>
 #include <cstdio>
 #include <cstring>
@@ -18,12 +17,6 @@
 namespace zlvo::routing {
 
 namespace {
-// The style caches its drawings of buttons, boxes and frames keyed by each widget's own palette, and
-// every service window sets its own colours, so the drawings of the windows a page closed or rebuilt
-// are never used again (and the smallest ones count for nothing against the cache's limit). They are
-// dropped whenever the host's reply is complete, before the page's windows paint.
-void DropStyleDrawings() { QPixmapCache::clear(); }
-
 QPointer<QObject>& Frame() {
     static QPointer<QObject> frame;
     return frame;
@@ -82,7 +75,7 @@ void RunFrameActions(const FrameActions& actions, const char* text, std::uint16_
         case K::Post: PostCommandText(frame, a.command, argText, value); break; // the text is copied
         case K::Beep: Beep(); break;
         case K::Busy: SetBusyCursor(true); break;
-        case K::Ready: SetBusyCursor(false); DropStyleDrawings(); trace::MarkPageComplete(); break;
+        case K::Ready: SetBusyCursor(false); trace::MarkPageComplete(); break;
         case K::DebugTitle: Debug(std::string("title = ") + (text ? text : "") + "\n"); break;
         case K::DebugData: {
             const bool tooBig = text && std::strlen(text) >= 1023;
