@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "ui/settings.h"
 
@@ -16,12 +17,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time the client's thread has used, in microseconds: beside the elapsed time it tells
+// the client's own work from the waits of a busy machine.
+std::int64_t ThreadCpu_us() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+
 struct TraceState {
     bool enabled = false;
     bool toFile = false;
     bool filterInstalled = false;
     Clock::time_point lastBlock{};
     Clock::time_point pendingBlock{};
+    std::int64_t lastBlockCpu_us = 0, pendingBlockCpu_us = 0;
     bool pending = false;
     int kind = 0;
     // The last kKeptSamples samples, a ring: `next` is where the next one goes, `count` how many
@@ -38,8 +48,9 @@ TraceState& State() {
 void Record(Clock::time_point painted) {
     TraceState& s = State();
     s.pending = false;
-    const PageSample sample{
-        s.kind, std::chrono::duration_cast<std::chrono::microseconds>(painted - s.pendingBlock).count()};
+    const PageSample sample{s.kind,
+                            std::chrono::duration_cast<std::chrono::microseconds>(painted - s.pendingBlock).count(),
+                            ThreadCpu_us() - s.pendingBlockCpu_us};
     if (s.samples.size() < kKeptSamples) s.samples.resize(kKeptSamples);
     s.samples[s.next] = sample;
     s.next = (s.next + 1) % kKeptSamples;
@@ -93,7 +104,10 @@ void InitPageTraceFromSettings() {
 bool PageTraceEnabled() { return State().enabled; }
 
 void MarkBlockToParser() {
-    if (State().enabled) State().lastBlock = Clock::now();
+    TraceState& s = State();
+    if (!s.enabled) return;
+    s.lastBlock = Clock::now();
+    s.lastBlockCpu_us = ThreadCpu_us();
 }
 
 void MarkPageShown(int kind) {
@@ -108,6 +122,7 @@ void MarkPageComplete() {
     TraceState& s = State();
     if (!s.enabled) return;
     s.pendingBlock = s.lastBlock;
+    s.pendingBlockCpu_us = s.lastBlockCpu_us;
     s.pending = true;
 }
 

@@ -16,6 +16,7 @@ namespace zlvo::trace {
 struct PageSample {
     int kind = 0;                 // the parser's page id of the page (0 when none was shown)
     std::int64_t blockToPaint_us = 0;
+    std::int64_t blockToPaintCpu_us = 0; // the processor time of the client's thread meanwhile
 };
 
 // Turns the trace on or off for this process; `toFile` also appends samples to "page-trace.log".
