@@ -77,7 +77,12 @@ std::string ViewerText() {
     return viewer ? viewer->Text() : std::string();
 }
 
-std::size_t HeapInUse() { return mallinfo2().uordblks; }
+// The bytes the allocator has handed out, from its heaps and as mapped blocks: large blocks move
+// between the two as its mapping threshold adapts, so only their sum is steady.
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 long ResidentKb() {
     std::ifstream statm("/proc/self/statm");
@@ -159,8 +164,10 @@ protected:
                           << ", requests " << ::testing::PrintToString(Requests());
             return false;
         }
-        // The objects the page's windows gave up with deleteLater go now, as the application's event
-        // loop would delete them when control returns to it (the test's loop never does).
+        // The page paints before the next is asked for, as it does for a reader; the objects its
+        // windows gave up with deleteLater go now, as the application's event loop would delete them
+        // when control returns to it (the test's loop never does).
+        QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++m_pages;
         if (m_pages == 1000) m_rssAt1000 = ResidentKb();
@@ -312,14 +319,22 @@ protected:
         std::printf("soak: %d pages in %d rounds\n", m_pages, m_round);
         std::printf("soak: rss_kb cover %ld, idle at cover %ld, after 1000 pages %ld, after 10000 pages %ld\n", rssCover,
                     rssIdle, m_rssAt1000, m_rssAt10000);
-        std::map<int, std::vector<std::int64_t>> byKind;
-        for (const trace::PageSample& s : m_samples) byKind[s.kind].push_back(s.blockToPaint_us);
-        for (auto& [kind, v] : byKind) {
-            std::sort(v.begin(), v.end());
-            const auto at = [&v](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))]; };
-            std::printf("soak: trace %-24s n %6zu p50 %7.3f ms p99 %7.3f ms max %7.3f ms\n",
-                        kind ? vid::PageLabel(kind).c_str() : "(no page)", v.size(), at(0.50) / 1000.0,
-                        at(0.99) / 1000.0, v.back() / 1000.0);
+        // Elapsed time and the client thread's processor time, each sorted on its own.
+        std::map<int, std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> byKind;
+        for (const trace::PageSample& s : m_samples) {
+            byKind[s.kind].first.push_back(s.blockToPaint_us);
+            byKind[s.kind].second.push_back(s.blockToPaintCpu_us);
+        }
+        for (auto& [kind, times] : byKind) {
+            auto& [wall, cpu] = times;
+            std::sort(wall.begin(), wall.end());
+            std::sort(cpu.begin(), cpu.end());
+            const auto at = [](const std::vector<std::int64_t>& v, double q) {
+                return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))] / 1000.0;
+            };
+            std::printf("soak: trace %-24s n %6zu p50 %7.3f ms p99 %7.3f ms max %7.3f ms; cpu p50 %6.3f p99 %6.3f ms\n",
+                        kind ? vid::PageLabel(kind).c_str() : "(no page)", wall.size(), at(wall, 0.50),
+                        at(wall, 0.99), wall.back() / 1000.0, at(cpu, 0.50), at(cpu, 0.99));
         }
     }
 
