@@ -1,8 +1,8 @@
 // One long call of the whole client against the in-process demo host, page after page through every
-// area: the heap ends near where it stood after the first rounds, and logoff leaves no object of the
+// area: the heap ends near where it stood once warm, and logoff leaves no object of the
 // call's windows behind.
 //
-// ZELVO_SOAK_PAGES sets the number of pages (a few hundred by default). ZELVO_SOAK_REPORT=1 prints
+// ZELVO_SOAK_PAGES sets the number of pages (1,200 by default). ZELVO_SOAK_REPORT=1 prints
 // the resident size at the cover page, after 1,000 and after 10,000 pages, and the page trace's
 // p50/p99 per page kind (bench/soak runs it so).
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ long ResidentKb() {
 int PagesWanted() {
     const char* v = std::getenv("ZELVO_SOAK_PAGES");
     const int n = v ? std::atoi(v) : 0;
-    return n > 0 ? n : 300;
+    return n > 0 ? n : 1200;
 }
 
 bool Reporting() {
@@ -365,9 +365,11 @@ TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
         rssIdle = ResidentKb();
     }
 
-    // The first rounds warm what is made once (fonts, pictures, classes, the host's pages).
+    // The first pages warm what is made once (fonts, the library's pictures as they are first drawn,
+    // classes, the host's pages): the heap rises by about 2 MB in steps until some 800 pages and then
+    // stays. It is measured after half the pages, at most 600.
     ASSERT_TRUE(WriteMailToSelf());
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Round());
+    while (m_pages < std::min(600, wanted / 2)) ASSERT_TRUE(Round());
     test::Pump();
     const std::size_t heapWarm = HeapInUse();
     const int pagesWarm = m_pages;
@@ -378,8 +380,9 @@ TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
     std::printf("soak: heap %zu bytes after %d pages, %zu after %d (%.0f bytes a page)\n", heapWarm, pagesWarm,
                 heapEnd, m_pages, perPage);
     if (Reporting()) Report(rssCover, rssIdle);
-    // The bound of today's client (about 20 to 25 KB a page is still kept); to come down as that ends.
-    EXPECT_LT(perPage, 40960.0) << "the heap grows by " << perPage << " bytes a page";
+    // A window's worth of memory kept per page shows as kilobytes a page; the settled heap stays
+    // within a few bytes a page (noise of the allocator's blocks).
+    EXPECT_LT(perPage, 1024.0) << "the heap grows by " << perPage << " bytes a page";
 
     SendCommand(m_frame, 2301);
     ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0 && m_frame->SignOn() != nullptr; }));
