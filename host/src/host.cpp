@@ -620,7 +620,9 @@ void Serve(Host& host, int fd, const std::atomic<bool>* stop, const std::string&
         Connection conn(host);
         conn.SetCallerAddress(address);
         LinePacer pacer(host.Options().pace_bps, host.Options().writeTimeout_ms);
-        char buf[4096];
+        // The read buffer is on the heap: the thread's stack stays a few pages deep.
+        const std::unique_ptr<char[]> buffer(new char[4096]);
+        char* const buf = buffer.get();
         std::uint32_t reported = conn.LastAnswer_ms();
         bool reportedSlot = false;
         for (;;) {
@@ -638,7 +640,7 @@ void Serve(Host& host, int fd, const std::atomic<bool>* stop, const std::string&
             if (r > 0 && (p[2].revents & POLLIN) != 0) break;
             Connection::Output out;
             if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                const ssize_t n = ::read(fd, buf, sizeof buf);
+                const ssize_t n = ::read(fd, buf, 4096);
                 if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
                 if (n <= 0) {
                     conn.Eof();

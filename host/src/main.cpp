@@ -17,6 +17,7 @@
 #include "zlvhost/host.h"
 #include "zlvhost/unix_server.h"
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,10 @@ bool NormalizeStaff(const std::string& list, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Every caller has a thread of its own; left alone, the allocator gives each of the first
+    // hundred or so threads an arena of its own (128 kB and more each, touched). Two are plenty for
+    // sessions that spend their time waiting.
+    mallopt(M_ARENA_MAX, 2);
     zlvhost::HostOptions options;
     options.dataDir = "zlvhost-data";
     std::string listen = "127.0.0.1:6400";
