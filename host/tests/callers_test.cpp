@@ -152,6 +152,9 @@ TEST_F(Callers, ChurnGivesBackEveryCallsThreadAndMemory) {
         ::close(fd);
         if (i % 10 == 0) wholeCall();
     }
+    // A last whole call: the listener accepts in order, so every dropped connection has its thread
+    // by the time this one is answered (none is still waiting to be accepted when the count is read).
+    wholeCall();
     WaitFor([&] { return m_host.ActiveConnections().load() == 0 && ProcStatus("Threads") <= threads; });
     EXPECT_EQ(m_host.ActiveConnections().load(), 0u);
     EXPECT_EQ(m_host.ActiveSessions().load(), 0u);
