@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "zlvhost/community_pages.h"
+#include "zlvhost/faces.h"
 #include "zlvhost/session.h"
 #include "text_util.h"
 
@@ -58,7 +59,11 @@ Session::Output Session::TakeLive() {
 
 bool Session::LivePending() { return m_outbox && !m_sender && m_outbox->Pending(); }
 
-std::string Session::FaceOf(const std::string& name) { return m_svc.store ? m_svc.store->Face(name) : std::string(); }
+// The member's own face, or until they compose one, the face the service makes from the name.
+std::string Session::FaceOf(const std::string& name) {
+    const std::string face = m_svc.store ? m_svc.store->Face(name) : std::string();
+    return face.empty() ? GeneratedFace(name) : face;
+}
 
 void Session::SignOffCommunity() {
     LeaveRoom();

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "zlvhost/faces.h"
+
 #include <cstdio>
 
 #include "zlvhost/content.h"
@@ -376,6 +378,34 @@ TEST(Content, ServiceMenuFitsTheBlocks) {
         }
     }
     for (const auto& e : m.frames[0].entries) EXPECT_LE(e.slot, 3);
+}
+
+} // namespace
+} // namespace zlvhost
+
+namespace zlvhost {
+namespace {
+
+// A generated face: the same for a name in any case and on every run (a member's face must not
+// change between calls: the value is pinned), a composed vector of twelve parts within the face
+// library's tables, and different for different names.
+TEST(GeneratedFaces, StableWithinTheTablesAndDistinct) {
+    EXPECT_EQ(GeneratedFace("Viewer7"), GeneratedFace("viewer7"));
+    EXPECT_EQ(GeneratedFace("tester"), "0,11,4,49,12,21,23,5,16,0,0,0,0,");
+    const int pictures[12] = {25, 15, 64, 31, 51, 38, 9, 21, 12, 13, 12, 6};
+    std::set<std::string> faces;
+    for (int i = 0; i < 300; ++i) {
+        const std::string face = GeneratedFace("member" + std::to_string(i));
+        faces.insert(face);
+        std::vector<int> numbers;
+        for (std::size_t p = 0, q; (q = face.find(',', p)) != std::string::npos; p = q + 1) numbers.push_back(std::stoi(face.substr(p, q - p)));
+        ASSERT_EQ(numbers.size(), 13u) << face;
+        for (int part = 0; part < 12; ++part) {
+            EXPECT_LT(numbers[static_cast<std::size_t>(part + 1)], pictures[part]) << face;
+            if (part < 8) EXPECT_GE(numbers[static_cast<std::size_t>(part + 1)], 1) << face;
+        }
+    }
+    EXPECT_GE(faces.size(), 299u);
 }
 
 } // namespace

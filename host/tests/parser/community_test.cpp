@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "parser_client.h"
+#include "zlvhost/faces.h"
 #include "zlvhost/community_pages.h"
 #include "zlvhost/host.h"
 
@@ -124,7 +125,7 @@ TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
     a.Receive(alice.TakeLive().bytes);
     EXPECT_EQ(At(a, 1020, 1), (std::vector<std::string>{"bob: has entered the room", "bob: hello alice"}));
     EXPECT_EQ(At(a, 1060, 1).size(), 2u);
-    EXPECT_EQ(At(a, 1060, 1).back(), "-1,0,0,0,0,0,0,0,0,0,0,0,0,");
+    EXPECT_EQ(At(a, 1060, 1).back(), GeneratedFace("bob")); // bob has no face of his own yet
 
     // The parser is free again: alice answers in her own panel, and bob receives it.
     a.ClearLog();
