@@ -1,5 +1,6 @@
 // The viewer's button bar: the scroll bar and the Print, Save, Add to My Guide and Cancel buttons.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QWheelEvent>
 
@@ -18,13 +19,12 @@ struct BarButton {
     int nX;            // x in the bar; y is h - 48 or h - 22
     bool bLower;
     const char* label;
-    int nLabelWidth;
 };
 const BarButton kButtons[] = {
-    {4000, 344, 345, 16, false, "Print", 160},
-    {4001, 344, 345, 16, true, "Save", 160},
-    {4002, 118, 119, 316, false, "Add to My Guide (Listings only)", 240},
-    {4003, 437, 438, 316, true, "Cancel", 160},
+    {4000, 344, 345, 16, false, "Print"},
+    {4001, 344, 345, 16, true, "Save"},
+    {4002, 118, 119, 316, false, "Add to My Guide (Listings only)"},
+    {4003, 437, 438, 316, true, "Cancel"},
 };
 } // namespace
 
@@ -50,7 +50,6 @@ ButtonBar::ButtonBar(ViewerWindow* viewer) : QWidget(viewer), m_viewer(viewer) {
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, QColor(153, 0, 0));
         label->setPalette(pal);
-        label->resize(b.nLabelWidth, 20);
         const int id = b.nId;
         connect(button, &QAbstractButton::clicked, this, [this, id]() {
             switch (id) {
@@ -65,13 +64,30 @@ ButtonBar::ButtonBar(ViewerWindow* viewer) : QWidget(viewer), m_viewer(viewer) {
     Place();
 }
 
+namespace {
+// A label keeps the bar's 15-pixel bold face where its text fits beside its button; where the viewer
+// is narrower than the text (the longest label is wider than the room the bar gives it at its least
+// width), the face steps down until the whole text shows.
+void FitLabel(QLabel* label, int room) {
+    QFont font = label->font();
+    font.setPixelSize(15);
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(label->text()) + 2 > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->resize(std::max(QFontMetrics(font).horizontalAdvance(label->text()) + 2, 1), 20);
+}
+} // namespace
+
 void ButtonBar::Place() {
     const int w = width(), h = height();
     m_scroll->setGeometry(w - 20, 0, 20, std::max(0, h - 48));
     for (const BarButton& b : kButtons) {
         const int y = h - (b.bLower ? 22 : 48);
         if (QWidget* button = FindControl(this, b.nId)) button->move(b.nX, y);
-        if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(b.nId))) label->move(b.nX + 30, y);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("label%1").arg(b.nId))) {
+            label->move(b.nX + 30, y);
+            FitLabel(label, std::max(0, w - (b.nX + 30)));
+        }
     }
 }
 

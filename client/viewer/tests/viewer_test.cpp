@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTest>
 
 #include "viewer/record_file.h"
@@ -240,6 +241,12 @@ TEST_F(ViewerTest, BarButtons) {
         EXPECT_FALSE(button->size().isEmpty()) << id;
     }
     EXPECT_NE(FindControlAs<QScrollBar>(viewer->Bar(), 1), nullptr);
+    // Every label shows its whole text inside the bar, the long "Add to My Guide" one too.
+    for (QLabel* label : viewer->Bar()->findChildren<QLabel*>()) {
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(textWidth, label->width()) << label->text().toStdString();
+        EXPECT_LE(label->x() + textWidth, viewer->Bar()->width()) << label->text().toStdString();
+    }
     FindControlAs<PictureButton>(viewer->Bar(), 4002)->click();
     EXPECT_EQ(m_frame->commands, (std::vector<int>{1044}));
     QPointer<QWidget> doc = viewer->parentWidget();
