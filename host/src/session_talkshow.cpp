@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "zlvhost/community_pages.h"
+#include "zlvhost/faces.h"
 #include "zlvhost/session.h"
 #include "text_util.h"
 
@@ -35,8 +36,9 @@ constexpr int kCodeMaySpeakAll = 59;  // every talk-show button: the presenter's
 
 void WriteRecordedShow(PageWriter& w, int guestLine) {
     pages::WriteTalkShowStart(w, kShowHost, kShowGuest, kShowTitle);
-    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana", "Welcome to the show! Send us your questions for our guest.", "");
-    pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[guestLine], "");
+    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana", "Welcome to the show! Send us your questions for our guest.",
+                         GeneratedFace("Dana"));
+    pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[guestLine], GeneratedFace("Critic"));
     pages::WriteChatEnd(w);
 }
 

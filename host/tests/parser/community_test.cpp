@@ -539,6 +539,9 @@ TEST_F(Community, TalkShowQuestionReachesTheAudience) {
     EXPECT_EQ(At(a, 1068, 1), std::vector<std::string>{"Host: Dana"});
     EXPECT_EQ(At(a, 1068, 2), std::vector<std::string>{"Guest: the critic"});
     EXPECT_EQ(a.DataTexts(1069), std::vector<std::string>{"Tonight on the Zelvo Talk Show"});
+    // The recorded show's host and guest have faces, not the empty silhouette.
+    EXPECT_EQ(At(a, 1060, 0), std::vector<std::string>{GeneratedFace("Dana")});
+    EXPECT_EQ(At(a, 1060, 1), std::vector<std::string>{GeneratedFace("Critic")});
     EXPECT_TRUE(a.Saw('S', 1065));
     EXPECT_TRUE(a.Saw('S', 1061));
     a.ClearLog();
