@@ -16,12 +16,12 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "app/startup.h"
 #include "callrec.h"
 #include "replay/call_recorder.h"
 #include "replay/call_replayer.h"
 #include "replay/record_menu.h"
 #include "session/dialogs.h"
+#include "testing/environment.h"
 #include "ui/command.h"
 #include "ui/command_ids.h"
 #include "ui/message_box.h"
@@ -34,44 +34,16 @@ using namespace zlvo;
 
 namespace {
 
-std::filesystem::path g_root;
-
-class ReplayEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        char name[] = "/tmp/zlvo-replay-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        g_root = name;
-        setenv("ZELVO_HOME", (g_root / "home").c_str(), 1);
-        setenv("ZELVO_CONFIG", (g_root / "config").c_str(), 1);
-        setenv("ZELVO_NO_SOUND", "1", 1);
-        std::filesystem::create_directories(g_root / "config");
-        static int argc = 1;
-        static char arg0[] = "replay_tests";
-        static char* argv[] = {arg0, nullptr};
-        m_app = new QApplication(argc, argv);
-        QString error;
-        ASSERT_TRUE(EnterWorkingDirectory(InstalledDataDir(), &error)) << error.toStdString();
-        ASSERT_TRUE(StartShell());
-        zlvhost::HostOptions options;
-        options.dataDir = (g_root / "demohost").string();
-        options.passwordIterations = 1000;
-        options.startDelay_ms = 50;
-        zlvhost::SetDemoHostOptions(options);
-        SetServiceWaitForTesting([](std::uint32_t) {});
-        replay::RegisterRecordCommands();
-    }
-    void TearDown() override {
-        StopShell();
-        delete m_app;
-        std::filesystem::current_path("/");
-        std::filesystem::remove_all(g_root);
-    }
-
-private:
-    QApplication* m_app = nullptr;
-};
-[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new ReplayEnvironment);
+// The shell is started in a private home; the demo host keeps its members under the same folder.
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"replay_tests", true, {}, [] {
+    zlvhost::HostOptions options;
+    options.dataDir = (test::TestRoot() / "demohost").string();
+    options.passwordIterations = 1000;
+    options.startDelay_ms = 50;
+    zlvhost::SetDemoHostOptions(options);
+    SetServiceWaitForTesting([](std::uint32_t) {});
+    replay::RegisterRecordCommands();
+}, {}});
 
 void Set(const char* key, const char* value) { ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online", key, value)); }
 
@@ -163,7 +135,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 TEST_F(ReplayTest, RecordedCallReplaysAndAChangeIsFoundAtItsEvent) {
     Set("UserID", "replay1");
     Set("UserPSW", "pass1r");
-    const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : g_root) / "call.zrec";
+    const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : test::TestRoot()) / "call.zrec";
     RecordCall(path, "pass1r", "soaps"); // a department's list: commands with texts and numbers
     std::string error;
     const auto recording = callrec::ReadFile(path.string(), error);
@@ -238,7 +210,7 @@ TEST_F(ReplayTest, NoPasswordReachesTheRecording) {
             Set("NetworkScript", "0");
             Set("PhoneNumber", "(212)555-0100");
         }
-        const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : g_root) / (std::string(c.user) + ".zrec");
+        const auto path = (qEnvironmentVariableIsSet("ZELVO_KEEP_RECORDING") ? std::filesystem::path("/tmp") : test::TestRoot()) / (std::string(c.user) + ".zrec");
         RecordCall(path, c.promptAnswer);
         EXPECT_EQ(FileBytes(path).find(c.secret), std::string::npos);
         // Only secrets are masked: the dial command keeps every digit of the number.
@@ -279,11 +251,11 @@ TEST_F(ReplayTest, HelpMenuRecordsThisCall) {
     EXPECT_TRUE(names.contains(QStringLiteral("Record this call..."))) << names.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(stop->isEnabled());
 
-    const auto path = g_root / "menu.zrec";
+    const auto path = test::TestRoot() / "menu.zrec";
     QString suggested;
     replay::SetRecordPathHookForTesting([&](const QString& s) {
         suggested = s;
-        return QString::fromStdString((g_root / "menu").string()); // the extension is added
+        return QString::fromStdString((test::TestRoot() / "menu").string()); // the extension is added
     });
     record->trigger();
     EXPECT_TRUE(suggested.endsWith(QStringLiteral(".zrec"))) << suggested.toStdString();
