@@ -24,18 +24,14 @@ mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 # The accessibility bus is started by the session bus, with the session bus's environment.
 dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" >/dev/null 2>&1 || true
-display=:$((200 + RANDOM % 300))
+. "$(dirname "$0")/xvfb.sh"
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-sleep 0.5
-kill -0 "$xvfb" 2>/dev/null || skip "Xvfb did not start"
+start_xvfb 1920x1080 || skip "Xvfb did not start"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
   skip "no accessibility bus (at-spi2-core) can start"
 

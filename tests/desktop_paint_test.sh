@@ -9,19 +9,16 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 
+. "$(dirname "$0")/xvfb.sh"
+
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 300))
 cleanup() {
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
-kill -0 "$xvfb" 2>/dev/null || skip "Xvfb did not start"
+start_xvfb 1920x1080 || skip "Xvfb did not start"
 
 mkdir -p "$work/home" "$work/config"
 ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 ZELVO_DEMO_IN_PROCESS=1 "$client" >"$work/client.log" 2>&1 &
