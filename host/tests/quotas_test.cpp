@@ -7,64 +7,25 @@
 #include <functional>
 #include <memory>
 
+#include "clocked_host.h"
 #include "zlvhost/host.h"
 
 namespace zlvhost {
 namespace {
 
-std::string Send(const std::string& text) { return text + "\x1b!4\r"; }
 std::string Index() { return "\x1b&4\r"; }
 
-class Quotas : public ::testing::Test {
+class Quotas : public testing::ClockedHost {
 protected:
-    void TearDown() override {
-        m_sessions.clear();
-        m_host.reset();
-        std::error_code ec;
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-    }
-
-    void Open(const zlvhost::Quotas& quotas) {
-        char dir[] = "/tmp/zlvhost-quota-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        HostOptions o;
-        o.dataDir = dir;
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
-        o.quotas = quotas;
-        m_host = std::make_unique<Host>();
-        std::string error;
-        ASSERT_TRUE(m_host->Open(o, error)) << error;
-        m_host->SharedServices().now = [this] { return m_now; };
-        for (const char* name : {"alice", "bob"}) m_host->AccountStore().CreateMember(name, "pw1234");
-    }
-
-    Session& SignedOn(const std::string& name) {
-        m_sessions.push_back(std::make_unique<Session>(m_host->SharedServices()));
-        Session& s = *m_sessions.back();
-        s.Start();
-        s.Feed(Send(name));
-        s.Feed(Send("pw1234"));
-        EXPECT_TRUE(s.SignedOn());
-        return s;
-    }
-
     // A whole sign-up of a new member from `address`: the output of the last step.
     std::string SignUp(const std::string& name, const std::string& address) {
-        m_sessions.push_back(std::make_unique<Session>(m_host->SharedServices()));
-        Session& s = *m_sessions.back();
+        Session& s = NewSession();
         s.SetCallerAddress(address);
         s.Start();
         s.Feed(Send(name));
         s.Feed(Send("secret1"));
         return s.Feed(Send("secret1")).bytes;
     }
-
-    std::string m_dir;
-    std::unique_ptr<Host> m_host;
-    std::vector<std::unique_ptr<Session>> m_sessions;
-    std::int64_t m_now = 1798081200;
 };
 
 TEST_F(Quotas, AWriteOverALimitIsRefusedWithANoticeAndNothingStored) {
@@ -77,9 +38,9 @@ TEST_F(Quotas, AWriteOverALimitIsRefusedWithANoticeAndNothingStored) {
     q.surveyBytes = 100;
     q.profileBytes = 20;
     q.faceBytes = 12;
-    Open(q);
+    OpenHost({"alice", "bob"}, q);
     Store& store = m_host->AccountStore();
-    Session& alice = SignedOn("alice");
+    Session& alice = TypedSignOn("alice");
     auto mailbox = [&] { return store.Mailbox("bob").size(); };
     auto posts = [&] { return store.Posts(store.Forums().at(0).id).size(); };
     int signUps = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../clocked_host.h"
 #include "parser_client.h"
 #include "zlvhost/faces.h"
 #include "zlvhost/community_pages.h"
@@ -17,53 +18,24 @@ namespace {
 
 using testing::ParserClient;
 
-constexpr std::int64_t kNow = 1798081200; // 2026-12-24 03:00 UTC
-
-std::string Send(const std::string& text) { return text + "\x1b!4\r"; }
 std::string Key(char escapeLetter, const std::string& text = {}) { return text + "\x1b" + escapeLetter + "4\r"; }
 
-class Community : public ::testing::Test {
+class Community : public testing::ClockedHost {
 protected:
-    void SetUp() override {
-        char dir[] = "/tmp/zlvhost-comm-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        m_dir = dir;
-        HostOptions o;
-        o.dataDir = dir;
-        o.passwordIterations = 1000;
-        o.startDelay_ms = 0;
-        std::string error;
-        ASSERT_TRUE(m_host.Open(o, error)) << error;
-        m_host.SharedServices().now = [this] { return m_now; };
-        for (const char* name : {"alice", "bob", "carol"}) m_host.AccountStore().CreateMember(name, "pw1234");
-    }
+    void SetUp() override { OpenHost({"alice", "bob", "carol"}); }
     void TearDown() override {
         m_client.reset();
-        m_sessions.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
+        ClockedHost::TearDown();
     }
 
-    // A member typing raw requests (signed on).
-    Session& Raw(const std::string& name) {
-        m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
-        Session& s = *m_sessions.back();
-        s.Start();
-        s.Feed(Send(name));
-        s.Feed(Send("pw1234"));
-        EXPECT_TRUE(s.SignedOn());
-        return s;
-    }
-
-    // A member behind the real parser; the previous parser client goes away first.
+    // A member behind the real parser (the others type raw requests: TypedSignOn); the previous parser client goes away first.
     ParserClient& Parser(Session& s) {
         m_client.reset();
         m_client = std::make_unique<ParserClient>([&s](const std::string& bytes) { return s.Feed(bytes).bytes; });
         return *m_client;
     }
     ParserClient& SignedOn(const std::string& name) {
-        m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
-        Session& s = *m_sessions.back();
+        Session& s = NewSession();
         ParserClient& c = Parser(s);
         c.BeginSession(name, "pw1234");
         c.Receive(s.Start().bytes);
@@ -72,7 +44,6 @@ protected:
         return c;
     }
     Session& Last() { return *m_sessions.back(); }
-    std::int64_t m_now = kNow;
 
     // What one set-data id delivered for one index.
     static std::vector<std::string> At(const ParserClient& c, int id, int index) {
@@ -89,9 +60,6 @@ protected:
         c.Request(type, static_cast<std::int16_t>(text.size()), buf.data());
     }
 
-    std::string m_dir;
-    Host m_host;
-    std::vector<std::unique_ptr<Session>> m_sessions;
     std::unique_ptr<ParserClient> m_client;
 };
 
@@ -115,7 +83,7 @@ TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
     EXPECT_EQ(At(a, 1020, 0), std::vector<std::string>{"alice: is here"});
 
     // Bob comes in and speaks: alice's panel 1 shows him, with his face in seat 1.
-    Session& bob = Raw("bob");
+    Session& bob = TypedSignOn("bob");
     bob.Feed(Send("chat"));
     bob.Feed(Send("1"));
     ASSERT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
@@ -157,13 +125,13 @@ TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
 TEST_F(Community, FullRoomTurnsTheNextMemberAway) {
     for (int i = 0; i < kRoomSeats; ++i) {
         const std::string name = "m" + std::to_string(i);
-        m_host.AccountStore().CreateMember(name, "pw1234");
-        Session& s = Raw(name);
+        m_host->AccountStore().CreateMember(name, "pw1234");
+        Session& s = TypedSignOn(name);
         s.Feed(Send("chat"));
         s.Feed(Send("2"));
         ASSERT_EQ(s.CurrentPage(), Session::Page::GroupChat);
     }
-    Session& late = Raw("carol");
+    Session& late = TypedSignOn("carol");
     late.Feed(Send("chat"));
     const auto out = late.Feed(Send("2"));
     EXPECT_EQ(late.CurrentPage(), Session::Page::ChatRooms);
@@ -171,7 +139,7 @@ TEST_F(Community, FullRoomTurnsTheNextMemberAway) {
 }
 
 TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
-    m_host.AccountStore().SetProfile("bob", "I watch every soap.");
+    m_host->AccountStore().SetProfile("bob", "I watch every soap.");
     ParserClient& a = SignedOn("alice");
     Session& alice = Last();
     a.Request(ReqGotoService, KeywordMail, "");
@@ -191,7 +159,7 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     a.ClearLog();
     LongText(a, ReqSendLongText230_1035, "Tonight~~Are you watching the finale?\r\nCall me.");
     EXPECT_EQ(a.DataTexts(1001).back(), "Message sent to bob");
-    const auto box = m_host.AccountStore().Mailbox("bob");
+    const auto box = m_host->AccountStore().Mailbox("bob");
     ASSERT_EQ(box.size(), 1u);
     EXPECT_EQ(box[0].from, "alice");
     EXPECT_EQ(box[0].text, "Tonight~~Are you watching the finale?~~Call me.");
@@ -208,7 +176,7 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     EXPECT_EQ(b.DataTexts(1037), std::vector<std::string>{"1 message, 1 new. Choose one to read it."});
     const auto lines = b.DataTexts(1003);
     ASSERT_EQ(lines.size(), 1u);
-    const std::string date = pages::MailDate(kNow), clock = pages::MailTime(kNow);
+    const std::string date = pages::MailDate(kStart), clock = pages::MailTime(kStart);
     EXPECT_EQ(lines[0], "alice   \t" + date + "\t" + clock + "\tTonight");
     EXPECT_TRUE(b.Saw('S', 1005));
 
@@ -220,19 +188,19 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     EXPECT_EQ(b.DataTexts(1009), std::vector<std::string>{"Tonight\r\nAre you watching the finale?\r\nCall me."});
     EXPECT_EQ(b.DataTexts(1066), std::vector<std::string>{"alice   "});
     EXPECT_EQ(b.DataTexts(1067), std::vector<std::string>{"-1,0,0,0,0,0,0,0,0,0,0,0,0,"});
-    EXPECT_TRUE(m_host.AccountStore().Mailbox("bob")[0].read);
+    EXPECT_TRUE(m_host->AccountStore().Mailbox("bob")[0].read);
 
     // The reply goes to alice's mailbox; alice, still online, is told.
     b.Request(ReqSendMarked, 0, "");
     LongText(b, ReqSendLongText230_1023, "Re: Tonight~~Yes!");
     EXPECT_EQ(b.DataTexts(1001).back(), "Reply sent to alice");
-    ASSERT_EQ(m_host.AccountStore().Mailbox("alice").size(), 1u);
+    ASSERT_EQ(m_host->AccountStore().Mailbox("alice").size(), 1u);
     EXPECT_NE(alice.TakeLive().bytes.find("You have new mail from bob"), std::string::npos);
 
     // Delete takes the message out of the mailbox.
     b.ClearLog();
     b.Request(ReqCancel, 0, "");
-    EXPECT_TRUE(m_host.AccountStore().Mailbox("bob").empty());
+    EXPECT_TRUE(m_host->AccountStore().Mailbox("bob").empty());
     EXPECT_EQ(b.DataTexts(1037), std::vector<std::string>{"Your mailbox is empty."});
 }
 
@@ -286,11 +254,11 @@ TEST_F(Community, ProfileIsEditedAndShownToOthers) {
     EXPECT_TRUE(a.Saw('P', 1015));
     EXPECT_EQ(a.DataTexts(1023), std::vector<std::string>{""});
     LongText(a, ReqSendLongText230_1062, "Movie fan from Chicago. ");
-    EXPECT_EQ(m_host.AccountStore().Profile("alice"), "Movie fan from Chicago.");
+    EXPECT_EQ(m_host->AccountStore().Profile("alice"), "Movie fan from Chicago.");
 
     // Bob sees it from the pager.
     m_client.reset();
-    Session& bob = Raw("bob");
+    Session& bob = TypedSignOn("bob");
     ParserClient& b = Parser(bob);
     b.Receive(bob.Feed(Send("pager")).bytes);
     EXPECT_TRUE(b.Saw('P', 1009));
@@ -305,8 +273,8 @@ TEST_F(Community, ProfileIsEditedAndShownToOthers) {
 }
 
 TEST_F(Community, PagerMessageAndReply) {
-    Session& alice = Raw("alice");
-    Session& bob = Raw("bob");
+    Session& alice = TypedSignOn("alice");
+    Session& bob = TypedSignOn("bob");
     ParserClient& b = Parser(bob);
     b.Receive(bob.Feed(Send("pager")).bytes);
     ASSERT_EQ(b.DataTexts(1028), std::vector<std::string>{"alice"});
@@ -381,7 +349,7 @@ TEST_F(Community, ForumsListTopicsPostAndRead) {
     a.ClearLog();
     LongText(a, ReqSendLongText230_1035, "Best western~~The one with the train, of course.");
     EXPECT_EQ(alice.CurrentPage(), Session::Page::ForumTopics);
-    const std::string topic = " 01 Best western - alice " + pages::MailDate(kNow);
+    const std::string topic = " 01 Best western - alice " + pages::MailDate(kStart);
     EXPECT_EQ(a.DataTexts(1021), (std::vector<std::string>{topic, " 02 Write a new topic"}));
     EXPECT_EQ(a.DataTexts(1001).back(), "Your message has been posted");
 
@@ -449,7 +417,7 @@ TEST_F(Community, ForumPostSpellingRecordStructureIsReadAsText) {
     }
 
     // A mail preview ends at a tilde in the reader's list: the line shows the whole start.
-    Session& bob = Raw("bob");
+    Session& bob = TypedSignOn("bob");
     bob.Feed(Send("mail"));
     bob.Feed(Send("write"));
     bob.Feed(Send("alice"));
@@ -466,7 +434,7 @@ TEST_F(Community, ForumPostSpellingRecordStructureIsReadAsText) {
 // what went before arrived, the session goes on, and a little later he may send again.
 TEST_F(Community, FloodsAreRefusedWithANotice) {
     constexpr const char* kTooFast = "Sending too fast; wait, then try again";
-    Session& bob = Raw("bob");
+    Session& bob = TypedSignOn("bob");
     bob.Feed(Send("party"));
     ParserClient& a = SignedOn("alice");
     Session& alice = Last();
@@ -510,9 +478,9 @@ TEST_F(Community, FloodsAreRefusedWithANotice) {
         std::function<std::size_t()> count;
     } rows[] = {
         {"pages", {"pager"}, {"1"}, [&] { return notices(alice) + notices(bob); }},
-        {"mail", {"mail", "write", "bob"}, {}, [&] { return m_host.AccountStore().Mailbox("bob").size(); }},
+        {"mail", {"mail", "write", "bob"}, {}, [&] { return m_host->AccountStore().Mailbox("bob").size(); }},
     };
-    Session& carol = Raw("carol");
+    Session& carol = TypedSignOn("carol");
     for (const auto& r : rows) {
         for (const auto& step : r.setup) carol.Feed(Send(step));
         std::string last;
@@ -528,7 +496,7 @@ TEST_F(Community, FloodsAreRefusedWithANotice) {
 }
 
 TEST_F(Community, TalkShowQuestionReachesTheAudience) {
-    Session& bob = Raw("bob");
+    Session& bob = TypedSignOn("bob");
     bob.Feed(Send("tlkshow0"));
     ASSERT_EQ(bob.CurrentPage(), Session::Page::TalkShow);
     ParserClient& a = SignedOn("alice");
@@ -555,11 +523,11 @@ TEST_F(Community, TalkShowQuestionReachesTheAudience) {
 // him alone; he takes them one by one, puts one on the air, invites its viewer to the guest seat,
 // takes the floor back, clears the queue and removes a member. The presenter is behind the parser.
 TEST_F(Community, PresenterRunsTheLiveShow) {
-    m_host.AccountStore().CreateMember("dave", "pw1234");
-    m_host.AccountStore().SetSetting("staff", "Carol, dave");
-    Session& bob = Raw("bob");
+    m_host->AccountStore().CreateMember("dave", "pw1234");
+    m_host->AccountStore().SetSetting("staff", "Carol, dave");
+    Session& bob = TypedSignOn("bob");
     bob.Feed(Send("tlkshow"));
-    Session& alice = Raw("alice");
+    Session& alice = TypedSignOn("alice");
     alice.Feed(Send("tlkshow"));
     ParserClient& c = SignedOn("carol");
     Session& carol = Last();
@@ -640,7 +608,7 @@ TEST_F(Community, PresenterRunsTheLiveShow) {
 
     // A second presenter watches while the seat is taken, and takes it once it is free; the
     // audience then has the recorded show until he comes.
-    Session& dave = Raw("dave");
+    Session& dave = TypedSignOn("dave");
     EXPECT_NE(dave.Feed(Send("tlkshow")).bytes.find("carol hosts the show now"), std::string::npos);
     c.ClearLog();
     c.Request(ReqIndex1015, 0);
@@ -654,13 +622,13 @@ TEST_F(Community, PresenterRunsTheLiveShow) {
 // list with the notice and may not enter that room again for ten minutes. Anyone else's "/remove"
 // is a line like any other.
 TEST_F(Community, PresenterRemovesAMemberFromARoom) {
-    m_host.AccountStore().CreateMember("dave", "pw1234");
-    m_host.AccountStore().SetSetting("staff", "dave");
+    m_host->AccountStore().CreateMember("dave", "pw1234");
+    m_host->AccountStore().SetSetting("staff", "dave");
     ParserClient& b = SignedOn("bob");
     Session& bob = Last();
     b.Request(ReqGotoService, KeywordParty, "");
     ASSERT_EQ(bob.CurrentPage(), Session::Page::GroupChat);
-    Session& dave = Raw("dave");
+    Session& dave = TypedSignOn("dave");
     dave.Feed(Send("party"));
     LongText(b, ReqSendLongText110, "/remove dave");
     EXPECT_EQ(dave.CurrentPage(), Session::Page::GroupChat);
@@ -725,7 +693,7 @@ TEST_F(Community, OfflineOutboxIsDeliveredAtSignOnAndUnknownNamesAreRefused) {
         std::ofstream f("outbox.msg", std::ios::binary);
         f << "bob\tNews~~The soap is back\r\nzzzunknown\tLost\r\ncarol\tHello carol\r\n";
     }
-    m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+    m_sessions.push_back(std::make_unique<Session>(m_host->SharedServices()));
     Session& s = *m_sessions.back();
     ParserClient& c = Parser(s);
     c.BeginSession("alice", "pw1234");
@@ -736,10 +704,10 @@ TEST_F(Community, OfflineOutboxIsDeliveredAtSignOnAndUnknownNamesAreRefused) {
     EXPECT_TRUE(c.Saw('S', 1070)); // the sending dialog opened
     EXPECT_TRUE(c.Saw('S', 1071)); // and closed: the outbox is done
     EXPECT_FALSE(c.Saw('P', 1013)); // the writer never opened
-    ASSERT_EQ(m_host.AccountStore().Mailbox("bob").size(), 1u);
-    EXPECT_EQ(m_host.AccountStore().Mailbox("bob")[0].text, "News~~The soap is back");
-    ASSERT_EQ(m_host.AccountStore().Mailbox("carol").size(), 1u);
-    EXPECT_EQ(m_host.AccountStore().Mailbox("carol")[0].from, "alice");
+    ASSERT_EQ(m_host->AccountStore().Mailbox("bob").size(), 1u);
+    EXPECT_EQ(m_host->AccountStore().Mailbox("bob")[0].text, "News~~The soap is back");
+    ASSERT_EQ(m_host->AccountStore().Mailbox("carol").size(), 1u);
+    EXPECT_EQ(m_host->AccountStore().Mailbox("carol")[0].from, "alice");
     EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
 }
 
@@ -751,7 +719,7 @@ TEST_F(Community, QueuedProfileAndQuestionnaireAnswersArriveAtSignOn) {
         std::ofstream f("zlvoqest.ans", std::ios::binary);
         f << std::string(300, 'y') << "END";
     }
-    m_sessions.push_back(std::make_unique<Session>(m_host.SharedServices()));
+    m_sessions.push_back(std::make_unique<Session>(m_host->SharedServices()));
     Session& s = *m_sessions.back();
     ParserClient& c = Parser(s);
     c.BeginSession("alice", "pw1234");
@@ -764,8 +732,8 @@ TEST_F(Community, QueuedProfileAndQuestionnaireAnswersArriveAtSignOn) {
     EXPECT_TRUE(c.Saw('S', 1009)); // survey being sent
     EXPECT_TRUE(c.Saw('S', 1067)); // and sent
     EXPECT_TRUE(c.Saw('S', 1069)); // the profile text sent
-    EXPECT_EQ(m_host.AccountStore().SurveyAnswers("alice"), std::vector<std::string>{std::string(300, 'y') + "END"});
-    EXPECT_EQ(m_host.AccountStore().Profile("alice"), "Written offline.");
+    EXPECT_EQ(m_host->AccountStore().SurveyAnswers("alice"), std::vector<std::string>{std::string(300, 'y') + "END"});
+    EXPECT_EQ(m_host->AccountStore().Profile("alice"), "Written offline.");
     EXPECT_EQ(s.CurrentPage(), Session::Page::Home);
 }
 
