@@ -25,7 +25,7 @@ using namespace zlvo;
 
 namespace {
 
-[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"shell_call_tests"});
+[[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"shell_call_tests", true, {}, {}, {}});
 
 void Screenshot(QWidget* window, const char* name) { test::Screenshot(window, QString::fromLatin1(name)); }
 

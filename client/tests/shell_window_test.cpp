@@ -989,7 +989,9 @@ TEST_F(ShellTest, BoundedInputCutsWhatCameInAndSaysWhy) {
         }
         EXPECT_EQ(input.toPlainText().toStdString(), r.after) << r.name;
         EXPECT_EQ(static_cast<int>(frame.texts.size()), r.notices) << r.name;
-        if (!frame.texts.empty()) EXPECT_EQ(frame.texts[0], kBufferFullNotice) << r.name;
+        if (!frame.texts.empty()) {
+            EXPECT_EQ(frame.texts[0], kBufferFullNotice) << r.name;
+        }
     }
     SetMainFrame(realFrame, realArea);
 }

@@ -402,7 +402,9 @@ TEST(GeneratedFaces, StableWithinTheTablesAndDistinct) {
         ASSERT_EQ(numbers.size(), 13u) << face;
         for (int part = 0; part < 12; ++part) {
             EXPECT_LT(numbers[static_cast<std::size_t>(part + 1)], pictures[part]) << face;
-            if (part < 8) EXPECT_GE(numbers[static_cast<std::size_t>(part + 1)], 1) << face;
+            if (part < 8) {
+                EXPECT_GE(numbers[static_cast<std::size_t>(part + 1)], 1) << face;
+            }
         }
     }
     EXPECT_GE(faces.size(), 299u);

@@ -241,8 +241,12 @@ TEST_F(MailTest, SendKeepsTheTextWhenTheRequestWasDropped) {
             ASSERT_EQ(sent.size(), 1u) << r.what;
             EXPECT_EQ(sent[0], (Request{r.request, static_cast<int>(std::strlen(r.sent)), r.sent})) << r.what;
             EXPECT_EQ(body->toPlainText().isEmpty(), !dropped) << r.what << (dropped ? " dropped" : " sent");
-            if (subject && r.subject) EXPECT_EQ(subject->text().isEmpty(), !dropped) << r.what;
-            if (r.button == 2330) EXPECT_EQ(Notices(), notices + (dropped ? 0 : 1)) << "\"Message has been sent.\"";
+            if (subject && r.subject) {
+                EXPECT_EQ(subject->text().isEmpty(), !dropped) << r.what;
+            }
+            if (r.button == 2330) {
+                EXPECT_EQ(Notices(), notices + (dropped ? 0 : 1)) << "\"Message has been sent.\"";
+            }
         }
         routing::CloseServicePanesAndPage();
         Pump();

@@ -528,7 +528,9 @@ TEST_F(PrintTest, Screenshots) {
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box.save(dir + QStringLiteral("/printing_box.png")));
     EXPECT_TRUE(QFile::exists(m_pdf));
-    if (const auto pages = PdfPages(m_pdf)) EXPECT_EQ(pages->size(), 2u);
+    if (const auto pages = PdfPages(m_pdf)) {
+        EXPECT_EQ(pages->size(), 2u);
+    }
 
     int previewPages = 0;
     SetModalHook([&](QDialog* dialog) {
