@@ -3,7 +3,7 @@
 # share/zelvo/host, and the desktop entries (the client, the face composer, the crossword game) with the icon.
 include(GNUInstallDirs)
 # Programs and libraries of an installation (the programs the client starts belong here too).
-set(ZELVO_INSTALLED_TARGETS zlvo zlvhost zlvplatform vidparse network quest scrapbin zlvface zlvovga zlvt mugra zlvcp)
+set(ZELVO_INSTALLED_TARGETS zlvo zlvhost zlvplatform zlvbitmap vidparse network quest scrapbin zlvface zlvovga zlvt mugra zlvcp)
 foreach(t ${ZELVO_INSTALLED_TARGETS})
   if(TARGET ${t})
     install(TARGETS ${t} RUNTIME DESTINATION bin LIBRARY DESTINATION lib)
