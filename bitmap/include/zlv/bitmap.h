@@ -1,4 +1,4 @@
-// The platform's bitmap: a 32-bit RGB pixel buffer, and packed device-independent bitmaps (DIBs).
+// The bitmap codec: a 32-bit RGB pixel buffer, and packed device-independent bitmaps (DIBs).
 //
 // A pixel is 0x00RRGGBB. Packed DIBs are the 40-byte BITMAPINFOHEADER, the colour table and the
 // bits, all little-endian, rows bottom-up (or top-down for a negative height), each row padded to
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "zlv/platform_export.h"
+#include "zlv/bitmap_export.h"
 
 namespace zlv {
 
@@ -24,7 +24,7 @@ constexpr std::uint8_t GreenOf(std::uint32_t rgb) { return static_cast<std::uint
 constexpr std::uint8_t BlueOf(std::uint32_t rgb) { return static_cast<std::uint8_t>(rgb); }
 
 // Width x height pixels, row-major from the top-left corner. A default bitmap is null (0 x 0).
-class ZLV_PLATFORM_API Bitmap {
+class ZLV_BITMAP_API Bitmap {
 public:
     // Largest width or height accepted anywhere (decoding refuses bigger pictures).
     static constexpr int kMaxSide = 16384;
@@ -61,16 +61,16 @@ private:
 // Decodes a packed DIB (header, colour table, bits). Returns false, leaving `out` null, for a
 // truncated or malformed DIB, a compressed one, or a depth other than 1, 4, 8 or 24.
 // Palette indexes beyond the colour table decode as black.
-ZLV_PLATFORM_API bool DecodePackedDib(const std::uint8_t* data, std::size_t size, Bitmap& out);
+ZLV_BITMAP_API bool DecodePackedDib(const std::uint8_t* data, std::size_t size, Bitmap& out);
 // Decodes a ".bmp" file image ("BM" file header, then a DIB whose bits start at the header's offset).
-ZLV_PLATFORM_API bool DecodeBmpFile(const std::uint8_t* data, std::size_t size, Bitmap& out);
+ZLV_BITMAP_API bool DecodeBmpFile(const std::uint8_t* data, std::size_t size, Bitmap& out);
 
 // Encodes `bitmap` as a packed DIB of `bitsPerPixel` (1, 4, 8 or 24; 0 picks the smallest depth
 // that holds all its colours), bottom-up. Paletted depths carry a colour table of the bitmap's
 // distinct colours in order of first appearance (top row first). Returns an empty vector for a
 // null bitmap, a bad depth, or more colours than the depth can index.
-ZLV_PLATFORM_API std::vector<std::uint8_t> EncodePackedDib(const Bitmap& bitmap, int bitsPerPixel = 0);
+ZLV_BITMAP_API std::vector<std::uint8_t> EncodePackedDib(const Bitmap& bitmap, int bitsPerPixel = 0);
 // The same behind a 14-byte "BM" file header: the bytes of a ".bmp" file.
-ZLV_PLATFORM_API std::vector<std::uint8_t> EncodeBmpFile(const Bitmap& bitmap, int bitsPerPixel = 0);
+ZLV_BITMAP_API std::vector<std::uint8_t> EncodeBmpFile(const Bitmap& bitmap, int bitsPerPixel = 0);
 
 } // namespace zlv
