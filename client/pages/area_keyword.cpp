@@ -6,14 +6,13 @@
 
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 
 namespace zlvo::pages {
 
 namespace {
 const char* const kAreaKeywords[] = {"zlv_lst", "spo_lst", "chi_lst", "mov_lst", "zlv_ptv",
                                      "zlv_gtv", "tshowup", "mostar",  "zlv_tpt"};
-constexpr std::uint16_t kReqGotoService = 1007;
-constexpr std::int16_t kServiceCode = 1017;
 } // namespace
 
 bool SendAreaKeyword(const char* keyword) {
@@ -24,14 +23,14 @@ bool SendAreaKeyword(const char* keyword) {
     std::string area = std::to_string(settings::GetInt("MyListingArea", 0));
     if (area.size() > 7) area.resize(7);
     const std::string text = std::string(keyword) + area;
-    SendRequest(kReqGotoService, kServiceCode, text.c_str());
+    SendRequest(ReqGotoService, KeywordServiceCommand, text.c_str());
     return true;
 }
 
 void SendServiceCommand(const char* command) {
     if (!command || !*command) return;
     if (SendAreaKeyword(command)) return;
-    SendRequest(kReqGotoService, kServiceCode, command);
+    SendRequest(ReqGotoService, KeywordServiceCommand, command);
 }
 
 } // namespace zlvo::pages

@@ -11,6 +11,7 @@
 
 #include "pages/area_keyword.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/dib_util.h"
 #include "ui/frame_access.h"
 #include "ui/text_util.h"
@@ -48,13 +49,13 @@ const char* const kTabAreas[5] = {"Cover Page", "Listings", "Departments", "Chat
 
 const DepartmentLayout& DepartmentOf(int department) {
     static const DepartmentLayout kLayouts[4] = {
-        {1, 2250, 1471, 1471, 1439, {346, 352, 356, 360, 364},
+        {1, page::Listings, code::ListingsArea, 1471, 1439, {346, 352, 356, 360, 364},
          {{{false, 2, 8}, {true, 3, 90}, {true, 3, 180}, {true, 4, 266}, {true, 4, 352}}}},
-        {2, 2248, 1474, 1474, 1441, {346, 350, 356, 360, 364},
+        {2, page::Departments, code::DepartmentsArea, 1474, 1441, {346, 350, 356, 360, 364},
          {{{false, 2, 8}, {false, 4, 90}, {true, 3, 180}, {true, 3, 268}, {true, 2, 354}}}},
-        {3, 2249, 1475, 1475, 1443, {346, 350, 354, 360, 364},
+        {3, page::ChatAndMail, code::ChatAndMailArea, 1475, 1443, {346, 350, 354, 360, 364},
          {{{false, 2, 8}, {false, 4, 90}, {false, 4, 176}, {true, 2, 270}, {true, 2, 354}}}},
-        {4, 2306, 1476, 1476, 1445, {346, 350, 354, 358, 364},
+        {4, page::FunAndGames, code::FunAndGamesArea, 1476, 1445, {346, 350, 354, 358, 364},
          {{{false, 2, 8}, {false, 4, 90}, {false, 4, 176}, {false, 3, 264}, {true, 3, 354}}}},
     };
     return kLayouts[std::clamp(department, 1, 4) - 1];
@@ -168,21 +169,23 @@ QLabel* ServicePage::MakeLabel(int id, const QRect& geometry, const QFont& font,
     return label;
 }
 
-void ServicePage::FillFromMenuFrame(const VidMenuFrame* frame, int maxSlot, int labelBase, int descriptionBase) {
+void ServicePage::FillFromMenuFrame(const VidMenuFrame* frame, int maxSlot, int firstLabel, int firstDescription) {
     if (!frame) return;
     const int count = std::clamp<int>(frame->nEntries, 0, VID_MAX_ENTRIES);
     for (int i = 0; i < count; ++i) {
         const VidMenuEntry& e = frame->aEntry[i];
         if (e.nSlot < 0 || e.nSlot > maxSlot) continue;
         const int k = e.nSlot + 5;
-        for (int id : {labelBase + k, descriptionBase + k, m_nFirstButton + k})
+        const int labelId = firstLabel + e.nSlot;
+        const int descriptionId = firstDescription + e.nSlot;
+        for (int id : {labelId, descriptionId, m_nFirstButton + k})
             if (QWidget* w = FindControl(this, id)) w->show();
         char label[sizeof e.szLabel + 1] = {};
         char description[sizeof e.szDescription + 1] = {};
         std::memcpy(label, e.szLabel, sizeof e.szLabel);
         std::memcpy(description, e.szDescription, sizeof e.szDescription);
-        if (auto* l = FindControlAs<QLabel>(this, labelBase + k)) l->setText(QString::fromLatin1(label));
-        if (auto* d = FindControlAs<QLabel>(this, descriptionBase + k)) d->setText(QString::fromLatin1(description));
+        if (auto* l = FindControlAs<QLabel>(this, labelId)) l->setText(QString::fromLatin1(label));
+        if (auto* d = FindControlAs<QLabel>(this, descriptionId)) d->setText(QString::fromLatin1(description));
         char command[sizeof e.szCommand + 1] = {};
         std::memcpy(command, e.szCommand, sizeof e.szCommand);
         SetEntry(k, e.nPicture, PressedPicture(e.nPicture), command);

@@ -53,8 +53,8 @@ struct TabPlace {
 // The layout of one department (also the blank page's variants).
 struct DepartmentLayout {
     int nDepartment;      // 1..4
-    int nPageKind;        // 2250, 2248, 2249, 2306
-    int nPageCode;        // 1471, 1474, 1475, 1476
+    int nPageKind;        // page::Listings, Departments, ChatAndMail, FunAndGames
+    int nPageCode;        // code::ListingsArea, DepartmentsArea, ChatAndMailArea, FunAndGamesArea
     int nBitmap;          // the department bitmap
     int nRightStrip;      // its left strip is the next number
     std::array<int, 5> tabPictures;
@@ -92,8 +92,9 @@ protected:
     // A static text of the page, plain text, transparent unless a background is given.
     QLabel* MakeLabel(int id, const QRect& geometry, const QFont& font, const QColor& colour, bool whiteBackground,
                       Qt::Alignment alignment, bool visible);
-    // Fills labels L + k, descriptions D + k and buttons B + k (k = slot + 5) from the menu frame.
-    void FillFromMenuFrame(const VidMenuFrame* frame, int maxSlot, int labelBase, int descriptionBase);
+    // Fills the labels firstLabel + slot, the descriptions firstDescription + slot and the buttons
+    // after the five tabs (table entry slot + 5) from the menu frame.
+    void FillFromMenuFrame(const VidMenuFrame* frame, int maxSlot, int firstLabel, int firstDescription);
     // The picture + 1105 of a button of the table (the selection code of a click).
     int BitmapOfButton(int id) const;
     // Sends the button's service command (through SendAreaKeyword).
@@ -106,7 +107,7 @@ private:
     bool m_bWatching = false;
 };
 
-// The frame, for the pages' frame commands (2251).
+// The frame, for the pages' frame commands (FocusCover).
 void SendFrameCommand(int id);
 
 } // namespace zlvo::pages

@@ -24,11 +24,17 @@ constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
 
 void Tabs() { PlaySound(QStringLiteral("tabs.wav")); }
 void ButtonSound() { PlaySound(QStringLiteral("button.wav")); }
+// A blank page made for the button row of a department (RowListings to RowFunAndGames) shows that
+// department's tabs; the department is 1 to 4 in the row order.
+bool HasTabs(int variant) { return variant >= cmd::RowListings && variant <= cmd::RowFunAndGames; }
+int DepartmentOfRow(int variant) { return variant - cmd::RowListings + 1; }
 } // namespace
 
 // --- Cover page ----------------------------------------------------------------------------------
 
-CoverPage::CoverPage(const VidMenuFrame* frame, QWidget* parent) : ServicePage(2025, 9, parent) {
+CoverPage::CoverPage(const VidMenuFrame* frame, QWidget* parent)
+    : ServicePage(CoverControl::CoverTab, 9, parent) {
+    using namespace CoverControl;
     const SharedResources& r = Shared();
     m_remote = CreateWindowOfClass(QStringLiteral("vexaRemoteControl"), this);
     if (m_remote) {
@@ -41,20 +47,21 @@ CoverPage::CoverPage(const VidMenuFrame* frame, QWidget* parent) : ServicePage(2
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < 2; ++j) {
             const int slot = 2 * i + j;
-            MakeButton(2030 + slot, QRect(330 + 146 * i, 142 + 150 * j, 22, 17), false);
-            ClickThrough(MakeLabel(2046 + slot, QRect(356 + 146 * i, 142 + 150 * j, 100, 24), r.hfSans15Bold, kDarkRed,
-                                   false, kLeft, false),
-                         2030 + slot);
-            ClickThrough(MakeLabel(2062 + slot, QRect(330 + 146 * i, 180 + 150 * j, 126, 80), r.hfSerif14Bold,
-                                   Qt::black, false, kCentred, false),
-                         2030 + slot);
+            MakeButton(FeaturedButton + slot, QRect(330 + 146 * i, 142 + 150 * j, 22, 17), false);
+            ClickThrough(MakeLabel(FeaturedTitle + slot, QRect(356 + 146 * i, 142 + 150 * j, 100, 24),
+                                   r.hfSans15Bold, kDarkRed, false, kLeft, false),
+                         FeaturedButton + slot);
+            ClickThrough(MakeLabel(FeaturedText + slot, QRect(330 + 146 * i, 180 + 150 * j, 126, 80),
+                                   r.hfSerif14Bold, Qt::black, false, kCentred, false),
+                         FeaturedButton + slot);
         }
     }
     setWindowTitle(QStringLiteral("Cover Page"));
-    MakeTabs(2025, {348, 352, 356, 360, 364});
+    MakeTabs(CoverTab, {348, 352, 356, 360, 364});
     const int right = 634 - LibraryBitmapWidth(1439);
-    PlaceTabs(2025, {{{true, -2, 8}, {true, 2, 94}, {true, 3, 180}, {true, 2, 267}, {true, 2, 354}}}, right);
-    FillFromMenuFrame(frame, 3, 2041, 2057);
+    PlaceTabs(CoverTab, {{{true, -2, 8}, {true, 2, 94}, {true, 3, 180}, {true, 2, 267}, {true, 2, 354}}},
+              right);
+    FillFromMenuFrame(frame, 3, FeaturedTitle, FeaturedText);
 }
 
 void CoverPage::paintEvent(QPaintEvent*) {
@@ -63,33 +70,35 @@ void CoverPage::paintEvent(QPaintEvent*) {
 }
 
 std::intptr_t CoverPage::OnCommand(int id, const CmdArg& arg) {
-    static const int kPageCodes[] = {1471, 1474, 1475, 1476};
+    using namespace CoverControl;
+    static const int kPageCodes[] = {code::ListingsArea, code::DepartmentsArea, code::ChatAndMailArea,
+                                     code::FunAndGamesArea};
     switch (id) {
-    case 2025:
+    case CoverTab:
         Tabs();
-        SendFrameCommand(2251);
+        SendFrameCommand(cmd::FocusCover);
         return 0;
-    case 2026:
-    case 2027:
-    case 2028:
-    case 2029:
+    case CoverTab + 1:
+    case CoverTab + 2:
+    case CoverTab + 3:
+    case CoverTab + 4:
         Tabs();
         routing::SetSelectionCode(BitmapOfButton(id));
         SendButtonCommand(id);
         return 0;
-    case 2030:
-    case 2031:
-    case 2032:
-    case 2033:
+    case FeaturedButton:
+    case FeaturedButton + 1:
+    case FeaturedButton + 2:
+    case FeaturedButton + 3:
         ButtonSound();
-        routing::Routing().nPageCode = kPageCodes[id - 2030];
+        routing::Routing().nPageCode = kPageCodes[id - FeaturedButton];
         routing::SetSelectionCode(BitmapOfButton(id));
         SendButtonCommand(id);
         return 0;
-    case 3168:
-    case 3169:
-    case 3182:
-    case 3183: return SendCommandText(m_remote, id, arg.text, arg.value);
+    case cmd::MailWaiting:
+    case cmd::MailSeen:
+    case cmd::PagesWaiting:
+    case cmd::PagerNoticeOff: return SendCommandText(m_remote, id, arg.text, arg.value);
     default: return 0;
     }
 }
@@ -97,26 +106,27 @@ std::intptr_t CoverPage::OnCommand(int id, const CmdArg& arg) {
 // --- Department pages ----------------------------------------------------------------------------
 
 DepartmentPage::DepartmentPage(int department, const VidMenuFrame* frame, QWidget* parent)
-    : ServicePage(4000, 27, parent), m_nDepartment(department) {
+    : ServicePage(DepartmentControl::CoverTab, 27, parent), m_nDepartment(department) {
+    using namespace DepartmentControl;
     const SharedResources& r = Shared();
     const DepartmentLayout& layout = DepartmentOf(department);
     const QSize rowButton = LibraryImage(1449).size();
     for (int i = 0; i < 12; ++i) {
         const int y = 30 + 32 * i;
-        MakeLabel(4130 + i, QRect(390, y, 210, 20), r.hfSans18, kDarkRed, false, kLeft, false);
-        MakeButton(4005 + i, QRect(QPoint(362, y), rowButton), false);
-        MakeLabel(4155 + i, QRect(0, 0, 0, 0), r.hfSerif12, Qt::black, true, kLeft, false);
+        MakeLabel(RowTitle + i, QRect(390, y, 210, 20), r.hfSans18, kDarkRed, false, kLeft, false);
+        MakeButton(RowButton + i, QRect(QPoint(362, y), rowButton), false);
+        MakeLabel(RowText + i, QRect(0, 0, 0, 0), r.hfSerif12, Qt::black, true, kLeft, false);
     }
     for (int c = 0; c < 2; ++c) {
         for (int row = 0; row < 2; ++row) {
             const int n = 2 * c + row;
-            MakeButton(4017 + n, QRect(48 + 126 * c, 96 + 94 * row, 22, 28), false);
-            ClickThrough(MakeLabel(4142 + n, QRect(74 + 126 * c, 96 + 94 * row, 84, 16), r.hfSerif14, kDarkRed, true,
-                                   kLeft, false),
-                         4017 + n);
-            ClickThrough(MakeLabel(4167 + n, QRect(48 + 126 * c, 114 + 94 * row, 110, 58), r.hfSerif12, Qt::black,
-                                   true, kCentred, false),
-                         4017 + n);
+            MakeButton(FeaturedButton + n, QRect(48 + 126 * c, 96 + 94 * row, 22, 28), false);
+            ClickThrough(MakeLabel(FeaturedTitle + n, QRect(74 + 126 * c, 96 + 94 * row, 84, 16), r.hfSerif14,
+                                   kDarkRed, true, kLeft, false),
+                         FeaturedButton + n);
+            ClickThrough(MakeLabel(FeaturedText + n, QRect(48 + 126 * c, 114 + 94 * row, 110, 58),
+                                   r.hfSerif12, Qt::black, true, kCentred, false),
+                         FeaturedButton + n);
         }
     }
     struct Bottom {
@@ -126,27 +136,28 @@ DepartmentPage::DepartmentPage(int department, const VidMenuFrame* frame, QWidge
     };
     char guide[16];
     std::snprintf(guide, sizeof guide, "zlv_ptv%d", settings::GetInt("MyListingArea", 0));
-    const Bottom bottoms[] = {{4021, 43, 301, 75, 37, 422, "party", "Chat"},
-                              {4022, 127, 301, 75, 38, 424, "forum", "Forums"},
-                              {4023, 213, 301, 75, 38, 426, "tlkshow", "Live Events"},
-                              {4024, 58, 348, 46, 38, 428, "", "Cover Page"},
-                              {4026, 224, 348, 46, 38, 432, guide, "My Guide"}};
+    const Bottom bottoms[] = {{ChatButton, 43, 301, 75, 37, 422, "party", "Chat"},
+                              {ForumsButton, 127, 301, 75, 38, 424, "forum", "Forums"},
+                              {LiveEventsButton, 213, 301, 75, 38, 426, "tlkshow", "Live Events"},
+                              {CoverPageButton, 58, 348, 46, 38, 428, "", "Cover Page"},
+                              {MyGuideButton, 224, 348, 46, 38, 432, guide, "My Guide"}};
     for (const Bottom& b : bottoms) {
-        SetEntry(b.id - 4000, b.picture, b.picture + 1, b.command);
+        SetEntry(b.id - CoverTab, b.picture, b.picture + 1, b.command);
         QWidget* button = MakeButton(b.id, QRect(b.x, b.y, b.w, b.h), true);
         button->setAccessibleName(QString::fromLatin1(b.name));
         button->setToolTip(QString::fromLatin1(b.name));
     }
-    MakeTabs(4000, layout.tabPictures);
-    QLabel* title = MakeLabel(1705, QRect(40, 20, 246, 58), r.hfSans16Bold, kDarkRed, false, kCentred, true);
-    PlaceTabs(4000, layout.tabPlaces, RightColumn());
+    MakeTabs(CoverTab, layout.tabPictures);
+    QLabel* title =
+        MakeLabel(ctl::Title, QRect(40, 20, 246, 58), r.hfSans16Bold, kDarkRed, false, kCentred, true);
+    PlaceTabs(CoverTab, layout.tabPlaces, RightColumn());
     if (frame) {
         char text[sizeof frame->szTitle + 1] = {};
         std::memcpy(text, frame->szTitle, sizeof frame->szTitle);
         setWindowTitle(QString::fromLatin1(text));
         title->setText(QString::fromLatin1(text));
     }
-    FillFromMenuFrame(frame, 15, 4125, 4150);
+    FillFromMenuFrame(frame, 15, RowTitle, RowText);
 }
 
 void DepartmentPage::paintEvent(QPaintEvent*) {
@@ -162,38 +173,40 @@ void DepartmentPage::paintEvent(QPaintEvent*) {
 }
 
 std::intptr_t DepartmentPage::OnCommand(int id, const CmdArg&) {
-    if (id == 4000) {
+    using namespace DepartmentControl;
+    if (id == CoverTab) {
         Tabs();
-        SendFrameCommand(2251);
-    } else if (id >= 4001 && id <= 4004) {
+        SendFrameCommand(cmd::FocusCover);
+    } else if (id > CoverTab && id <= CoverTab + 4) {
         Tabs();
         routing::SetSelectionCode(BitmapOfButton(id));
         SendButtonCommand(id);
-    } else if (id >= 4005 && id <= 4020) {
+    } else if (id >= RowButton && id < FeaturedButton + 4) {
         ButtonSound();
         routing::SetSelectionCode(BitmapOfButton(id));
         SendButtonCommand(id);
-    } else if ((id >= 4021 && id <= 4023) || id == 4026) {
+    } else if (id == ChatButton || id == ForumsButton || id == LiveEventsButton || id == MyGuideButton) {
         ButtonSound();
         SendButtonCommand(id);
-    } else if (id == 4024) {
+    } else if (id == CoverPageButton) {
         ButtonSound();
-        SendFrameCommand(2251);
+        SendFrameCommand(cmd::FocusCover);
     }
     return 0;
 }
 
 // --- Blank page ----------------------------------------------------------------------------------
 
-BlankPage::BlankPage(int variant, QWidget* parent) : ServicePage(4000, 5, parent), m_nVariant(variant) {
-    if (variant >= 3147 && variant <= 3150) {
-        const DepartmentLayout& layout = DepartmentOf(variant - 3146);
-        MakeTabs(4000, layout.tabPictures);
-        PlaceTabs(4000, layout.tabPlaces, RightColumn());
+BlankPage::BlankPage(int variant, QWidget* parent)
+    : ServicePage(DepartmentControl::CoverTab, 5, parent), m_nVariant(variant) {
+    if (HasTabs(variant)) {
+        const DepartmentLayout& layout = DepartmentOf(DepartmentOfRow(variant));
+        MakeTabs(DepartmentControl::CoverTab, layout.tabPictures);
+        PlaceTabs(DepartmentControl::CoverTab, layout.tabPlaces, RightColumn());
     } else {
         for (int k = 0; k < 5; ++k) {
             SetEntry(k, -1, -1, kTabCommands[k]);
-            MakeButton(4000 + k, QRect(0, 0, 0, 0), true);
+            MakeButton(DepartmentControl::CoverTab + k, QRect(0, 0, 0, 0), true);
         }
     }
 }
@@ -203,20 +216,21 @@ void BlankPage::paintEvent(QPaintEvent*) {
     DrawLibraryBitmap(painter, 1480, 20, 0);
     DrawLibraryBitmap(painter, 1482, 20, 0);
     DrawLibraryBitmap(painter, 1481, 297, 0);
-    if (m_nVariant >= 3147 && m_nVariant <= 3150) {
-        const int strip = DepartmentOf(m_nVariant - 3146).nRightStrip;
+    if (HasTabs(m_nVariant)) {
+        const int strip = DepartmentOf(DepartmentOfRow(m_nVariant)).nRightStrip;
         DrawLibraryBitmap(painter, strip, RightColumn(), 0);
         DrawLibraryBitmap(painter, strip + 1, 0, 0);
     }
 }
 
 std::intptr_t BlankPage::OnCommand(int id, const CmdArg&) {
-    if (id == 4000) {
+    using DepartmentControl::CoverTab;
+    if (id == CoverTab) {
         Tabs();
-        SendFrameCommand(2251);
-    } else if (id >= 4001 && id <= 4004) {
+        SendFrameCommand(cmd::FocusCover);
+    } else if (id > CoverTab && id <= CoverTab + 4) {
         Tabs();
-        SendRequest(1007, 1017, kTabCommands[id - 4000]);
+        SendRequest(ReqGotoService, KeywordServiceCommand, kTabCommands[id - CoverTab]);
     }
     return 0;
 }
@@ -235,12 +249,16 @@ bool RegisterPageClasses() {
         WindowFactory factory;
     };
     const Page pages[] = {
-        {"vexaCoverPage", [](QWidget* p, const CmdArg& c) -> QWidget* { return new CoverPage(FrameOf(c), p); }},
-        {"vexaListings", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(1, FrameOf(c), p); }},
+        {"vexaCoverPage",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new CoverPage(FrameOf(c), p); }},
+        {"vexaListings",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(1, FrameOf(c), p); }},
         {"vexaDepartments",
          [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(2, FrameOf(c), p); }},
-        {"vexaChatNMail", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(3, FrameOf(c), p); }},
-        {"vexaFunNGames", [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(4, FrameOf(c), p); }},
+        {"vexaChatNMail",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(3, FrameOf(c), p); }},
+        {"vexaFunNGames",
+         [](QWidget* p, const CmdArg& c) -> QWidget* { return new DepartmentPage(4, FrameOf(c), p); }},
         {"vexaBlankPage",
          [](QWidget* p, const CmdArg& c) -> QWidget* { return new BlankPage(static_cast<int>(c.value), p); }},
         {"vexaTVPage", [](QWidget* p, const CmdArg&) -> QWidget* { return new TvPage(p); }},
@@ -248,7 +266,8 @@ bool RegisterPageClasses() {
     bool ok = true;
     for (const Page& page : pages) {
         const QString name = QString::fromLatin1(page.name);
-        if (!IsWindowClassRegistered(name)) ok = RegisterWindowClass({name, ClassBackground::Black, page.factory}) && ok;
+        if (!IsWindowClassRegistered(name))
+            ok = RegisterWindowClass({name, ClassBackground::Black, page.factory}) && ok;
     }
     return ok;
 }

@@ -19,6 +19,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/sound.h"
+#include "vidparse.h"
 
 namespace zlvo::pages {
 
@@ -40,40 +41,47 @@ struct ButtonRow {
 };
 
 const std::vector<ButtonRow>& Rows() {
+    using namespace TvButton;
     static const std::vector<ButtonRow> rows = {
-        {3146, {{2312, "Send", 180, true}, {2313, "Leave", 80, true}, {3145, nullptr, 280, true, 240}}, {}},
-        {3151,
-         {{2196, "Leave", 80, true},
-          {2309, "Close", 280, false},
-          {2311, "Profile", 180, false},
-          {2310, "Send", 180, false},
-          {2308, "Ignore", 280, false},
-          {2307, "Read", 280, false}},
+        {cmd::RowGroupChat,
+         {{GroupSend, "Send", 180, true},
+          {GroupLeave, "Leave", 80, true},
+          {kRoomNotice, nullptr, 280, true, 240}},
          {}},
-        {3152,
-         {{2318, "Leave", 80, true},
-          {2314, "Send", 180, true},
-          {2343, "Broadcast", 280, true},
-          {2315, ">>", 380, true, 40},
-          {2344, "--", 422, true, 40},
-          {2317, "McOFF", 522, true, 40},
-          {2316, "McON", 480, true, 40}},
-         {2314, 2315, 2316, 2317, 2343, 2344}},
-        {3153,
-         {{2323, "Leave", 80, true},
-          {2319, "Send", 80, true},
-          {2320, ">>", 180, true},
-          {2321, "<<", 280, true},
-          {2322, "Reply", 380, true},
-          {2324, "Delete", 480, false}},
-         {2319}},
-        {3155, {{2326, "Leave", 80, true}, {2325, "More", 180, true}}, {}},
-        {3156, {{2328, "OK", 80, false}, {2329, "List", 180, false}, {2327, "More", 80, false}}, {}},
-        {3157, {{2331, "Leave", 80, true}, {2330, "Send", 180, true}}, {}},
-        {3158, {{2333, "Leave", 80, true}, {2332, "Send", 180, true}}, {}},
-        {3159, {{2196, "Leave", 80, true}}, {}},
-        {3160, {{2196, "Leave", 80, true}}, {}},
-        {3161, {{2196, "Leave", 80, true}, {2336, "Close", 180, true}}, {}},
+        {cmd::RowChatEdit,
+         {{Leave, "Leave", 80, true},
+          {ChatClose, "Close", 280, false},
+          {ChatProfile, "Profile", 180, false},
+          {ChatSend, "Send", 180, false},
+          {ChatIgnore, "Ignore", 280, false},
+          {ChatRead, "Read", 280, false}},
+         {}},
+        {cmd::RowTalkShow,
+         {{TalkLeave, "Leave", 80, true},
+          {TalkSend, "Send", 180, true},
+          {TalkBroadcast, "Broadcast", 280, true},
+          {TalkNext, ">>", 380, true, 40},
+          {TalkClearWaiting, "--", 422, true, 40},
+          {TalkMicOff, "McOFF", 522, true, 40},
+          {TalkMicOn, "McON", 480, true, 40}},
+         {TalkSend, TalkNext, TalkMicOn, TalkMicOff, TalkBroadcast, TalkClearWaiting}},
+        {cmd::RowMessage,
+         {{ReaderLeave, "Leave", 80, true},
+          {ReaderSend, "Send", 80, true},
+          {ReaderNext, ">>", 180, true},
+          {ReaderPrevious, "<<", 280, true},
+          {ReaderReply, "Reply", 380, true},
+          {ReaderDelete, "Delete", 480, false}},
+         {ReaderSend}},
+        {cmd::RowMailHitList, {{HitsLeave, "Leave", 80, true}, {HitsMore, "More", 180, true}}, {}},
+        {cmd::RowMail,
+         {{MailOk, "OK", 80, false}, {MailList, "List", 180, false}, {MailMore, "More", 80, false}},
+         {}},
+        {cmd::RowMailWrite, {{WriteLeave, "Leave", 80, true}, {WriteSend, "Send", 180, true}}, {}},
+        {cmd::RowMailProfile, {{ProfileLeave, "Leave", 80, true}, {ProfileSend, "Send", 180, true}}, {}},
+        {cmd::RowChatRooms, {{Leave, "Leave", 80, true}}, {}},
+        {cmd::RowForums, {{Leave, "Leave", 80, true}}, {}},
+        {cmd::RowForumMessages, {{Leave, "Leave", 80, true}, {ForumClose, "Close", 180, true}}, {}},
     };
     return rows;
 }
@@ -114,7 +122,7 @@ bool SpeakerButtons() { return g_bSpeakerButtons; }
 void SetSpeakerButtonsForTesting(bool on) { g_bSpeakerButtons = on; }
 const char* SendBuffer() { return g_szSendBuffer; }
 
-TvPage::TvPage(QWidget* parent) : ServicePage(4000, 1, parent) {
+TvPage::TvPage(QWidget* parent) : ServicePage(TvButton::Remote, 1, parent) {
     SetEntry(0, 420, 421, "");
     DarkColours(this);
 }
@@ -144,7 +152,7 @@ void TvPage::ReplaceRow(int row) {
     for (QLabel* l : findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         if (l->property("rowStatic").toBool()) l->deleteLater();
     m_nRow = row;
-    MakeButton(4000, QRect(0, 402, 29, 34), true);
+    MakeButton(TvButton::Remote, QRect(0, 402, 29, 34), true);
     const ButtonRow* rowDef = FindRow(row);
     if (!rowDef) return;
     const SharedResources& r = Shared();
@@ -180,7 +188,8 @@ std::intptr_t TvPage::OnCommand(int id, const CmdArg&) {
         ReplaceRow(id);
         return 0;
     }
-    if (id == 4000 || (id >= 2196 && id <= 2196) || (id >= 2307 && id <= 2344)) {
+    if (id == TvButton::Remote || id == TvButton::Leave ||
+        (id >= TvButton::ChatRead && id <= TvButton::TalkClearWaiting)) {
         ButtonClick(id);
         return 0;
     }
@@ -191,10 +200,10 @@ std::intptr_t TvPage::OnCommand(int id, const CmdArg&) {
 void TvPage::ButtonClick(int id) {
     auto pane = [this](int paneId) { return FindControl(this, paneId); };
     auto field = [](QWidget* p, int fieldId) { return p ? FindControl(p, fieldId) : nullptr; };
-    // Field 2162 of a pane into the send buffer, sent, emptied and focused.
+    // The input field of a pane into the send buffer, sent, emptied and focused.
     // A field keeps its text when the parser dropped the request (it waits for a reply).
     auto sendField = [&](int paneId, std::uint16_t request, std::size_t limit) {
-        QWidget* f = field(pane(paneId), 2162);
+        QWidget* f = field(pane(paneId), ctl::Input);
         const std::size_t n = Append(0, FieldText(f), limit);
         if (SendRequestWritten(request, static_cast<std::int16_t>(n), g_szSendBuffer)) ClearField(f);
         if (f) f->setFocus();
@@ -202,8 +211,8 @@ void TvPage::ButtonClick(int id) {
     // A subject and a body as one text: "subject~~body", or the body alone when the subject is
     // empty. Both fields are emptied once the request went out.
     auto sendLetter = [&](QWidget* p, std::uint16_t request, bool clearSubject) {
-        QWidget* subject = field(p, 2163);
-        QWidget* body = field(p, 2162);
+        QWidget* subject = field(p, ctl::Input2);
+        QWidget* body = field(p, ctl::Input);
         std::size_t n = Append(0, FieldText(subject), 50);
         if (n > 0) n = Append(n, QStringLiteral("~~"), 2);
         n = Append(n, FieldText(body), 1996);
@@ -215,77 +224,83 @@ void TvPage::ButtonClick(int id) {
         if (body) body->setFocus();
         return sent;
     };
+    using namespace TvButton;
     switch (id) {
-    case 4000:
+    case Remote:
         PlaySound(QStringLiteral("button.wav"));
-        SendRequest(1016, 0, nullptr);
+        SendRequest(ReqStarIndex, 0, nullptr);
         break;
-    case 2196: SendRequest(1016, 0, nullptr); break;
-    case 2307: SendRequest(1020, 0, nullptr); break;
-    case 2308: SendRequest(1021, 0, nullptr); break;
-    case 2309: SendRequest(1040, 0, nullptr); break;
-    case 2310: sendField(3033, 1019, 2046); break;
-    case 2311: {
-        auto* list = qobject_cast<QListWidget*>(field(pane(3033), 2129));
+    case Leave: SendRequest(ReqStarIndex, 0, nullptr); break;
+    case ChatRead: SendRequest(ReqSendEmpty, 0, nullptr); break;
+    case ChatIgnore: SendRequest(ReqSendEmpty1021, 0, nullptr); break;
+    case ChatClose: SendRequest(ReqIndex1040, 0, nullptr); break;
+    case ChatSend: sendField(pane::ChatEdit, ReqSendLongText230, 2046); break;
+    case ChatProfile: {
+        auto* list = qobject_cast<QListWidget*>(field(pane(pane::ChatEdit), ctl::MainList));
         if (list && list->currentRow() >= 0 && list->currentItem() && list->currentItem()->isSelected())
-            SendRequest(1061, static_cast<std::int16_t>(list->currentRow()), nullptr);
+            SendRequest(ReqSendItemStar, static_cast<std::int16_t>(list->currentRow()), nullptr);
         break;
     }
-    case 2312: sendField(3004, 1018, 2046); break;
-    case 2313:
-    case 2318:
-    case 2336: SendRequest(1015, 0, nullptr); break;
-    case 2314: sendField(3128, 1018, 2046); break;
-    case 2315: SendRequest(1071, 0, nullptr); break;
-    case 2316: SendRequest(1073, 0, nullptr); break;
-    case 2317: SendRequest(1072, 0, nullptr); break;
-    case 2319: {
-        sendLetter(pane(3083) ? pane(3083) : pane(3084), 1023, true);
+    case GroupSend: sendField(pane::GroupChat, ReqSendLongText110, 2046); break;
+    case GroupLeave:
+    case TalkLeave:
+    case ForumClose: SendRequest(ReqIndex1015, 0, nullptr); break;
+    case TalkSend: sendField(pane::TalkShow, ReqSendLongText110, 2046); break;
+    case TalkNext: SendRequest(ReqNextKey, 0, nullptr); break;
+    case TalkMicOn: SendRequest(ReqRepeatKey, 0, nullptr); break;
+    case TalkMicOff: SendRequest(ReqBack1072, 0, nullptr); break;
+    case ReaderSend: {
+        QWidget* reader = pane(pane::Message) ? pane(pane::Message) : pane(pane::SecondMessage);
+        sendLetter(reader, ReqSendLongText230_1023, true);
         break;
     }
-    case 2320: SendRequest(1024, 0, nullptr); break;
-    case 2321: SendRequest(1026, 0, nullptr); break;
-    case 2323: SendRequest(1028, 0, nullptr); break;
-    case 2324: SendRequest(1027, 0, nullptr); break;
-    case 2322: {
-        QWidget* reader = pane(3083) ? pane(3083) : pane(3084);
-        ShowButton(2319, true);
-        for (int f : {2162, 2163, 2131})
+    case ReaderNext: SendRequest(ReqNext1024, 0, nullptr); break;
+    case ReaderPrevious: SendRequest(ReqBack, 0, nullptr); break;
+    case ReaderLeave: SendRequest(ReqIndex1028, 0, nullptr); break;
+    case ReaderDelete: SendRequest(ReqCancel, 0, nullptr); break;
+    case ReaderReply: {
+        QWidget* reader = pane(pane::Message) ? pane(pane::Message) : pane(pane::SecondMessage);
+        ShowButton(ReaderSend, true);
+        for (int f : {ctl::Input, ctl::Input2, ctl::Label1})
             if (QWidget* w = field(reader, f)) w->show();
-        if (QWidget* w = field(reader, 2163)) w->setFocus();
-        SendRequest(1025, 0, nullptr);
-        for (int b : {2322, 2320, 2321, 2323, 2324}) ShowButton(b, false);
+        if (QWidget* w = field(reader, ctl::Input2)) w->setFocus();
+        SendRequest(ReqSendMarked, 0, nullptr);
+        for (int b : {ReaderReply, ReaderNext, ReaderPrevious, ReaderLeave, ReaderDelete})
+            ShowButton(b, false);
         break;
     }
-    case 2325: SendRequest(1009, 0, nullptr); break;
-    case 2326: SendRequest(1008, 0, nullptr); break;
-    case 2327: SendRequest(1033, 0, nullptr); break;
-    case 2328:
-    case 2329: {
-        const std::size_t n = Append(0, FieldText(field(pane(3048), 2162)), 2047);
-        SendRequest(id == 2328 ? 1030 : 1031, static_cast<std::int16_t>(n), g_szSendBuffer);
+    case HitsMore: SendRequest(ReqNext, 0, nullptr); break;
+    case HitsLeave: SendRequest(ReqIndex, 0, nullptr); break;
+    case MailMore: SendRequest(ReqNext1033, 0, nullptr); break;
+    case MailOk:
+    case MailList: {
+        const std::size_t n = Append(0, FieldText(field(pane(pane::Mail), ctl::Input)), 2047);
+        SendRequest(id == MailOk ? ReqSendTextOrNext : ReqSendTextNext, static_cast<std::int16_t>(n),
+                    g_szSendBuffer);
         break;
     }
-    case 2330: {
-        if (sendLetter(pane(3052), 1035, false)) SendCommandText(MainFrame(), 3079, "Message has been sent.");
+    case WriteSend: {
+        if (sendLetter(pane(pane::MailWrite), ReqSendLongText230_1035, false))
+            SendCommandText(MainFrame(), cmd::SystemMessage, "Message has been sent.");
         break;
     }
-    case 2331:
-    case 2333: SendRequest(1036, 0, nullptr); break;
-    case 2332: {
+    case WriteLeave:
+    case ProfileLeave: SendRequest(ReqIndex1036, 0, nullptr); break;
+    case ProfileSend: {
         // The whole profile (the field holds at most 2046 characters) and one space.
-        QWidget* f = field(pane(3053), 2162);
+        QWidget* f = field(pane(pane::MailProfile), ctl::Input);
         std::size_t n = Append(0, FieldText(f), 2046);
         n = Append(n, QStringLiteral(" "), 1);
-        if (SendRequestWritten(1062, static_cast<std::int16_t>(n), g_szSendBuffer)) ClearField(f);
+        if (SendRequestWritten(ReqSendLongText230_1062, static_cast<std::int16_t>(n), g_szSendBuffer))
+            ClearField(f);
         if (f) f->setFocus();
         break;
     }
-    case 2343: SendRequest(1076, 0, nullptr); break;
-    case 2344:
+    case TalkBroadcast: SendRequest(ReqBangBack, 0, nullptr); break;
+    case TalkClearWaiting:
         if (ShowMessage(this, QStringLiteral("You are about to remove any waiting messages. Do you want to proceed?"),
                         Shared().appName, MsgIcon::Question, MsgButtons::YesNo) == kIdYes)
-            SendRequest(1077, 0, nullptr);
+            SendRequest(ReqStarBack, 0, nullptr);
         break;
     default: break;
     }
@@ -298,42 +313,66 @@ void TvPage::ModeCommand(int id) {
     auto hide = [this](std::initializer_list<int> ids) {
         for (int b : ids) ShowButton(b, false);
     };
+    using namespace TvButton;
     switch (id) {
-    case 2215: show({2320, 2322, 2321, 2323}); hide({2319}); break;
-    case 2218: hide({2328, 2329, 2327}); break;
-    case 2219: show({2328, 2329}); hide({2327}); break;
-    case 2220: hide({2328, 2329}); show({2327}); break;
-    case 2224: hide({2328}); show({2329}); break;
-    case 2225: hide({2327}); break;
-    case 2296:
-    case 2297:
-    case 2298: hide({2328, 2329, 2327}); break;
-    case 3024: hide({2310, 2308, 2309}); show({2307, 2311}); break;
-    case 3025: show({2310}); hide({2307, 2308, 2311, 2309}); break;
-    case 3026:
-    case 3027: hide({2307, 2311, 2309}); show({2310, 2308}); break;
-    case 3029:
-        show({2310});
-        if (QWidget* b = OwnButton(2310)) b->setFocus();
-        hide({2307, 2308});
-        show({2309});
-        hide({2311});
+    case cmd::ShowReading:
+        show({ReaderNext, ReaderReply, ReaderPrevious, ReaderLeave});
+        hide({ReaderSend});
         break;
-    case 3115: hide({2314, 2315, 2316, 2317, 2343, 2344}); break;
-    case 3130:
+    case cmd::HideMailButtons: hide({MailOk, MailList, MailMore}); break;
+    case cmd::UserListEnd:
+        show({MailOk, MailList});
+        hide({MailMore});
+        break;
+    case cmd::UserList:
+        hide({MailOk, MailList});
+        show({MailMore});
+        break;
+    case cmd::MailListSelect:
+        hide({MailOk});
+        show({MailList});
+        break;
+    case cmd::MailListPick: hide({MailMore}); break;
+    case cmd::SecondMessageFooter:
+    case cmd::WriteText:
+    case cmd::MailProfileExtra: hide({MailOk, MailList, MailMore}); break;
+    case cmd::ChatPager:
+        hide({ChatSend, ChatIgnore, ChatClose});
+        show({ChatRead, ChatProfile});
+        break;
+    case cmd::ChatCompose:
+        show({ChatSend});
+        hide({ChatRead, ChatIgnore, ChatProfile, ChatClose});
+        break;
+    case cmd::ChatPageReceived:
+    case cmd::ChatConversation:
+        hide({ChatRead, ChatProfile, ChatClose});
+        show({ChatSend, ChatIgnore});
+        break;
+    case cmd::ChatMessageOnly:
+        show({ChatSend});
+        if (QWidget* b = OwnButton(ChatSend)) b->setFocus();
+        hide({ChatRead, ChatIgnore});
+        show({ChatClose});
+        hide({ChatProfile});
+        break;
+    case cmd::GroupChatEntry:
+        hide({TalkSend, TalkNext, TalkMicOn, TalkMicOff, TalkBroadcast, TalkClearWaiting});
+        break;
+    case cmd::TalkShowMaySpeak:
         g_bSpeakerButtons = true;
-        show({2314, 2315, 2316, 2317, 2343, 2344});
+        show({TalkSend, TalkNext, TalkMicOn, TalkMicOff, TalkBroadcast, TalkClearWaiting});
         break;
-    case 3131:
+    case cmd::TalkShowMayNotSpeak:
         g_bSpeakerButtons = true;
-        show({2314});
+        show({TalkSend});
         break;
-    case 3132:
-        if (!g_bSpeakerButtons) show({2314});
+    case cmd::TalkShow1:
+        if (!g_bSpeakerButtons) show({TalkSend});
         break;
-    case 3133:
-    case 3143:
-        if (!g_bSpeakerButtons) hide({2314});
+    case cmd::TalkShow2:
+    case cmd::TalkShow3:
+        if (!g_bSpeakerButtons) hide({TalkSend});
         break;
     default: break;
     }

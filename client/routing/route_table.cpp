@@ -440,15 +440,15 @@ void OpenSecondMessage(int, const CmdArg&) {
     if (s.hwndMessage) {
         SendCommand(s.hwndMessage, cmd::ShowReading);
         SendCommand(s.hwndPage, cmd::ShowReading);
-        ShowControl(s.hwndPage, ctl::PageReplyLabel, true);
-        ShowControl(s.hwndPage, ctl::PageReplyField, true);
-        Focus(s.hwndPage, ctl::PageReplyField);
+        ShowControl(s.hwndPage, ctl::DeleteButton, true);
+        ShowControl(s.hwndPage, ctl::ReplyButton, true);
+        Focus(s.hwndPage, ctl::ReplyButton);
         return;
     }
     ClosePane(s.hwndMail);
     OpenPane(pane::SecondMessage);
     SendCommand(s.hwndPage, cmd::RowMessage);
-    ShowControl(s.hwndPage, ctl::PageReplyLabel, true);
+    ShowControl(s.hwndPage, ctl::DeleteButton, true);
 }
 
 #define CALL ZLVO_ROUTE_CALL

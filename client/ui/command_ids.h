@@ -75,6 +75,7 @@
     X(PaneSecondMode, 2208)          /* forum list: forums */                                          \
     X(PaneTopicsMode, 2209)          /* forum list: topics */                                          \
     X(ShowReading, 2215)             /* reader: reading again; message bar: its text */                \
+    X(HideMailButtons, 2218)         /* to the TV page: the mail row without its buttons */            \
     X(UserListEnd, 2219)                                                                               \
     X(UserList, 2220)                                                                                  \
     X(MailListSelect, 2224)                                                                            \
@@ -401,8 +402,8 @@
     X(Text6, 2183)                                                                                     \
     X(SecondList, 2204)                                                                                \
     X(HiddenList, 2270)              /* every hit list's hidden list of whole lines */                 \
-    X(PageReplyField, 2322)          /* the TV page's reply field */                                   \
-    X(PageReplyLabel, 2324)                                                                            \
+    X(ReplyButton, 2322)             /* the TV page's Reply, under a message */                        \
+    X(DeleteButton, 2324)            /* the TV page's Delete, under a message */                       \
     X(Count, 3125)                   /* the hit list's "Total Items" */                                \
     X(Caption, 3145)                 /* a picture button's caption beside it */                        \
     X(BigText, 3172)                 /* the dialing box's big text, a dialog's title */                \
