@@ -20,18 +20,18 @@ enum Phase : std::int16_t {
 
 // What happens to the phase.
 enum class Event {
-    Logon,           // 1003
-    Dial,            // 1017, 1043 (with a screen name)
-    Connect,         // 3100
-    ScriptFinished,  // 3101
-    SessionUp,       // 3022
-    InvalidAccount,  // 2340
-    LostConnection,  // 3020
-    Logoff,          // 1004, answered OK
-    SilentDrop,      // 2301
-    Cancel,          // 2125 in the dialing box
-    DownloadStart,   // 2275
-    DownloadEnd,     // 2276
+    Logon,           // cmd::Logon
+    Dial,            // cmd::Dial, UpdateMyGuide (with a screen name)
+    Connect,         // cmd::ModemConnect
+    ScriptFinished,  // cmd::ScriptFinished
+    SessionUp,       // cmd::SessionUp
+    InvalidAccount,  // cmd::InvalidAccount
+    LostConnection,  // cmd::LostConnection
+    Logoff,          // cmd::Logoff, answered OK
+    SilentDrop,      // cmd::DropCall
+    Cancel,          // cmd::PaneClose in the dialing box
+    DownloadStart,   // cmd::StartDownload
+    DownloadEnd,     // cmd::EndDownload
 };
 
 struct Transition {
@@ -52,18 +52,18 @@ bool CloseNeedsLogoff(std::int16_t phase);
 // The one-second timer.
 enum class TimerAction {
     None,
-    ParserTick,     // request type 1039 to the parser (phases 3 and 4)
+    ParserTick,     // ReqTick to the parser (phases 3 and 4)
     ScriptTick,     // ONESECONDCLICK (phase 2)
     DrawLogo,       // start-up: the logo is drawn, the count becomes 3
-    PostLogon,      // start-up: the count becomes 4 and 1003 is posted
-    PostDialTimeout // dialling: 55 s since dialling began, post 1019
+    PostLogon,      // start-up: the count becomes 4 and cmd::Logon is posted
+    PostDialTimeout // dialling: 55 s since dialling began, post cmd::DialTimeout
 };
 struct TimerStep {
     TimerAction action = TimerAction::None;
     std::int16_t timerCount = 0; // nTimerCount afterwards
 };
 // `timerCount` is nTimerCount: -1 at frame creation, 3 after the logo, 4 after Logon, 5 when
-// dialling starts, one more per second while dialling (1019 when it reaches 60).
+// dialling starts, one more per second while dialling (cmd::DialTimeout when it reaches 60).
 TimerStep OnTimerTick(std::int16_t phase, std::int16_t timerCount);
 
 // A modem's result codes, from the verbal words or the numeric codes of a modem set to V0.

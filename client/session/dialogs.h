@@ -37,6 +37,18 @@ protected:
 };
 
 // --- Sign-on panel (SIGNON_DLG) -------------------------------------------------------------------
+// The sign-on panel's picture buttons.
+namespace SignOnButton {
+enum : int {
+    BetaSurvey = 4000,
+    Preferences = 4001,
+    MailManager = 4002,
+    Crosswords = 4003,
+    Help = 4004,
+    Communications = 4005,
+    Connect = 4006,
+};
+}
 class SignOnDialog final : public CommandDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SignOnDialog)
@@ -53,6 +65,10 @@ private:
 };
 
 // --- Preferences (PREFERENCES_DLG), modal -----------------------------------------------------------
+// The preferences panel's picture buttons.
+namespace PreferencesButton {
+enum : int { MyGuide = 4000, MyGrid = 4001, MyProfile = 4002, ListingArea = 4003 };
+}
 class PreferencesDialog final : public CommandDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PreferencesDialog)
@@ -96,7 +112,24 @@ private:
 };
 
 // --- Host prompts (INPUTPROC) ---------------------------------------------------------------------
-// The six prompts the host asks for during the session start, by frame command 3103..3108.
+// The six prompts the host asks for during the session start, by frame command PromptNewUser to
+// PromptPassword.
+// Their buttons.
+namespace HostPromptButton {
+enum : int {
+    AlreadyOnlineOk = 2234,
+    MismatchOk = 2235,
+    MismatchNewId = 2236,
+    ScreenNameOk = 2237,
+    ScreenNameCancel = 2238,
+    NewUserCancel = 2239,
+    NewUserOk = 2240,
+    PasswordCancel = 2241,
+    PasswordOk = 2242,
+    ConfirmOk = 2243,
+    ConfirmCancel = 2244,
+};
+}
 struct HostPromptForm {
     int frameCommand;
     const char* templateName;

@@ -10,12 +10,14 @@
 #include <QVBoxLayout>
 
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/text_util.h"
 #include "ui/window_util.h"
+#include "vidparse.h"
 
 namespace zlvo {
 
@@ -24,18 +26,23 @@ constexpr const char* kPasswordMessage = "Please remove any non-alphanumeric cha
 constexpr const char* kUserIdMessage = "Please remove any non-alphanumeric characters from your User ID.";
 
 const HostPromptForm kPrompts[] = {
-    {3103, "NEWUSERDLG", "Welcome New User", "Please enter a password:", 2240, "OK", 2239, "Cancel", 1, "UserPSW",
-     true, 1057, true, 1050},
-    {3104, "PASSWDCONFIRMDLG", "Password Confirmation", "Please re-enter your password:", 2243, "OK", 2244, "Cancel",
-     1, nullptr, false, 1059, true, 1052},
-    {3105, "MISSMATCHDLG", "Incorrect Password!", "Please enter your password:", 2235, "OK", 2236, "&New ID", 0,
-     "UserPSW", true, 1055, true, 1053},
-    {3106, "ALLREADYONLINEDLG", "Screen name already online", nullptr, 2234, "OK", 0, nullptr, 0, nullptr, false,
-     1054, false, 0},
-    {3107, "USERIDDLG", "Screen Name", "Please enter your screen name:", 2237, "OK", 2238, "Cancel", 2, "UserID",
-     false, 1056, true, 1049},
-    {3108, "PWDDLG", "User Password", "Please enter your password:", 2242, "OK", 2241, "Cancel", 1, "UserPSW", true,
-     1058, true, 1051},
+    {cmd::PromptNewUser, "NEWUSERDLG", "Welcome New User",
+     "Please enter a password:", HostPromptButton::NewUserOk, "OK", HostPromptButton::NewUserCancel, "Cancel",
+     1, "UserPSW", true, ReqSendString1057, true, ReqClearAutoIndex},
+    {cmd::PromptConfirmPassword, "PASSWDCONFIRMDLG", "Password Confirmation",
+     "Please re-enter your password:", HostPromptButton::ConfirmOk, "OK", HostPromptButton::ConfirmCancel,
+     "Cancel", 1, nullptr, false, ReqSendString1059, true, ReqClearAutoIndex1052},
+    {cmd::PromptPasswordMismatch, "MISSMATCHDLG", "Incorrect Password!",
+     "Please enter your password:", HostPromptButton::MismatchOk, "OK", HostPromptButton::MismatchNewId,
+     "&New ID", 0, "UserPSW", true, ReqSendString, true, ReqClearAutoIndex1053},
+    {cmd::PromptAlreadyOnline, "ALLREADYONLINEDLG", "Screen name already online", nullptr,
+     HostPromptButton::AlreadyOnlineOk, "OK", 0, nullptr, 0, nullptr, false, ReqClearAutoRepeat, false, 0},
+    {cmd::PromptScreenName, "USERIDDLG", "Screen Name", "Please enter your screen name:",
+     HostPromptButton::ScreenNameOk, "OK", HostPromptButton::ScreenNameCancel, "Cancel", 2, "UserID", false,
+     ReqSendString1056, true, ReqDisconnect1049},
+    {cmd::PromptPassword, "PWDDLG", "User Password",
+     "Please enter your password:", HostPromptButton::PasswordOk, "OK", HostPromptButton::PasswordCancel,
+     "Cancel", 1, "UserPSW", true, ReqSendString1058, true, ReqClearAutoIndex1051},
 };
 } // namespace
 
@@ -61,11 +68,11 @@ HostPromptDialog::HostPromptDialog(const HostPromptForm& form, QWidget* parent) 
     auto* prompt = new QLabel(form.prompt ? QString::fromLatin1(form.prompt)
                                           : QStringLiteral("This screen name is already online."), this);
     prompt->setTextFormat(Qt::PlainText);
-    SetControlId(prompt, 2130);
+    SetControlId(prompt, ctl::Header);
     layout->addWidget(prompt);
     if (form.prompt) {
         m_field = new QLineEdit(this);
-        SetControlId(m_field, 2162);
+        SetControlId(m_field, ctl::Input);
         m_field->setMaxLength(8);
         if (form.storeIsPassword || form.check == 1) m_field->setEchoMode(QLineEdit::Password);
         layout->addWidget(m_field);

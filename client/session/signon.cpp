@@ -22,23 +22,14 @@
 namespace zlvo {
 
 namespace {
-// The sign-on panel's picture buttons, and the items of its dialog template that do the same.
+// The items of the sign-on panel's dialog template that do what its picture buttons do.
 enum : int {
-    kSignOnBetaSurvey = 4000,
-    kSignOnPreferences = 4001,
-    kSignOnMailManager = 4002,
-    kSignOnCrosswords = 4003,
-    kSignOnHelp = 4004,
-    kSignOnCommunications = 4005,
-    kSignOnConnect = 4006,
     kTemplateConnect = 1,
     kTemplateCommunications = 1002,
     kTemplatePreferences = 1047,
     kTemplateBetaSurvey = 2022,
     kTemplateExit = 2226,
 };
-// The preferences panel's picture buttons.
-enum : int { kPrefsMyGuide = 4000, kPrefsMyGrid = 4001, kPrefsMyProfile = 4002, kPrefsListingArea = 4003 };
 // The rules' "Disable this message in the future" box.
 constexpr int kRulesDisable = 2016;
 
@@ -130,18 +121,19 @@ SignOnDialog::SignOnDialog(QObject* frame, QWidget* parent) : CommandDialog(pare
     m_location = field(QStringLiteral("Location Name"), ctl::Header, ctl::Input, 66);
     m_screenName = field(QStringLiteral("Screen Name"), ctl::Label1, ctl::Input2, 96);
 
-    auto* connectButton = new PictureButton(kSignOnConnect, 1518, 1519, QStringLiteral("CONNECT TO SERVICE"), this);
-    auto* prefs = new PictureButton(kSignOnPreferences, 1557, 1558, QStringLiteral("Your Preferences"), this);
+    auto* connectButton =
+        new PictureButton(SignOnButton::Connect, 1518, 1519, QStringLiteral("CONNECT TO SERVICE"), this);
+    auto* prefs = new PictureButton(SignOnButton::Preferences, 1557, 1558, QStringLiteral("Your Preferences"), this);
     CentreRow({connectButton}, 482, 134, 0);
     const int prefsY = connectButton->y() + connectButton->height() + 10;
     CentreRow({prefs}, 482, prefsY, 0);
 
     // The small jewel buttons, each with its caption beside it, in two columns.
-    const JewelItem smalls[] = {{kSignOnCommunications, "Communications Setup"},
-                                {kSignOnBetaSurvey, "Beta Survey"},
-                                {kSignOnMailManager, "Mail Manager"},
-                                {kSignOnCrosswords, "TV Crossword Game"},
-                                {kSignOnHelp, "Help"}};
+    const JewelItem smalls[] = {{SignOnButton::Communications, "Communications Setup"},
+                                {SignOnButton::BetaSurvey, "Beta Survey"},
+                                {SignOnButton::MailManager, "Mail Manager"},
+                                {SignOnButton::Crosswords, "TV Crossword Game"},
+                                {SignOnButton::Help, "Help"}};
     const int top = prefs->y() + prefs->height() + 22;
     for (int i = 0; i < 5; ++i) {
         const int column = i < 3 ? 0 : 1;
@@ -163,7 +155,7 @@ void SignOnDialog::Refresh() {
 
 std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case kSignOnConnect:
+    case SignOnButton::Connect:
     case kTemplateConnect:
         if (settings::Get("UserID").empty()) {
             ErrorBox(this, kNoSetupConnect);
@@ -172,12 +164,12 @@ std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
         PostCommand(m_frame, cmd::Dial);
         close();
         return 0;
-    case kSignOnCommunications:
+    case SignOnButton::Communications:
     case kTemplateCommunications:
         PostCommand(m_frame, cmd::CommunicationsSetup);
         close();
         return 0;
-    case kSignOnPreferences:
+    case SignOnButton::Preferences:
     case kTemplatePreferences:
         if (settings::Get("UserID").empty()) {
             ErrorBox(this, kNoSetupPreferences);
@@ -188,11 +180,11 @@ std::intptr_t SignOnDialog::OnCommand(int id, const CmdArg& arg) {
             RunModal(&prefs);
         }
         return 0;
-    case kSignOnBetaSurvey:
+    case SignOnButton::BetaSurvey:
     case kTemplateBetaSurvey: PostCommand(m_frame, cmd::BetaSurvey); return 0;
-    case kSignOnMailManager: PostCommand(m_frame, cmd::MailManager); return 0;
-    case kSignOnCrosswords: PostCommand(m_frame, cmd::Crosswords); return 0;
-    case kSignOnHelp: PostCommand(m_frame, cmd::Help); return 0;
+    case SignOnButton::MailManager: PostCommand(m_frame, cmd::MailManager); return 0;
+    case SignOnButton::Crosswords: PostCommand(m_frame, cmd::Crosswords); return 0;
+    case SignOnButton::Help: PostCommand(m_frame, cmd::Help); return 0;
     case kTemplateExit: PostCommand(m_frame, cmd::Exit); return 0;
     case cmd::FirstTimeMessage: {
         RulesDialog rules(this);
@@ -214,10 +206,10 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
     title->setAlignment(Qt::AlignCenter);
     title->setGeometry(0, 8, 482, 48);
 
-    const JewelItem items[] = {{kPrefsMyGuide, "My Guide"},
-                               {kPrefsMyGrid, "My Grid"},
-                               {kPrefsMyProfile, "My Profile"},
-                               {kPrefsListingArea, "My Listing Area"}};
+    const JewelItem items[] = {{PreferencesButton::MyGuide, "My Guide"},
+                               {PreferencesButton::MyGrid, "My Grid"},
+                               {PreferencesButton::MyProfile, "My Profile"},
+                               {PreferencesButton::ListingArea, "My Listing Area"}};
     for (int i = 0; i < 4; ++i) AddJewel(this, items[i], 150, 90 + i * 44);
     auto* done = new QPushButton(QStringLiteral("Done"), this);
     SetControlId(done, 1);
@@ -231,16 +223,16 @@ PreferencesDialog::PreferencesDialog(QObject* frame, QWidget* parent) : CommandD
 
 std::intptr_t PreferencesDialog::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case kPrefsMyGuide: SendCommand(m_frame, cmd::MyGuideDialog); return 0; // as from the menu
-    case kPrefsMyGrid: SendCommand(m_frame, cmd::MyGridDialog); return 0;
-    case kPrefsMyProfile: {
+    case PreferencesButton::MyGuide: SendCommand(m_frame, cmd::MyGuideDialog); return 0; // as from the menu
+    case PreferencesButton::MyGrid: SendCommand(m_frame, cmd::MyGridDialog); return 0;
+    case PreferencesButton::MyProfile: {
         QString error;
         if (!StartFaceComposer(true, &error))
             ShowMessage(this, QStringLiteral("The face composer could not be started.\n") + error, Shared().appName,
                         MsgIcon::Warning);
         return 0;
     }
-    case kPrefsListingArea: {
+    case PreferencesButton::ListingArea: {
         ListingAreaDialog area(this);
         RunModal(&area);
         return 0;

@@ -18,11 +18,6 @@
 
 namespace zlvo::test {
 
-namespace {
-// The sign-on panel's Connect button.
-constexpr int kSignOnConnect = 4006;
-} // namespace
-
 zlvhost::HostOptions DemoHostOptions() {
     zlvhost::HostOptions options;
     options.dataDir = (TestRoot() / "demohost").string();
@@ -100,7 +95,7 @@ bool CallFixture::Sent(int type) const {
 
 void CallFixture::PressConnect() {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), kSignOnConnect);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
 }
 
 void CallFixture::LogRequests() {
