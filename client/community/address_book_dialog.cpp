@@ -37,23 +37,23 @@ AddressBookDialog::AddressBookDialog(QWidget* parent, const QString& iniPath)
     setFixedSize(size);
 
     m_list = new QListWidget(this);
-    SetControlId(m_list, 10011);
+    SetControlId(m_list, AddressBookControl::List);
     m_list->setSortingEnabled(true);
     m_list->setGeometry(20, 20, size.width() - 40, size.height() - 110);
     for (const std::string& name : m_book.Names()) m_list->addItem(QString::fromLatin1(name.c_str()));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { Choose(); });
 
-    const ButtonSpec buttons[] = {{4004, 396, 400, "Done"},
-                                  {4005, 397, 401, "Cancel"},
-                                  {4006, 398, 402, "Delete"},
-                                  {4007, 418, 419, "OK"}};
+    const ButtonSpec buttons[] = {{AddressBookControl::Done, 396, 400, "Done"},
+                                  {AddressBookControl::Cancel, 397, 401, "Cancel"},
+                                  {AddressBookControl::Delete, 398, 402, "Delete"},
+                                  {AddressBookControl::Add, 418, 419, "OK"}};
     const std::vector<PictureButton*> row = MakeButtonRow(this, buttons, size.width(), size.height() - 80);
     connect(row[0], &QAbstractButton::clicked, this, &AddressBookDialog::Choose);
     connect(row[1], &QAbstractButton::clicked, this, &QDialog::reject);
     connect(row[2], &QAbstractButton::clicked, this, &AddressBookDialog::DeleteSelected);
     connect(row[3], &QAbstractButton::clicked, this, &AddressBookDialog::AddEntry);
 
-    m_help = DialogText(QString(), 1007, this);
+    m_help = DialogText(QString(), AddressBookControl::Help, this);
     m_help->setAlignment(Qt::AlignCenter);
     m_help->setGeometry(10, size.height() - 28, size.width() - 20, 20);
 
@@ -115,11 +115,11 @@ void AddressBookDialog::ShowHelpFor(QWidget* control) {
     m_helpControl = control;
     const char* text = "";
     switch (ControlId(control)) {
-    case 4004: text = "Click here to address mail to the selected ID"; break;
-    case 4005: text = "Click here to return to Mail Manager"; break;
-    case 4006: text = "Click here to delete a user ID"; break;
-    case 4007: text = "Click here to add a user ID"; break;
-    case 10011: text = "Double click to select user ID"; break;
+    case AddressBookControl::Done: text = "Click here to address mail to the selected ID"; break;
+    case AddressBookControl::Cancel: text = "Click here to return to Mail Manager"; break;
+    case AddressBookControl::Delete: text = "Click here to delete a user ID"; break;
+    case AddressBookControl::Add: text = "Click here to add a user ID"; break;
+    case AddressBookControl::List: text = "Double click to select user ID"; break;
     default: break;
     }
     m_help->setText(QString::fromLatin1(text));
@@ -145,15 +145,15 @@ AddEntryDialog::AddEntryDialog(QWidget* parent) : QDialog(parent) {
     label->setTextFormat(Qt::PlainText);
     layout->addWidget(label);
     m_edit = new QLineEdit(this);
-    SetControlId(m_edit, 10007);
+    SetControlId(m_edit, AddressBookControl::NewName);
     m_edit->setMaxLength(static_cast<int>(kAddressNameChars));
     layout->addWidget(m_edit);
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    SetControlId(ok, 1004);
+    SetControlId(ok, AddressBookControl::AddOk);
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    SetControlId(cancel, 1005);
+    SetControlId(cancel, AddressBookControl::AddCancel);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

@@ -14,6 +14,21 @@ class QListWidget;
 
 namespace zlvo::community {
 
+// The address book's controls, and those of its Add box.
+namespace AddressBookControl {
+enum : int {
+    AddOk = 1004,
+    AddCancel = 1005,
+    Help = 1007,    // the help line under the buttons
+    Done = 4004,
+    Cancel = 4005,
+    Delete = 4006,
+    Add = 4007,
+    NewName = 10007,
+    List = 10011,
+};
+}
+
 class AddressBookDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AddressBookDialog)

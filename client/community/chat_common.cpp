@@ -9,11 +9,13 @@
 
 #include "community/chat_panes.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/pane_placement.h"
 #include "ui/resources.h"
 #include "ui/text_util.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -156,9 +158,9 @@ bool RegisterChatClasses() {
         {"vexaGroupChatClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GroupChatPane(p); }},
         {"vexaTshow", [](QWidget* p, const CmdArg&) -> QWidget* { return new TalkShowPane(p); }},
         {"vexaChatEditClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new ChatEditPane(p); }},
-        {"vexaGuideClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(1070, p); }},
-        {"vexaGuide1ChatClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(1044, p); }},
-        {"vexaGuideMailClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(1047, p); }},
+        {"vexaGuideClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(ReqRepeatReset, p); }},
+        {"vexaGuide1ChatClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(ReqEnterChat, p); }},
+        {"vexaGuideMailClass", [](QWidget* p, const CmdArg&) -> QWidget* { return new GuidePane(ReqEnterMail, p); }},
     };
     bool ok = true;
     for (const Entry& e : entries) {

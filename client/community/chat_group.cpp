@@ -7,9 +7,11 @@
 
 #include "community/chat_panes.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -65,10 +67,10 @@ void ApplyChatFonts(QWidget* pane) {
 
 ChatRoomsPane::ChatRoomsPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
-    MakeLabel(1705, QRect(0, 0, width(), 24), QString(), Qt::AlignHCenter | Qt::AlignTop, false);
-    new ReadOnlyArea(2178, QRect(22, 30, 361, 156), false, this);
+    MakeLabel(ctl::Title, QRect(0, 0, width(), 24), QString(), Qt::AlignHCenter | Qt::AlignTop, false);
+    new ReadOnlyArea(ctl::Text1, QRect(22, 30, 361, 156), false, this);
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->setGeometry(22, 202, 361, 100);
     DarkColours(this);
     UseSystemColoursForEdits();
@@ -77,7 +79,7 @@ ChatRoomsPane::ChatRoomsPane(QWidget* parent) : ChatPane(parent) {
     m_nTabStop = QFontMetrics(m_list->font()).averageCharWidth() * 140 / 4;
     m_list->setItemDelegate(new TabStopDelegate(m_nTabStop, m_list));
     connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { SendRequest(1014, static_cast<std::int16_t>(m_list->row(item)), nullptr); });
+            [this](QListWidgetItem* item) { SendRequest(ReqSendNumber, static_cast<std::int16_t>(m_list->row(item)), nullptr); });
 }
 
 std::intptr_t ChatRoomsPane::OnCommand(int, const CmdArg&) { return 0; }
@@ -86,10 +88,10 @@ std::intptr_t ChatRoomsPane::OnCommand(int, const CmdArg&) { return 0; }
 
 GroupChatPane::GroupChatPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
-    for (int i = 0; i < 5; ++i) new ReadOnlyArea(2178 + i, QRect(138, i * 54, 266, 50), true, this);
-    new BoundedInput(2162, QRect(138, 270, 266, 50), 1012, this);
+    for (int i = 0; i < 5; ++i) new ReadOnlyArea(ctl::Text1 + i, QRect(138, i * 54, 266, 50), true, this);
+    new BoundedInput(ctl::Input, QRect(138, 270, 266, 50), 1012, this);
     // Centred across; from the top, so that both lines show above the button row.
-    MakeLabel(2335, QRect(0, 292, 136, 54), QStringLiteral("Enter your message and click Send"), Qt::AlignHCenter | Qt::AlignTop,
+    MakeLabel(ChatControl::SendPrompt, QRect(0, 292, 136, 54), QStringLiteral("Enter your message and click Send"), Qt::AlignHCenter | Qt::AlignTop,
               true);
     DarkColours(this);
     UseSystemColoursForEdits();
@@ -102,20 +104,20 @@ GroupChatPane::GroupChatPane(QWidget* parent) : ChatPane(parent) {
 
 std::intptr_t GroupChatPane::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 2356: m_seats.nChosen = SeatOf(arg, false); break;
-    case 2288:
+    case cmd::ChatHeaderPanel: m_seats.nChosen = SeatOf(arg, false); break;
+    case cmd::ChatHeaderText:
         if (m_seats.ShowFace(m_seats.nChosen, arg.text)) update();
         break;
-    case 2289:
+    case cmd::ClearPanel:
         if (m_seats.EmptySeat(SeatOf(arg, true))) update();
         break;
-    case 2290:
-    case 2125:
+    case cmd::PaneLeaving:
+    case cmd::PaneClose:
         m_seats.EmptyAll();
         update();
         break;
-    case 3115:
-        if (QWidget* input = FindControl(this, 2162)) input->hide();
+    case cmd::GroupChatEntry:
+        if (QWidget* input = FindControl(this, ctl::Input)) input->hide();
         break;
     default: break;
     }
@@ -132,14 +134,14 @@ void GroupChatPane::paintEvent(QPaintEvent*) {
 TalkShowPane::TalkShowPane(QWidget* parent) : ChatPane(parent) {
     PlaceAsChatPane();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    MakeLabel(2131, QRect(72, 0, 320, 20), QString(), left, true);
-    new ReadOnlyArea(2178, QRect(72, 20, 320, 61), true, this);
-    MakeLabel(2132, QRect(72, 84, 320, 20), QString(), left, true);
-    new ReadOnlyArea(2179, QRect(72, 104, 320, 61), true, this);
-    MakeLabel(2134, QRect(72, 168, 320, 20), QStringLiteral("A message from one of our viewers"), left, false);
-    (new ReadOnlyArea(2181, QRect(72, 188, 320, 61), true, this))->hide();
-    MakeLabel(2130, QRect(72, 252, 320, 20), QStringLiteral("Enter your message here ...."), left, false);
-    (new BoundedInput(2162, QRect(72, 272, 320, 61), 1012, this))->hide();
+    MakeLabel(ctl::Label1, QRect(72, 0, 320, 20), QString(), left, true);
+    new ReadOnlyArea(ctl::Text1, QRect(72, 20, 320, 61), true, this);
+    MakeLabel(ctl::Label2, QRect(72, 84, 320, 20), QString(), left, true);
+    new ReadOnlyArea(ctl::Text2, QRect(72, 104, 320, 61), true, this);
+    MakeLabel(ctl::Label4, QRect(72, 168, 320, 20), QStringLiteral("A message from one of our viewers"), left, false);
+    (new ReadOnlyArea(ctl::Text4, QRect(72, 188, 320, 61), true, this))->hide();
+    MakeLabel(ctl::Header, QRect(72, 252, 320, 20), QStringLiteral("Enter your message here ...."), left, false);
+    (new BoundedInput(ctl::Input, QRect(72, 272, 320, 61), 1012, this))->hide();
     DarkColours(this);
     UseSystemColoursForEdits();
     ApplyChatFonts(this);
@@ -150,52 +152,52 @@ TalkShowPane::TalkShowPane(QWidget* parent) : ChatPane(parent) {
 }
 
 void TalkShowPane::ShowInput(bool show) {
-    if (QWidget* w = FindControl(this, 2130)) w->setVisible(show);
-    if (QWidget* w = FindControl(this, 2162)) {
+    if (QWidget* w = FindControl(this, ctl::Header)) w->setVisible(show);
+    if (QWidget* w = FindControl(this, ctl::Input)) {
         w->setVisible(show);
         if (show) w->setFocus();
     }
 }
 
 std::intptr_t TalkShowPane::OnCommand(int id, const CmdArg& arg) {
-    auto input = [this] { return qobject_cast<QPlainTextEdit*>(FindControl(this, 2162)); };
+    auto input = [this] { return qobject_cast<QPlainTextEdit*>(FindControl(this, ctl::Input)); };
     auto question = [this](bool show) {
-        if (QWidget* w = FindControl(this, 2134)) w->setVisible(show);
-        if (auto* area = qobject_cast<QPlainTextEdit*>(FindControl(this, 2181))) {
+        if (QWidget* w = FindControl(this, ctl::Label4)) w->setVisible(show);
+        if (auto* area = qobject_cast<QPlainTextEdit*>(FindControl(this, ctl::Text4))) {
             if (show) area->clear();
             area->setVisible(show);
         }
     };
     switch (id) {
-    case 2356: {
+    case cmd::ChatHeaderPanel: {
         const int seat = SeatOf(arg, false);
         m_seats.nChosen = seat == 3 ? 2 : seat;
         break;
     }
-    case 2288:
+    case cmd::ChatHeaderText:
         if (m_seats.ShowFace(m_seats.nChosen, arg.text)) update();
         break;
-    case 2289:
+    case cmd::ClearPanel:
         if (m_seats.EmptySeat(std::min(SeatOf(arg, true), 2))) update();
         break;
-    case 2290:
-    case 2125:
+    case cmd::PaneLeaving:
+    case cmd::PaneClose:
         m_seats.EmptyAll();
         update();
         break;
-    case 3130:
-    case 3131:
+    case cmd::TalkShowMaySpeak:
+    case cmd::TalkShowMayNotSpeak:
         m_fMaySpeak = true;
         if (auto* e = input()) e->clear();
         ShowInput(true);
         break;
-    case 3132: // a viewer's question: anyone may type until it ends
+    case cmd::TalkShow1: // a viewer's question: anyone may type until it ends
         question(true);
         if (!m_fMaySpeak)
             if (auto* e = input()) e->clear();
         ShowInput(true);
         break;
-    case 3133:
+    case cmd::TalkShow2:
         question(false);
         if (m_seats.EmptySeat(2)) update();
         if (m_fMaySpeak) {
@@ -204,7 +206,7 @@ std::intptr_t TalkShowPane::OnCommand(int id, const CmdArg& arg) {
             ShowInput(false);
         }
         break;
-    case 3143:
+    case cmd::TalkShow3:
         if (!m_fMaySpeak) ShowInput(false);
         break;
     default: break;

@@ -11,6 +11,7 @@
 #include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -31,19 +32,19 @@ GuidePane::GuidePane(int closeRequest, QWidget* parent)
     const int ph = parent ? parent->height() : 480;
     setGeometry(side + 30, 8, std::max(0, pw - side - 86), std::max(0, ph - 8));
     const int w = width(), h = height();
-    MakeLabel(1705, QRect(0, 0, std::max(0, w - 20), 40), QString(), Qt::AlignCenter, true);
-    new ReadOnlyArea(2162, QRect(0, 120, w, std::max(0, h - 190)), true, this);
-    auto* close = new PictureButton(1500, 1449, 1450, QStringLiteral("&Close"), this);
+    MakeLabel(ctl::Title, QRect(0, 0, std::max(0, w - 20), 40), QString(), Qt::AlignCenter, true);
+    new ReadOnlyArea(ctl::Input, QRect(0, 120, w, std::max(0, h - 190)), true, this);
+    auto* close = new PictureButton(ctl::Button1, 1449, 1450, QStringLiteral("&Close"), this);
     close->SetCaptionDrawn(true);
     close->setGeometry(6, h - 40, 73, 40);
-    connect(close, &QAbstractButton::clicked, this, [this] { OnCommand(2015, {}); });
+    connect(close, &QAbstractButton::clicked, this, [this] { OnCommand(ChatControl::CloseGuide, {}); });
     LightColours(this);
     for (QPlainTextEdit* e : findChildren<QPlainTextEdit*>()) e->setFont(Shared().hfSerif14);
     close->setFont(Shared().hfSans14);
 }
 
 std::intptr_t GuidePane::OnCommand(int id, const CmdArg&) {
-    if (id == 2015) SendRequest(static_cast<std::uint16_t>(m_nCloseRequest), 0, nullptr);
+    if (id == ChatControl::CloseGuide) SendRequest(static_cast<std::uint16_t>(m_nCloseRequest), 0, nullptr);
     return 0;
 }
 

@@ -6,9 +6,11 @@
 
 #include "community/chat_panes.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/requests.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -20,18 +22,18 @@ ChatEditPane::ChatEditPane(QWidget* parent) : ChatPane(parent), m_composePrompt(
     PlaceAsChatPane();
     SetPageCaption(QStringLiteral("One on One Chat"));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    QLabel* name = MakeLabel(3127, QRect(0, 106, 80, 20), QString(), Qt::AlignCenter, false);
+    QLabel* name = MakeLabel(ctl::FaceName, QRect(0, 106, 80, 20), QString(), Qt::AlignCenter, false);
     name->setFrameShape(QFrame::Box);
     name->setWordWrap(false);
-    MakeLabel(2132, QRect(80, 2, 320, 20), QString(), left, false);
-    MakeLabel(2130, QRect(80, 106, 320, 20), QString(), left, false);
-    MakeLabel(2131, QRect(80, 210, 320, 20), QString(), left, false);
-    (new ReadOnlyArea(2179, QRect(80, 128, 320, 80), true, this))->hide();
-    (new ReadOnlyArea(2180, QRect(80, 232, 320, 80), true, this))->hide();
+    MakeLabel(ctl::Label2, QRect(80, 2, 320, 20), QString(), left, false);
+    MakeLabel(ctl::Header, QRect(80, 106, 320, 20), QString(), left, false);
+    MakeLabel(ctl::Label1, QRect(80, 210, 320, 20), QString(), left, false);
+    (new ReadOnlyArea(ctl::Text2, QRect(80, 128, 320, 80), true, this))->hide();
+    (new ReadOnlyArea(ctl::Text3, QRect(80, 232, 320, 80), true, this))->hide();
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->setGeometry(80, 24, 320, 180);
-    (new BoundedInput(2162, QRect(80, 210, 320, 80), 1022, this))->hide();
+    (new BoundedInput(ctl::Input, QRect(80, 210, 320, 80), 1022, this))->hide();
     DarkColours(this);
     UseSystemColoursForEdits();
     const SharedResources& r = Shared();
@@ -41,7 +43,7 @@ ChatEditPane::ChatEditPane(QWidget* parent) : ChatPane(parent), m_composePrompt(
     m_seats.Reset(1, &seat);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         m_composePrompt = QString::fromLatin1(kComposePrompt);
-        SendRequest(1048, static_cast<std::int16_t>(m_list->row(item)), nullptr);
+        SendRequest(ReqSendItemText1048, static_cast<std::int16_t>(m_list->row(item)), nullptr);
     });
 }
 
@@ -56,7 +58,7 @@ std::intptr_t ChatEditPane::OnCommand(int id, const CmdArg& arg) {
     auto label = [this](int labelId, const QString& text) {
         if (auto* l = qobject_cast<QLabel*>(FindControl(this, labelId))) l->setText(text);
     };
-    auto input = [this] { return qobject_cast<QPlainTextEdit*>(FindControl(this, 2162)); };
+    auto input = [this] { return qobject_cast<QPlainTextEdit*>(FindControl(this, ctl::Input)); };
     auto hide = [this](std::initializer_list<int> ids) {
         for (int i : ids)
             if (QWidget* w = FindControl(this, i)) w->hide();
@@ -68,70 +70,70 @@ std::intptr_t ChatEditPane::OnCommand(int id, const CmdArg& arg) {
         }
     };
     switch (id) {
-    case 2291:
+    case cmd::ProfileText:
         if (m_seats.ShowFace(0, arg.text)) update();
         break;
-    case 2292:
+    case cmd::PartnerGone:
         m_seats.EmptySeat(0);
-        label(3127, QString());
-        hide({3127});
+        label(ctl::FaceName, QString());
+        hide({ctl::FaceName});
         update();
         break;
-    case 2334:
-        label(3127, QString::fromLatin1(arg.text ? arg.text : ""));
-        if (QWidget* w = FindControl(this, 3127)) w->show();
+    case cmd::ProfileName:
+        label(ctl::FaceName, QString::fromLatin1(arg.text ? arg.text : ""));
+        if (QWidget* w = FindControl(this, ctl::FaceName)) w->show();
         break;
-    case 3024: // pager
+    case cmd::ChatPager: // pager
         m_nMode = id;
         m_list->setEnabled(true);
         m_list->show();
         if (m_list->count() > 0) m_list->setCurrentRow(0);
         m_list->setFocus();
-        label(2132, QStringLiteral("PAGER: To page, double click on a name."));
-        Place(2132, 2, true, 20);
-        label(2131, QStringLiteral("* To view a user profile select the name, then click profile."));
-        Place(2131, 210, true, 60);
-        hide({2162, 2179, 2180, 2130});
+        label(ctl::Label2, QStringLiteral("PAGER: To page, double click on a name."));
+        Place(ctl::Label2, 2, true, 20);
+        label(ctl::Label1, QStringLiteral("* To view a user profile select the name, then click profile."));
+        Place(ctl::Label1, 210, true, 60);
+        hide({ctl::Input, ctl::Text2, ctl::Text3, ctl::Header});
         break;
-    case 3025: // compose
+    case cmd::ChatCompose: // compose
         m_nMode = id;
-        hide({2179, 2180, 2130, 2131});
-        Place(2162, 232, true);
+        hide({ctl::Text2, ctl::Text3, ctl::Header, ctl::Label1});
+        Place(ctl::Input, 232, true);
         focusInput(true);
-        label(2132, m_composePrompt);
-        Place(2132, 210, true, 20);
+        label(ctl::Label2, m_composePrompt);
+        Place(ctl::Label2, 210, true, 20);
         m_list->setEnabled(false);
         break;
-    case 3026: // page received
+    case cmd::ChatPageReceived: // page received
         m_nMode = id;
         m_list->hide();
-        hide({2131, 2180});
-        Place(2179, 24, true);
-        Place(2130, 2, true);
-        Place(2162, 128, true);
+        hide({ctl::Label1, ctl::Text3});
+        Place(ctl::Text2, 24, true);
+        Place(ctl::Header, 2, true);
+        Place(ctl::Input, 128, true);
         focusInput(true);
-        label(2132, QStringLiteral("Enter your reply, then click Send."));
-        Place(2132, 106, true, 20);
+        label(ctl::Label2, QStringLiteral("Enter your reply, then click Send."));
+        Place(ctl::Label2, 106, true, 20);
         break;
-    case 3027: // conversation
+    case cmd::ChatConversation: // conversation
         m_nMode = id;
         m_list->hide();
-        Place(2179, 128, true);
-        Place(2130, 106, true);
-        Place(2180, 24, true);
-        label(2131, QStringLiteral("Here's What You Said."));
-        Place(2131, 2, true, 20);
-        Place(2162, 232, true);
-        label(2132, QStringLiteral("Your Reply ?"));
-        Place(2132, 210, true, 20);
+        Place(ctl::Text2, 128, true);
+        Place(ctl::Header, 106, true);
+        Place(ctl::Text3, 24, true);
+        label(ctl::Label1, QStringLiteral("Here's What You Said."));
+        Place(ctl::Label1, 2, true, 20);
+        Place(ctl::Input, 232, true);
+        label(ctl::Label2, QStringLiteral("Your Reply ?"));
+        Place(ctl::Label2, 210, true, 20);
         focusInput(false);
         break;
-    case 3029: // message only
+    case cmd::ChatMessageOnly: // message only
         m_nMode = id;
-        if (auto* received = qobject_cast<QPlainTextEdit*>(FindControl(this, 2179))) received->clear();
-        Place(2179, 232, true);
-        Place(2130, 210, true);
-        hide({2162, 2132, 2180, 2131});
+        if (auto* received = qobject_cast<QPlainTextEdit*>(FindControl(this, ctl::Text2))) received->clear();
+        Place(ctl::Text2, 232, true);
+        Place(ctl::Header, 210, true);
+        hide({ctl::Input, ctl::Label2, ctl::Text3, ctl::Label1});
         m_list->setEnabled(false);
         break;
     default: break;

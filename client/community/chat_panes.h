@@ -19,6 +19,14 @@ class QListWidget;
 
 namespace zlvo::community {
 
+// The chat panes' own controls (the ones they share with other panes are in ui/command_ids.h).
+namespace ChatControl {
+enum : int {
+    CloseGuide = 2015, // the guide panes' Close: a command to the pane, as the button sends it
+    SendPrompt = 2335, // the group chat's "Enter your message and click Send"
+};
+}
+
 // The face vector of an empty seat.
 inline constexpr char kEmptyFace[] = "-1,0,0,0,0,0,0,0,0,0,0,0,0,";
 inline constexpr int kEmptySeatBitmap = 1504;
@@ -92,7 +100,8 @@ class GroupChatPane final : public ChatPane {
     Q_DISABLE_COPY_MOVE(GroupChatPane)
 public:
     explicit GroupChatPane(QWidget* parent);
-    // 2356 choose seat, 2288 show face, 2289 empty seat, 2290 empty all, 3115 hide the input, 2125 close.
+    // ChatHeaderPanel chooses a seat, ChatHeaderText shows its face, ClearPanel empties a seat,
+    // PaneLeaving and PaneClose empty all, GroupChatEntry hides the input.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     const SeatTable& Seats() const { return m_seats; }
 
@@ -109,8 +118,8 @@ class TalkShowPane final : public ChatPane {
     Q_DISABLE_COPY_MOVE(TalkShowPane)
 public:
     explicit TalkShowPane(QWidget* parent);
-    // Seat commands as the group chat (seat 3 is seat 2); 3130/3131 may speak; 3132 viewers'
-    // question phase; 3133 and 3143 its end; 2125 close.
+    // Seat commands as the group chat (seat 3 is seat 2); TalkShowMaySpeak and TalkShowMayNotSpeak:
+    // may speak; TalkShow1: the viewers' question phase; TalkShow2 and TalkShow3 its end; PaneClose.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     const SeatTable& Seats() const { return m_seats; }
     bool MaySpeak() const { return m_fMaySpeak; }
@@ -130,8 +139,9 @@ class ChatEditPane final : public ChatPane {
     Q_DISABLE_COPY_MOVE(ChatEditPane)
 public:
     explicit ChatEditPane(QWidget* parent);
-    // 2291 partner's face, 2292 empty face and name, 2334 partner's name, 3024 pager, 3025 compose,
-    // 3026 page received, 3027 conversation, 3029 message only, 2125 close.
+    // ProfileText: the partner's face; PartnerGone: empty face and name; ProfileName: the partner's
+    // name; the modes ChatPager, ChatCompose, ChatPageReceived, ChatConversation, ChatMessageOnly;
+    // PaneClose.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     const SeatTable& Seats() const { return m_seats; }
     int Mode() const { return m_nMode; }
@@ -154,9 +164,9 @@ class GuidePane final : public ChatPane {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(GuidePane)
 public:
-    // `closeRequest`: 1070 general guide, 1044 chat guide, 1047 mail guide.
+    // `closeRequest`: ReqRepeatReset general guide, ReqEnterChat chat guide, ReqEnterMail mail guide.
     GuidePane(int closeRequest, QWidget* parent);
-    // 2015 (or the Close button) sends the close request; 2125 close.
+    // ChatControl::CloseGuide (or the Close button) sends the close request; PaneClose closes.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     int CloseRequest() const { return m_nCloseRequest; }
 

@@ -25,6 +25,7 @@
 #include "ui/settings.h"
 #include "ui/text_util.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -189,47 +190,47 @@ MailOptionsPane::MailOptionsPane(QWidget* parent) : MailPane(parent) {
     PlaceAt(PanePlacementOf(parent).sidePanelWidth - 8, 50, 130);
     SetPageCaption(QStringLiteral("Mail"));
     MakeLabel(0, QRect(0, 4, 130, 20), QStringLiteral("Mail Options:"), Qt::AlignHCenter, true);
-    QListWidget* options = MakeList(2129, QRect(0, 30, 130, 80), true);
+    QListWidget* options = MakeList(ctl::MainList, QRect(0, 30, 130, 80), true);
     options->addItems({QStringLiteral("Send mail"), QStringLiteral("Read mail"), QStringLiteral("Set profile")});
     options->setCurrentRow(0);
-    MakeLabel(2132, QRect(0, 120, 130, 38), QStringLiteral("Double Click Below to Send"), Qt::AlignHCenter, false);
-    QListWidget* users = MakeList(2204, QRect(0, 160, 130, 160), false);
-    MakeLabel(2131, QRect(0, 140, 130, 120),
+    MakeLabel(ctl::Label2, QRect(0, 120, 130, 38), QStringLiteral("Double Click Below to Send"), Qt::AlignHCenter, false);
+    QListWidget* users = MakeList(ctl::SecondList, QRect(0, 160, 130, 160), false);
+    MakeLabel(ctl::Label1, QRect(0, 140, 130, 120),
               QStringLiteral("Enter a screen name and hit Ok or enter a letter and hit List to get user list."),
               Qt::AlignLeft, false);
-    new MailLine(2162, QRect(0, 224, 91, 24), 8, true, this);
-    FindControl(this, 2162)->hide();
-    MakeLabel(3127, QRect(0, 200, 130, 20), QString(), Qt::AlignHCenter, false);
+    new MailLine(ctl::Input, QRect(0, 224, 91, 24), 8, true, this);
+    FindControl(this, ctl::Input)->hide();
+    MakeLabel(ctl::FaceName, QRect(0, 200, 130, 20), QString(), Qt::AlignHCenter, false);
     connect(options, &QListWidget::itemDoubleClicked, this, [options](QListWidgetItem* item) {
-        SendRequest(1032, static_cast<std::int16_t>(options->row(item)), nullptr);
+        SendRequest(ReqMailVerb, static_cast<std::int16_t>(options->row(item)), nullptr);
     });
     connect(users, &QListWidget::itemDoubleClicked, this, [users](QListWidgetItem* item) {
         const QByteArray name = item->text().toLatin1();
-        SendRequest(1034, static_cast<std::int16_t>(users->row(item)), name.constData());
+        SendRequest(ReqSendItemText, static_cast<std::int16_t>(users->row(item)), name.constData());
     });
     DarkColours(this);
 }
 
 std::intptr_t MailOptionsPane::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 2219:
-        ShowControls({2131, 2162}, true);
-        ShowControls({2204, 2132}, false);
-        if (QWidget* field = FindControl(this, 2162)) field->setFocus();
+    case cmd::UserListEnd:
+        ShowControls({ctl::Label1, ctl::Input}, true);
+        ShowControls({ctl::SecondList, ctl::Label2}, false);
+        if (QWidget* field = FindControl(this, ctl::Input)) field->setFocus();
         break;
-    case 2220:
-        ShowControls({2204, 2132}, true);
-        ShowControls({2131, 2162}, false);
+    case cmd::UserList:
+        ShowControls({ctl::SecondList, ctl::Label2}, true);
+        ShowControls({ctl::Label1, ctl::Input}, false);
         break;
-    case 2224:
-    case 2225:
-        ShowControls(id == 2224 ? std::initializer_list<int>{2131, 2162} : std::initializer_list<int>{2204, 2132},
+    case cmd::MailListSelect:
+    case cmd::MailListPick:
+        ShowControls(id == cmd::MailListSelect ? std::initializer_list<int>{ctl::Label1, ctl::Input} : std::initializer_list<int>{ctl::SecondList, ctl::Label2},
                      false);
         if (auto* page = parentWidget()) SendCommand(page, id);
         break;
-    case 2297:
-    case 2298:
-        ShowControls({2131, 2162, 2204, 2132}, false);
+    case cmd::WriteText:
+    case cmd::MailProfileExtra:
+        ShowControls({ctl::Label1, ctl::Input, ctl::SecondList, ctl::Label2}, false);
         m_face.Set(arg.text);
         update();
         setEnabled(false);
@@ -250,13 +251,13 @@ void MailOptionsPane::paintEvent(QPaintEvent* event) {
 MailWritePane::MailWritePane(QWidget* parent) : MailPane(parent) {
     PlaceAt(PanePlacementOf(parent).sidePanelWidth + 122, 50, 300);
     MakeLabel(0, QRect(0, 0, 300, 20), QStringLiteral("Outgoing Mail"), Qt::AlignHCenter, true);
-    MakeLabel(2130, QRect(0, 50, 300, 40), QString(), Qt::AlignLeft, true);
+    MakeLabel(ctl::Header, QRect(0, 50, 300, 40), QString(), Qt::AlignLeft, true);
     MakeLabel(0, QRect(0, 90, 58, 16), QStringLiteral("Subject:"), Qt::AlignLeft, true);
-    auto* subject = new MailLine(2163, QRect(60, 90, 100, 18), 48, false, this);
-    MailText(new BoundedInput(2162, QRect(0, 110, 300, 86), 1994, this));
-    MakeLabel(2131, QRect(0, 200, 300, 20), QStringLiteral("A Brief User Profile..."), Qt::AlignLeft, false);
-    MailText(new ReadOnlyArea(2178, QRect(0, 220, 300, 106), true, this));
-    FindControl(this, 2178)->hide();
+    auto* subject = new MailLine(ctl::Input2, QRect(60, 90, 100, 18), 48, false, this);
+    MailText(new BoundedInput(ctl::Input, QRect(0, 110, 300, 86), 1994, this));
+    MakeLabel(ctl::Label1, QRect(0, 200, 300, 20), QStringLiteral("A Brief User Profile..."), Qt::AlignLeft, false);
+    MailText(new ReadOnlyArea(ctl::Text1, QRect(0, 220, 300, 106), true, this));
+    FindControl(this, ctl::Text1)->hide();
     DarkColours(this);
     subject->setFocus();
 }

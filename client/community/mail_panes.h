@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/text_fields.h"
 
 class QLabel;
@@ -75,8 +76,9 @@ class MailOptionsPane final : public MailPane {
     Q_DISABLE_COPY_MOVE(MailOptionsPane)
 public:
     explicit MailOptionsPane(QWidget* parent);
-    // 2219 screen-name entry, 2220 user list, 2224 / 2225 hide the entry / the list (the page hides
-    // its buttons likewise), 2297 and 2298 a face vector, 2125 close.
+    // UserListEnd: the screen-name entry; UserList: the user list; MailListSelect / MailListPick hide
+    // the entry / the list (the page hides its buttons likewise); WriteText and MailProfileExtra: a
+    // face vector; PaneClose.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     const PaneFace& Face() const { return m_face; }
 
@@ -112,8 +114,9 @@ class MessagePane final : public MailPane {
     Q_DISABLE_COPY_MOVE(MessagePane)
 public:
     explicit MessagePane(QWidget* parent);
-    // 2215 hide the reply controls, 2293 / 2296 the sender's face, 2294 / 2299 the sender's name,
-    // 2295 empty the face and hide the name, 2125 close.
+    // ShowReading hides the reply controls; MessageFooter / SecondMessageFooter: the sender's face;
+    // MessageName / WriteName: the sender's name; MessageListPage empties the face and hides the
+    // name; PaneClose.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     const PaneFace& Face() const { return m_face; }
 
@@ -139,14 +142,14 @@ class ForumListPane final : public MailPane {
     Q_DISABLE_COPY_MOVE(ForumListPane)
 public:
     explicit ForumListPane(QWidget* parent);
-    // 2208 first stage (forums), 2209 second stage (topics), 2125 close.
+    // PaneSecondMode: the first stage (forums); PaneTopicsMode: the second (topics); PaneClose.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     int CurrentList() const { return m_nCurrentList; }
     QString ChosenTitle() const { return m_chosenTitle; }
 
 private:
     void Chosen(QListWidget* list, QListWidgetItem* item);
-    int m_nCurrentList = 2129;
+    int m_nCurrentList = ctl::MainList;
     QString m_chosenTitle;
 };
 

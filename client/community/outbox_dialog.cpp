@@ -12,6 +12,7 @@
 #include "community/address_book_dialog.h"
 #include "community/outbox_look.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
@@ -63,37 +64,38 @@ OfflineMailDialog::OfflineMailDialog(QWidget* parent, const QString& directory)
     QLabel* toLabel = DialogText(QStringLiteral("TO:"), 0, this);
     toLabel->setGeometry(16, 14, 32, 22);
     m_to = new QLineEdit(this);
-    SetControlId(m_to, 1019);
+    SetControlId(m_to, OutboxControl::To);
     m_to->setMaxLength(static_cast<int>(kOutboxTypedRecipient));
     m_to->setGeometry(52, 14, 130, 22);
 
     m_body = new QPlainTextEdit(this);
-    SetControlId(m_body, 1002);
+    SetControlId(m_body, OutboxControl::Body);
     m_body->setGeometry(16, 46, kWidth - 32, 166);
     connect(m_body, &QPlainTextEdit::textChanged, this, [this]() {
         if (!m_bLoading) m_bChanged = true;
     });
 
-    QLabel* outboxLabel = DialogText(QStringLiteral("OUTBOX: Mail will be sent when you logon"), 106, this);
+    QLabel* outboxLabel =
+        DialogText(QStringLiteral("OUTBOX: Mail will be sent when you logon"), OutboxControl::OutboxLabel, this);
     outboxLabel->setGeometry(16, 220, kWidth - 32, 20);
 
     m_list = new QListWidget(this);
-    SetControlId(m_list, 1003);
+    SetControlId(m_list, OutboxControl::List);
     m_list->setItemDelegate(new TabStopDelegate(m_list));
     m_list->setGeometry(16, 242, kWidth - 32, 100);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenMail(m_list->row(item)); });
 
-    const ButtonSpec buttons[] = {{4000, 396, 400, "Done"},
-                                  {4001, 397, 401, "Cancel"},
-                                  {4002, 398, 402, "Delete"},
-                                  {4003, 415, 416, "Address Book"}};
+    const ButtonSpec buttons[] = {{OutboxControl::Done, 396, 400, "Done"},
+                                  {OutboxControl::Cancel, 397, 401, "Cancel"},
+                                  {OutboxControl::Delete, 398, 402, "Delete"},
+                                  {OutboxControl::AddressBook, 415, 416, "Address Book"}};
     const std::vector<PictureButton*> row = MakeButtonRow(this, buttons, kWidth, 352);
     connect(row[0], &QAbstractButton::clicked, this, &OfflineMailDialog::Done);
     connect(row[1], &QAbstractButton::clicked, this, &QDialog::reject);
     connect(row[2], &QAbstractButton::clicked, this, &OfflineMailDialog::Delete);
     connect(row[3], &QAbstractButton::clicked, this, &OfflineMailDialog::OpenAddressBook);
 
-    m_help = DialogText(QString(), 1007, this);
+    m_help = DialogText(QString(), OutboxControl::Help, this);
     m_help->setAlignment(Qt::AlignCenter);
     m_help->setGeometry(16, kHeight - 28, kWidth - 32, 20);
 
@@ -225,10 +227,10 @@ void OfflineMailDialog::ShowHelpFor(QWidget* control) {
     m_helpControl = control;
     const char* text = "";
     switch (ControlId(control)) {
-    case 1003: text = "Double click to view and edit outgoing mail"; break;
-    case 4000: text = "Click here to return to Zelvo Online"; break;
-    case 4002: text = "Click here to delete mail from your out box"; break;
-    case 4003: text = "Click here to address your mail"; break;
+    case OutboxControl::List: text = "Double click to view and edit outgoing mail"; break;
+    case OutboxControl::Done: text = "Click here to return to Zelvo Online"; break;
+    case OutboxControl::Delete: text = "Click here to delete mail from your out box"; break;
+    case OutboxControl::AddressBook: text = "Click here to address your mail"; break;
     default: break;
     }
     m_help->setText(QString::fromLatin1(text));
@@ -245,7 +247,7 @@ void OfflineMailDialog::paintEvent(QPaintEvent*) {
 }
 
 void RegisterMailManager() {
-    RegisterFrameCommand(1030, [](const CmdArg&) -> std::intptr_t {
+    RegisterFrameCommand(cmd::MailManager, [](const CmdArg&) -> std::intptr_t {
         OfflineMailDialog editor(MainFrame());
         RunModal(&editor);
         return 0;

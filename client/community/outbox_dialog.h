@@ -15,6 +15,21 @@ class QPlainTextEdit;
 
 namespace zlvo::community {
 
+// The offline mail editor's controls.
+namespace OutboxControl {
+enum : int {
+    OutboxLabel = 106,
+    Body = 1002,
+    List = 1003,
+    Help = 1007,    // the help line under the buttons
+    To = 1019,
+    Done = 4000,
+    Cancel = 4001,
+    Delete = 4002,
+    AddressBook = 4003,
+};
+}
+
 class OfflineMailDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OfflineMailDialog)

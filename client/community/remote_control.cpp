@@ -6,6 +6,7 @@
 #include "pages/area_keyword.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/picture_button.h"
 #include "ui/requests.h"
 #include "ui/resources.h"
@@ -13,6 +14,7 @@
 #include "ui/sound.h"
 #include "ui/text_util.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::community {
 
@@ -26,8 +28,9 @@ struct Key {
     int normal;
     int pressed;
 };
-const Key kKeys[6] = {{4000, "mail", 383, 388},    {4001, "chat", 384, 389},  {4002, "party", 385, 390},
-                      {4003, "tlkshow", 386, 391}, {4004, "forum", 387, 392}, {4005, "zlv_ptv", 443, 444}};
+const Key kKeys[6] = {{RemoteKey::Mail, "mail", 383, 388},       {RemoteKey::Chat, "chat", 384, 389},
+                      {RemoteKey::Party, "party", 385, 390},     {RemoteKey::TalkShow, "tlkshow", 386, 391},
+                      {RemoteKey::Forum, "forum", 387, 392},     {RemoteKey::Guide, "zlv_ptv", 443, 444}};
 } // namespace
 
 bool LampPhase() { return g_fLampPhase; }
@@ -53,8 +56,8 @@ RemoteControl::RemoteControl(QWidget* parent) : QWidget(parent) {
         label->setAutoFillBackground(true);
         return label;
     };
-    m_mail = notice(2130, 54);
-    m_pages = notice(2131, 74);
+    m_mail = notice(RemoteKey::MailNotice, 54);
+    m_pages = notice(RemoteKey::PagesNotice, 74);
     for (int i = 0; i < 6; ++i) {
         CopyBounded(m_szKeywords[i], sizeof m_szKeywords[i], kKeys[i].keyword);
         m_anNormal[i] = kKeys[i].normal;
@@ -118,17 +121,17 @@ void RemoteControl::AreaButton(int index) {
     // area draw its header picture.
     routing::Routing().nPageCode = m_anNormal[index] + 1105;
     routing::SetSelectionCode(m_anNormal[index] + 1105);
-    SendRequest(1007, 1017, m_szKeywords[index]);
+    SendRequest(ReqGotoService, KeywordServiceCommand, m_szKeywords[index]);
 }
 
 std::intptr_t RemoteControl::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3168: NoticeOn(true); break;
-    case 3182: NoticeOn(false); break;
-    case 3169: NoticeOff(true); break;
-    case 3183: NoticeOff(false); break;
+    case cmd::MailWaiting: NoticeOn(true); break;
+    case cmd::PagesWaiting: NoticeOn(false); break;
+    case cmd::MailSeen: NoticeOff(true); break;
+    case cmd::PagerNoticeOff: NoticeOff(false); break;
     default:
-        if (id >= 4000 && id <= 4005) AreaButton(id - 4000);
+        if (id >= RemoteKey::Mail && id <= RemoteKey::Guide) AreaButton(id - RemoteKey::Mail);
         break;
     }
     return 0;

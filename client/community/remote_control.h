@@ -11,12 +11,26 @@
 
 namespace zlvo::community {
 
+// The remote control's own controls: its two notices and six area buttons.
+namespace RemoteKey {
+enum : int {
+    MailNotice = 2130,  // "You have mail"
+    PagesNotice = 2131, // "Pages waiting"
+    Mail = 4000,
+    Chat = 4001,
+    Party = 4002,
+    TalkShow = 4003,
+    Forum = 4004,
+    Guide = 4005,       // the listing area's guide (an area keyword)
+};
+}
+
 class RemoteControl final : public QWidget, public CommandTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RemoteControl)
 public:
     explicit RemoteControl(QWidget* parent);
-    // 3168 mail waiting, 3169 mail read, 3182 pages waiting, 3183 pages answered, 4000..4005 buttons.
+    // MailWaiting, MailSeen, PagesWaiting, PagerNoticeOff (pages answered), the RemoteKey buttons.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
 
     // State, for tests: the notices, the lamp timer, and the lamp picture last drawn (0 none) and where.

@@ -405,6 +405,7 @@
     X(ReplyButton, 2322)             /* the TV page's Reply, under a message */                        \
     X(DeleteButton, 2324)            /* the TV page's Delete, under a message */                       \
     X(Count, 3125)                   /* the hit list's "Total Items" */                                \
+    X(FaceName, 3127)                /* the name under a chat or mail pane's face */                   \
     X(Caption, 3145)                 /* a picture button's caption beside it */                        \
     X(BigText, 3172)                 /* the dialing box's big text, a dialog's title */                \
     X(StatusLine, 3173)              /* the dialing box's status line */                               \

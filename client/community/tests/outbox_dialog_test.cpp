@@ -22,6 +22,7 @@
 #include "testing/environment.h"
 #include "ui/bitmaps.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
@@ -91,9 +92,9 @@ protected:
 
 struct Editor {
     explicit Editor(const std::string& dir) : dialog(nullptr, QString::fromStdString(dir)) {
-        to = FindControlAs<QLineEdit>(&dialog, 1019);
-        body = FindControlAs<QPlainTextEdit>(&dialog, 1002);
-        list = FindControlAs<QListWidget>(&dialog, 1003);
+        to = FindControlAs<QLineEdit>(&dialog, OutboxControl::To);
+        body = FindControlAs<QPlainTextEdit>(&dialog, OutboxControl::Body);
+        list = FindControlAs<QListWidget>(&dialog, OutboxControl::List);
     }
     OfflineMailDialog dialog;
     QLineEdit* to;
@@ -120,7 +121,7 @@ TEST_F(MailTest, NewTwoLineMailIsSavedOnDoneAndOpensAgainAsTwoLines) {
         e.to->setText(QStringLiteral("viewer1"));
         e.body->setPlainText(QStringLiteral("Line one\nLine two"));
         m_answers = {kIdYes};
-        Click(&e.dialog, 4000);
+        Click(&e.dialog, OutboxControl::Done);
         EXPECT_EQ(m_shown, std::vector<std::string>{"Save changes to mail? | Save Changes"});
         EXPECT_EQ(e.dialog.result(), QDialog::Accepted);
     }
@@ -135,7 +136,7 @@ TEST_F(MailTest, NewTwoLineMailIsSavedOnDoneAndOpensAgainAsTwoLines) {
 
 TEST_F(MailTest, DoneWithoutRecipientOrChangesAsksNothing) {
     Editor e(m_dir);
-    Click(&e.dialog, 4000);
+    Click(&e.dialog, OutboxControl::Done);
     EXPECT_TRUE(m_shown.empty());
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/outbox.msg"));
 }
@@ -146,7 +147,7 @@ TEST_F(MailTest, ShortRecipientIsNotSavedAndTheTextStays) {
     e.body->setPlainText(QStringLiteral("keep me"));
     m_answers = {kIdYes};
     e.dialog.show();
-    Click(&e.dialog, 4000);
+    Click(&e.dialog, OutboxControl::Done);
     ASSERT_EQ(m_shown.size(), 2u);
     EXPECT_NE(m_shown[1].find("at least three"), std::string::npos);
     EXPECT_TRUE(e.dialog.isVisible()); // still open with the text
@@ -162,7 +163,7 @@ TEST_F(MailTest, EditingTheSecondOfThreeKeepsOrder) {
     e.body->setPlainText(QStringLiteral("two, changed"));
     EXPECT_TRUE(e.dialog.Changed());
     m_answers = {kIdYes};
-    Click(&e.dialog, 4000);
+    Click(&e.dialog, OutboxControl::Done);
     EXPECT_EQ(Read("outbox.msg"), "first\tone\r\nsecond\ttwo, changed\r\nthird\tthree\r\n");
     EXPECT_FALSE(std::filesystem::exists(m_dir + "/tempt.msg"));
 }
@@ -193,7 +194,7 @@ TEST_F(MailTest, CancelAndEscapeCloseWithoutSaving) {
     Editor e(m_dir);
     e.to->setText(QStringLiteral("viewer1"));
     e.body->setPlainText(QStringLiteral("never mind"));
-    Click(&e.dialog, 4001);
+    Click(&e.dialog, OutboxControl::Cancel);
     EXPECT_EQ(e.dialog.result(), QDialog::Rejected);
     Editor escaped(m_dir);
     escaped.to->setText(QStringLiteral("viewer1"));
@@ -209,22 +210,22 @@ TEST_F(MailTest, DeleteRemovesTheSelectedMail) {
     Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\nthird\tthree\r\n");
     Editor e(m_dir);
     e.dialog.OpenMail(2);
-    Click(&e.dialog, 4002); // nothing selected: nothing asked
+    Click(&e.dialog, OutboxControl::Delete); // nothing selected: nothing asked
     EXPECT_TRUE(m_shown.empty());
     Select(e.list, 0);
     m_answers = {kIdNo};
-    Click(&e.dialog, 4002);
+    Click(&e.dialog, OutboxControl::Delete);
     EXPECT_EQ(m_shown.back(), "Delete selected mail? | Delete Confirmation");
     EXPECT_EQ(e.list->count(), 3);
     m_answers = {kIdYes};
     Select(e.list, 0);
-    Click(&e.dialog, 4002);
+    Click(&e.dialog, OutboxControl::Delete);
     EXPECT_EQ(Read("outbox.msg"), "second\ttwo\r\nthird\tthree\r\n");
     EXPECT_EQ(e.list->count(), 2);
     EXPECT_EQ(e.dialog.EditingIndex(), 1); // the open mail moved up with its record
     e.body->setPlainText(QStringLiteral("three, edited"));
     m_answers = {kIdYes};
-    Click(&e.dialog, 4000);
+    Click(&e.dialog, OutboxControl::Done);
     EXPECT_EQ(Read("outbox.msg"), "second\ttwo\r\nthird\tthree, edited\r\n");
 }
 
@@ -234,7 +235,7 @@ TEST_F(MailTest, DeletingTheOnlyMailLeavesZeroBytes) {
     e.dialog.OpenMail(0);
     Select(e.list, 0);
     m_answers = {kIdYes};
-    Click(&e.dialog, 4002);
+    Click(&e.dialog, OutboxControl::Delete);
     EXPECT_EQ(Read("outbox.msg"), "");
     EXPECT_TRUE(e.body->toPlainText().isEmpty()); // the deleted mail is no longer in the editor
     EXPECT_EQ(e.dialog.EditingIndex(), -1);
@@ -242,16 +243,16 @@ TEST_F(MailTest, DeletingTheOnlyMailLeavesZeroBytes) {
 
 TEST_F(MailTest, HelpLineFollowsTheMouse) {
     Editor e(m_dir);
-    QLabel* help = FindControlAs<QLabel>(&e.dialog, 1007);
+    QLabel* help = FindControlAs<QLabel>(&e.dialog, OutboxControl::Help);
     const struct {
         int id;
         const char* text;
-    } rows[] = {{1003, "Double click to view and edit outgoing mail"},
-                {4000, "Click here to return to Zelvo Online"},
-                {4001, ""},
-                {4002, "Click here to delete mail from your out box"},
-                {4003, "Click here to address your mail"},
-                {1002, ""}};
+    } rows[] = {{OutboxControl::List, "Double click to view and edit outgoing mail"},
+                {OutboxControl::Done, "Click here to return to Zelvo Online"},
+                {OutboxControl::Cancel, ""},
+                {OutboxControl::Delete, "Click here to delete mail from your out box"},
+                {OutboxControl::AddressBook, "Click here to address your mail"},
+                {OutboxControl::Body, ""}};
     for (const auto& r : rows) {
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(FindControl(&e.dialog, r.id), &enter);
@@ -265,26 +266,26 @@ TEST_F(MailTest, AddressBookAddsDeletesAndAddresses) {
     int step = 0;
     SetModalHook([&](QDialog* dialog) -> int {
         if (auto* entry = qobject_cast<AddEntryDialog*>(dialog)) {
-            FindControlAs<QLineEdit>(entry, 10007)->setText(step == 0 ? QStringLiteral("gone") : QString());
+            FindControlAs<QLineEdit>(entry, AddressBookControl::NewName)->setText(step == 0 ? QStringLiteral("gone") : QString());
             return QDialog::Accepted;
         }
         auto* book = qobject_cast<AddressBookDialog*>(dialog);
         if (!book) return 0;
-        auto* names = FindControlAs<QListWidget>(book, 10011);
+        auto* names = FindControlAs<QListWidget>(book, AddressBookControl::List);
         EXPECT_EQ(Lines(names), (QStringList{QStringLiteral("amy"), QStringLiteral("zed")})); // sorted
-        Click(book, 4007); // add "gone" back
+        Click(book, AddressBookControl::Add); // add "gone" back
         step = 1;
-        Click(book, 4007); // an empty entry adds nothing
+        Click(book, AddressBookControl::Add); // an empty entry adds nothing
         EXPECT_EQ(Lines(names), (QStringList{QStringLiteral("amy"), QStringLiteral("gone"), QStringLiteral("zed")}));
         Select(names, 2);
         m_answers = {kIdYes};
-        Click(book, 4006); // delete "zed"
+        Click(book, AddressBookControl::Delete); // delete "zed"
         EXPECT_EQ(m_shown.back(), "Delete selected address from your address book? | Delete Confirmation");
         Select(names, 0);
-        Click(book, 4004);
+        Click(book, AddressBookControl::Done);
         return book->result();
     });
-    Click(&e.dialog, 4003);
+    Click(&e.dialog, OutboxControl::AddressBook);
     EXPECT_EQ(e.to->text(), QStringLiteral("amy"));
     EXPECT_EQ(zlv::profile::GetString("zlvo.ini", "Address Book", "gone"), "1");
     EXPECT_EQ(zlv::profile::GetString("zlvo.ini", "Address Book", "zed"), "0");
@@ -296,11 +297,11 @@ TEST_F(MailTest, AddressBookCancelLeavesTheRecipient) {
     e.to->setText(QStringLiteral("viewer1"));
     SetModalHook([&](QDialog* dialog) -> int {
         auto* book = qobject_cast<AddressBookDialog*>(dialog);
-        Select(FindControlAs<QListWidget>(book, 10011), 0);
-        Click(book, 4005);
+        Select(FindControlAs<QListWidget>(book, AddressBookControl::List), 0);
+        Click(book, AddressBookControl::Cancel);
         return book->result();
     });
-    Click(&e.dialog, 4003);
+    Click(&e.dialog, OutboxControl::AddressBook);
     EXPECT_EQ(e.to->text(), QStringLiteral("viewer1"));
 }
 
@@ -308,31 +309,31 @@ TEST_F(MailTest, MailManagerCommandRunsTheEditor) {
     Write("outbox.msg", "first\tone\r\n");
     QString seen;
     SetModalHook([&](QDialog* dialog) -> int {
-        if (auto* list = FindControlAs<QListWidget>(dialog, 1003)) seen = dialog->objectName() + QLatin1Char(' ') + Lines(list).join(QLatin1Char('|'));
+        if (auto* list = FindControlAs<QListWidget>(dialog, OutboxControl::List)) seen = dialog->objectName() + QLatin1Char(' ') + Lines(list).join(QLatin1Char('|'));
         return 0;
     });
-    ASSERT_TRUE(HasFrameCommand(1030));
-    ASSERT_TRUE(RunFrameCommand(1030, {}));
+    ASSERT_TRUE(HasFrameCommand(cmd::MailManager));
+    ASSERT_TRUE(RunFrameCommand(cmd::MailManager, {}));
     EXPECT_EQ(seen, QStringLiteral("maindlg first\tone"));
 }
 
-// Data 1084 names each record that went out; status 1071 then removes just those.
+// DataOutboxSent names each record that went out; StatusOutboxDone then removes just those.
 TEST_F(MailTest, UploadRemovesOnlyTheMailReportedSent) {
     Write("outbox.msg", "first\tone\r\nrefused\ttwo\r\nthird\tthree\r\n");
-    routing::SETSTATUS(1070);
-    routing::SETDATA(1084, 0, "first");
-    routing::SETDATA(1084, 2, "third");
-    routing::SETSTATUS(1071);
+    routing::SETSTATUS(StatusOutboxStart);
+    routing::SETDATA(DataOutboxSent, 0, "first");
+    routing::SETDATA(DataOutboxSent, 2, "third");
+    routing::SETSTATUS(StatusOutboxDone);
     EXPECT_EQ(Read("outbox.msg"), "refused\ttwo\r\n");
 
     // A call that ended in the middle of an upload leaves its count behind; the next upload
     // starts afresh.
     Write("outbox.msg", "first\tone\r\nsecond\ttwo\r\n");
-    routing::SETSTATUS(1070);
-    routing::SETDATA(1084, 0, "first");
-    routing::SETSTATUS(1070);
-    routing::SETDATA(1084, 1, "second");
-    routing::SETSTATUS(1071);
+    routing::SETSTATUS(StatusOutboxStart);
+    routing::SETDATA(DataOutboxSent, 0, "first");
+    routing::SETSTATUS(StatusOutboxStart);
+    routing::SETDATA(DataOutboxSent, 1, "second");
+    routing::SETSTATUS(StatusOutboxDone);
     EXPECT_EQ(Read("outbox.msg"), "first\tone\r\n");
 }
 
@@ -345,7 +346,7 @@ TEST_F(MailTest, UploadRoundTripThroughTheParser) {
         e.to->setText(QString::fromLatin1(mail[0]));
         e.body->setPlainText(QString::fromLatin1(mail[1]));
         m_answers = {kIdYes};
-        Click(&e.dialog, 4000);
+        Click(&e.dialog, OutboxControl::Done);
     }
     ASSERT_EQ(Read("outbox.msg"), "viewer1\tLine one~~Line two\r\nnobody\trefused\r\nfriend42\tthird\r\n");
 
@@ -373,7 +374,7 @@ TEST_F(MailTest, UploadRoundTripThroughTheParser) {
     page('_', '_');                 // "write friend42"
     page('#', '!');
     EXPECT_EQ(Read("outbox.msg"), "viewer1\tLine one~~Line two\r\nnobody\trefused\r\nfriend42\tthird\r\n");
-    page('_', '_');                 // status 1071: the upload is over
+    page('_', '_');                 // StatusOutboxDone: the upload is over
     CLOSEVIDPARSE();
     routing::SetCallbackHooks({});
 
@@ -401,7 +402,7 @@ TEST_F(MailTest, Screenshots) {
     QTest::qWait(50);
     e.dialog.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/offline-mail.png"));
     AddressBookDialog book(&e.dialog, QStringLiteral("zlvo.ini"));
-    Select(FindControlAs<QListWidget>(&book, 10011), 1);
+    Select(FindControlAs<QListWidget>(&book, AddressBookControl::List), 1);
     book.show();
     QTest::qWait(50);
     book.grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/address-book.png"));
