@@ -9,6 +9,7 @@
 #include "listings/listings_rules.h"
 #include "listings/search_forms.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/focus_ring.h"
 #include "ui/pane_placement.h"
 #include "ui/picture_button.h"
@@ -16,6 +17,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::listings {
 
@@ -43,14 +45,14 @@ void DrawFocus(QPainter* painter, const QStyleOptionViewItem& option) {
 HitList::HitList(bool listingsKind, QWidget* parent) : QFrame(parent) {
     setGeometry(PanePlacementOf(parent).sidePanelWidth + 54, 8, 270, PaneHeight(parent));
     const int w = width(), h = height();
-    MakeText(this, 1705, QRect(0, 0, w, 40), QString(), Qt::AlignCenter)->setWordWrap(true);
+    MakeText(this, ctl::Title, QRect(0, 0, w, 40), QString(), Qt::AlignCenter)->setWordWrap(true);
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->setGeometry(0, 60, w, h - 140);
     m_list->setUniformItemSizes(true);
     if (listingsKind) {
         m_hidden = new QListWidget(this);
-        SetControlId(m_hidden, 2270);
+        SetControlId(m_hidden, ctl::HiddenList);
         m_hidden->hide();
         m_list->setItemDelegate(new ListingsLineDelegate(m_hidden, m_list));
     } else {
@@ -58,17 +60,17 @@ HitList::HitList(bool listingsKind, QWidget* parent) : QFrame(parent) {
     }
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { Choose(m_list->row(item)); });
     // The host's count ends in a line break: align to the top so the count stays in view.
-    MakeText(this, 3125, QRect(w - 180, h - 70, 160, 20), QString(), Qt::AlignRight | Qt::AlignTop)->hide();
+    MakeText(this, ctl::Count, QRect(w - 180, h - 70, 160, 20), QString(), Qt::AlignRight | Qt::AlignTop)->hide();
     auto button = [this, h](int id, int up, int labelId, int x, const QString& caption) {
         auto* b = new PictureButton(id, up, up + 1, caption, this);
         b->setGeometry(x, h - 40, 19, 18);
         connect(b, &QAbstractButton::clicked, this, [this, id] { SendCommand(this, id); });
         MakeText(this, labelId, QRect(x + 20, h - 40, 60, 20), caption, Qt::AlignLeft | Qt::AlignVCenter);
     };
-    button(1501, 1553, 4175, 6, QStringLiteral("Cancel"));
-    button(1500, 1555, 4176, 96, QStringLiteral("More"));
+    button(ctl::Button2, 1553, ctl::CancelLabel, 6, QStringLiteral("Cancel"));
+    button(ctl::Button1, 1555, ctl::Button1Label, 96, QStringLiteral("More"));
     LightColours(this);
-    MakeFocusRing(this, {2129, 1501, 1500});
+    MakeFocusRing(this, {ctl::MainList, ctl::Button2, ctl::Button1});
 }
 
 QString HitList::LineText(int row) const {
@@ -81,16 +83,16 @@ QString HitList::LineText(int row) const {
 
 void HitList::Choose(int row) {
     if (row < 0 || row >= m_list->count()) return;
-    SendRequest(1001, static_cast<std::int16_t>(row), LineText(row).toLatin1().constData());
+    SendRequest(ReqSelectItem, static_cast<std::int16_t>(row), LineText(row).toLatin1().constData());
 }
 
 std::intptr_t HitList::OnCommand(int id, const CmdArg& arg) {
     switch (id) {
-    case 3121: m_bStandAlone = true; break;
-    case 2196: SendRequest(1016, 0, nullptr); break;
-    case 1501: SendRequest(m_bStandAlone ? 1016 : 1063, 0, nullptr); break;
-    case 1500: SendRequest(1009, 0, nullptr); break;
-    case 2129:
+    case cmd::HitListTitleFollows: m_bStandAlone = true; break;
+    case ctl::LeaveButton: SendRequest(ReqStarIndex, 0, nullptr); break;
+    case ctl::Button2: SendRequest(m_bStandAlone ? ReqStarIndex : ReqAbortToIndex, 0, nullptr); break;
+    case ctl::Button1: SendRequest(ReqNext, 0, nullptr); break;
+    case ctl::MainList:
         if (arg.value == 2) Choose(m_list->currentRow());
         break;
     default: break;

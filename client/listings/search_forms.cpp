@@ -11,6 +11,7 @@
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/dib_util.h"
 #include "ui/focus_ring.h"
 #include "ui/pane_placement.h"
@@ -19,6 +20,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::listings {
 
@@ -139,7 +141,8 @@ QLabel* SearchPane::MakeText(int id, const QRect& geometry, const QString& text,
     return label;
 }
 
-QWidget* SearchPane::MakePictureButton(int id, int up, int pressed, const QRect& geometry, const QString& caption) {
+QWidget* SearchPane::MakePictureButton(int id, int up, int pressed, const QRect& geometry,
+                                       const QString& caption) {
     auto* button = new PictureButton(id, up, pressed, caption, this);
     button->setGeometry(geometry);
     connect(button, &QAbstractButton::clicked, this, [this, id] { SendCommand(this, id); });
@@ -162,8 +165,8 @@ void SearchPane::MakeImageButtonWithLabel(int id, int labelId, bool cancel, int 
 
 void SearchPane::Submit(const std::vector<std::string>& fields) {
     for (std::size_t i = 0; i < fields.size(); ++i)
-        SendRequest(1005, static_cast<std::int16_t>(i), fields[i].c_str());
-    SendRequest(1006, 0, nullptr);
+        SendRequest(ReqSetFormField, static_cast<std::int16_t>(i), fields[i].c_str());
+    SendRequest(ReqSubmitForm, 0, nullptr);
 }
 
 void SearchPane::Finish(const std::vector<int>& ring) {
@@ -175,41 +178,49 @@ void SearchPane::Finish(const std::vector<int>& ring) {
 
 GenericSearch::GenericSearch(bool dropDowns, QWidget* parent) : SearchPane(parent), m_bDropDowns(dropDowns) {
     m_nDividerY = 46;
-    MakeText(1705, QRect(0, 24, width(), 20), QString(), Qt::AlignHCenter | Qt::AlignVCenter);
-    MakePictureButton(4006, 1551, 1552, QRect(16, 280, 12, 11), QStringLiteral("Cancel"));
-    MakeText(2130, QRect(32, 276, 60, 18), QStringLiteral("Cancel"), Qt::AlignLeft | Qt::AlignVCenter);
+    MakeText(ctl::Title, QRect(0, 24, width(), 20), QString(), Qt::AlignHCenter | Qt::AlignVCenter);
+    MakePictureButton(SearchControl::CancelButton, 1551, 1552, QRect(16, 280, 12, 11), QStringLiteral("Cancel"));
+    MakeText(ctl::Header, QRect(32, 276, 60, 18), QStringLiteral("Cancel"), Qt::AlignLeft | Qt::AlignVCenter);
     if (!dropDowns) {
         // The form's own Search button, on the Cancel line.
-        MakePictureButton(1500, 1555, 1556, QRect(150, 277, 19, 18), QStringLiteral("Search"));
-        MakeText(4176, QRect(172, 276, 60, 20), QStringLiteral("Search"), Qt::AlignLeft | Qt::AlignVCenter);
+        MakePictureButton(ctl::Button1, 1555, 1556, QRect(150, 277, 19, 18), QStringLiteral("Search"));
+        MakeText(SearchControl::SearchLabel, QRect(172, 276, 60, 20), QStringLiteral("Search"),
+                 Qt::AlignLeft | Qt::AlignVCenter);
     }
     static const char* const kNames[] = {"Party", "Forums", "Talk Show", "Home", "Search", "My TV"};
     for (int i = 0; i < 6; ++i) {
         const int up = 1527 + 2 * i;
         const QRect place = i < 3 ? QRect(16 + 80 * i, 311, 75, LibraryImage(up).height())
                                   : QRect(16 + 80 * (i - 3), 359, 46, LibraryImage(up).height());
-        MakePictureButton(4000 + i, up, up + 1, place, QString::fromLatin1(kNames[i]));
+        MakePictureButton(SearchControl::PartyButton + i, up, up + 1, place, QString::fromLatin1(kNames[i]));
     }
-    Finish({4000, 4001, 4002, 4003, 4004, 4005, 4006});
+    Finish({SearchControl::PartyButton, SearchControl::ForumsButton, SearchControl::TalkShowButton,
+            SearchControl::HomeButton, SearchControl::SearchButton, SearchControl::MyTvButton,
+            SearchControl::CancelButton});
 }
 
 void GenericSearch::MakeFields(int count) {
     if (!m_fields.empty()) return;
     std::vector<int> ring;
     for (int k = 0; k < count; ++k) {
-        MakeText(2131 + k, QRect(16, 56 + 44 * k, 239, 16), QString(), Qt::AlignLeft | Qt::AlignVCenter)->show();
+        MakeText(ctl::Label1 + k, QRect(16, 56 + 44 * k, 239, 16), QString(),
+                 Qt::AlignLeft | Qt::AlignVCenter)
+            ->show();
         QWidget* field = nullptr;
         if (m_bDropDowns) {
-            field = MakeDropDown(this, 2162 + k, QRect(13, 72 + 44 * k, 248, 24), {});
+            field = MakeDropDown(this, ctl::Input + k, QRect(13, 72 + 44 * k, 248, 24), {});
         } else {
-            field = MakeEdit(this, 2162 + k, QRect(16, 72 + 44 * k, 239, 24), 16);
+            field = MakeEdit(this, ctl::Input + k, QRect(16, 72 + 44 * k, 239, 24), 16);
         }
         field->show();
         m_fields.push_back(field);
-        ring.push_back(2162 + k);
+        ring.push_back(ctl::Input + k);
     }
-    if (!m_bDropDowns) ring.push_back(1500);
-    for (int id : {4000, 4001, 4002, 4003, 4004, 4005, 4006}) ring.push_back(id);
+    if (!m_bDropDowns) ring.push_back(ctl::Button1);
+    for (int id : {SearchControl::PartyButton, SearchControl::ForumsButton, SearchControl::TalkShowButton,
+                   SearchControl::HomeButton, SearchControl::SearchButton, SearchControl::MyTvButton,
+                   SearchControl::CancelButton})
+        ring.push_back(id);
     Finish(ring);
 }
 
@@ -221,24 +232,24 @@ void GenericSearch::Search() {
 
 std::intptr_t GenericSearch::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3057: MakeFields(1); break;
-    case 3066: MakeFields(2); break;
-    case 3067: MakeFields(3); break;
-    case 3068: MakeFields(4); break;
-    case 3069:
-    case 3070: MakeFields(5); break;
-    case 3117: SendRequest(1069, 0, nullptr); break;
-    case 2245:
-    case 4004: Search(); break;
-    case 1500:
+    case cmd::OpenSearch: MakeFields(1); break;
+    case cmd::OpenSearch2: MakeFields(2); break;
+    case cmd::OpenSearch3: MakeFields(3); break;
+    case cmd::OpenSearch4: MakeFields(4); break;
+    case cmd::OpenSearch5:
+    case cmd::OpenSearch6: MakeFields(5); break;
+    case cmd::PaneReady: SendRequest(ReqSendEmpty1069, 0, nullptr); break;
+    case cmd::FieldEnter:
+    case SearchControl::SearchButton: Search(); break;
+    case ctl::Button1:
         if (!m_bDropDowns) Search();
         break;
-    case 4000: GoTo("party"); break;
-    case 4001: GoTo("forum"); break;
-    case 4002: GoTo("tlkshow"); break;
-    case 4003: pages::SendFrameCommand(2251); break;
-    case 4005: GoTo("zlv_ptv" + std::to_string(settings::GetInt("MyListingArea", 0))); break;
-    case 4006: SendRequest(1016, 0, nullptr); break;
+    case SearchControl::PartyButton: GoTo("party"); break;
+    case SearchControl::ForumsButton: GoTo("forum"); break;
+    case SearchControl::TalkShowButton: GoTo("tlkshow"); break;
+    case SearchControl::HomeButton: pages::SendFrameCommand(cmd::FocusCover); break;
+    case SearchControl::MyTvButton: GoTo("zlv_ptv" + std::to_string(settings::GetInt("MyListingArea", 0))); break;
+    case SearchControl::CancelButton: SendRequest(ReqStarIndex, 0, nullptr); break;
     default: break;
     }
     return 0;
@@ -247,22 +258,23 @@ std::intptr_t GenericSearch::OnCommand(int id, const CmdArg&) {
 // --- Single drop-down ----------------------------------------------------------------------------
 
 ComboSearch::ComboSearch(QWidget* parent) : SearchPane(parent) {
-    MakeText(1705, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
-    MakeText(1600, QRect(0, 100, width(), 68), QString(), Qt::AlignHCenter | Qt::AlignTop);
-    m_combo = MakeDropDown(this, 1707, QRect(9, 180, 186, 24), {}, true);
+    MakeText(ctl::Title, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
+    MakeText(ctl::Instruction, QRect(0, 100, width(), 68), QString(), Qt::AlignHCenter | Qt::AlignTop);
+    m_combo = MakeDropDown(this, ctl::DropDown, QRect(9, 180, 186, 24), {}, true);
     m_combo->lineEdit()->setMaxLength(255);
-    connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { SendCommand(this, 2245); });
-    MakeImageButtonWithLabel(1500, 4175, true, 6, QStringLiteral("Cancel"));
-    MakeImageButtonWithLabel(1501, 4176, false, 96, QStringLiteral("Search"));
-    Finish({1707, 1500, 1501});
+    connect(m_combo->lineEdit(), &QLineEdit::returnPressed, this, [this] { SendCommand(this, cmd::FieldEnter); });
+    MakeImageButtonWithLabel(ctl::Button1, ctl::CancelLabel, true, 6, QStringLiteral("Cancel"));
+    MakeImageButtonWithLabel(ctl::Button2, SearchControl::SearchLabel, false, 96,
+                             QStringLiteral("Search"));
+    Finish({ctl::DropDown, ctl::Button1, ctl::Button2});
 }
 
 std::intptr_t ComboSearch::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3117: SendRequest(1069, 0, nullptr); break;
-    case 1500: SendRequest(1016, 0, nullptr); break;
-    case 1501:
-    case 2245: Submit({Cut(FieldText(m_combo), 255)}); break;
+    case cmd::PaneReady: SendRequest(ReqSendEmpty1069, 0, nullptr); break;
+    case ctl::Button1: SendRequest(ReqStarIndex, 0, nullptr); break;
+    case ctl::Button2:
+    case cmd::FieldEnter: Submit({Cut(FieldText(m_combo), 255)}); break;
     default: break;
     }
     return 0;
@@ -271,124 +283,135 @@ std::intptr_t ComboSearch::OnCommand(int id, const CmdArg&) {
 // --- Pick from a list ----------------------------------------------------------------------------
 
 ListSearch::ListSearch(QWidget* parent) : SearchPane(parent) {
-    MakeText(1705, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
-    MakeText(1600, QRect(0, 96, width(), 48), QString(), Qt::AlignHCenter | Qt::AlignTop);
+    MakeText(ctl::Title, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
+    MakeText(ctl::Instruction, QRect(0, 96, width(), 48), QString(), Qt::AlignHCenter | Qt::AlignTop);
     m_list = new QListWidget(this);
-    SetControlId(m_list, 1706);
+    SetControlId(m_list, ctl::PickList);
     m_list->setGeometry(0, 150, width(), height() - 214);
     connect(m_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { Choose(m_list->row(item)); });
-    MakeImageButtonWithLabel(1500, 4175, true, 6, QStringLiteral("Cancel"));
-    Finish({1706, 1500});
+    MakeImageButtonWithLabel(ctl::Button1, ctl::CancelLabel, true, 6, QStringLiteral("Cancel"));
+    Finish({ctl::PickList, ctl::Button1});
 }
 
 void ListSearch::Choose(int row) {
     QListWidgetItem* item = m_list->item(row);
     if (!item) return;
-    SendRequest(1064, static_cast<std::int16_t>(row), Latin1(item->text()).c_str());
+    SendRequest(ReqSelectFieldPair, static_cast<std::int16_t>(row), Latin1(item->text()).c_str());
 }
 
 std::intptr_t ListSearch::OnCommand(int id, const CmdArg& arg) {
-    if (id == 1500) SendRequest(1016, 0, nullptr);
-    else if (id == 1706 && arg.value == 2) Choose(m_list->currentRow());
+    if (id == ctl::Button1) SendRequest(ReqStarIndex, 0, nullptr);
+    else if (id == ctl::PickList && arg.value == 2) Choose(m_list->currentRow());
     return 0;
 }
 
 // --- Blank search --------------------------------------------------------------------------------
 
 BlankSearch::BlankSearch(QWidget* parent) : SearchPane(parent) {
-    MakeText(1705, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
-    MakeText(1600, QRect(0, 100, width(), 68), QString(), Qt::AlignHCenter | Qt::AlignTop);
-    MakeImageButtonWithLabel(1500, 4175, true, 6, QStringLiteral("Cancel"));
-    Finish({1500});
+    MakeText(ctl::Title, QRect(0, 30, width(), 40), QString(), Qt::AlignCenter);
+    MakeText(ctl::Instruction, QRect(0, 100, width(), 68), QString(), Qt::AlignHCenter | Qt::AlignTop);
+    MakeImageButtonWithLabel(ctl::Button1, ctl::CancelLabel, true, 6, QStringLiteral("Cancel"));
+    Finish({ctl::Button1});
 }
 
 std::intptr_t BlankSearch::OnCommand(int id, const CmdArg&) {
-    if (id == 3117) Submit(TodayFields(Now()));
-    else if (id == 1500) SendRequest(1016, 0, nullptr);
+    if (id == cmd::PaneReady) Submit(TodayFields(Now()));
+    else if (id == ctl::Button1) SendRequest(ReqStarIndex, 0, nullptr);
     return 0;
 }
 
 // --- Custom listings search ----------------------------------------------------------------------
 
 ListingsSearch::ListingsSearch(QWidget* parent) : SearchPane(parent) {
-    MakeText(1705, QRect(0, 30, width(), 40), QStringLiteral("Custom Listings"), Qt::AlignCenter);
-    MakeText(1600, QRect(0, 84, width(), 20), QStringLiteral("Enter one or more words and hit the search button"),
-             Qt::AlignCenter)
+    MakeText(ctl::Title, QRect(0, 30, width(), 40), QStringLiteral("Custom Listings"), Qt::AlignCenter);
+    MakeText(ctl::Instruction, QRect(0, 84, width(), 20),
+             QStringLiteral("Enter one or more words and hit the search button"), Qt::AlignCenter)
         ->hide();
     static const char* const kLabels[] = {"Title:", "Any word or name:", "Category:", "Airdate:", "Network:"};
     static const int kLabelY[] = {106, 162, 214, 270, 322};
     for (int i = 0; i < 5; ++i)
-        MakeText(0, QRect(11, kLabelY[i], 200, 18), QString::fromLatin1(kLabels[i]), Qt::AlignLeft | Qt::AlignVCenter);
-    MakeEdit(this, 1712, QRect(11, 126, 172, 24), 31);
-    MakeEdit(this, 1711, QRect(11, 180, 172, 24), 31);
-    MakeDropDown(this, 1709, QRect(11, 234, 172, 24), Categories());
-    MakeDropDown(this, 1708, QRect(11, 288, 108, 24), AirdateChoices(Now()));
-    MakeDropDown(this, 1710, QRect(11, 342, 91, 24), NetworkNames(settings::GetInt("MyListingArea", 0)));
-    MakePushButton(1500, QRect(6, height() - 40, 73, 30), QStringLiteral("Search"));
-    Finish({1712, 1711, 1709, 1708, 1710, 1500});
+        MakeText(0, QRect(11, kLabelY[i], 200, 18), QString::fromLatin1(kLabels[i]),
+                 Qt::AlignLeft | Qt::AlignVCenter);
+    MakeEdit(this, SearchControl::ShowTitle, QRect(11, 126, 172, 24), 31);
+    MakeEdit(this, SearchControl::Word, QRect(11, 180, 172, 24), 31);
+    MakeDropDown(this, SearchControl::Category, QRect(11, 234, 172, 24), Categories());
+    MakeDropDown(this, SearchControl::Airdate, QRect(11, 288, 108, 24), AirdateChoices(Now()));
+    MakeDropDown(this, SearchControl::Network, QRect(11, 342, 91, 24),
+                 NetworkNames(settings::GetInt("MyListingArea", 0)));
+    MakePushButton(ctl::Button1, QRect(6, height() - 40, 73, 30), QStringLiteral("Search"));
+    Finish({SearchControl::ShowTitle, SearchControl::Word, SearchControl::Category, SearchControl::Airdate,
+            SearchControl::Network, ctl::Button1});
 }
 
 void ListingsSearch::Search() {
-    Submit(ListingsFields(FieldText(FindControl(this, 1712)), FieldText(FindControl(this, 1711)),
-                          FieldText(FindControl(this, 1709)), FieldText(FindControl(this, 1708)),
-                          FieldText(FindControl(this, 1710))));
+    Submit(ListingsFields(FieldText(FindControl(this, SearchControl::ShowTitle)),
+                          FieldText(FindControl(this, SearchControl::Word)),
+                          FieldText(FindControl(this, SearchControl::Category)),
+                          FieldText(FindControl(this, SearchControl::Airdate)),
+                          FieldText(FindControl(this, SearchControl::Network))));
 }
 
 std::intptr_t ListingsSearch::OnCommand(int id, const CmdArg&) {
-    if (id == 3117) Submit(TodayFields(Now()));
-    else if (id == 1500 || id == 2245) Search();
+    if (id == cmd::PaneReady) Submit(TodayFields(Now()));
+    else if (id == ctl::Button1 || id == cmd::FieldEnter) Search();
     return 0;
 }
 
 // --- Calendar search -----------------------------------------------------------------------------
 
-CalSearch::CalSearch(bool withoutCalendar, QWidget* parent) : SearchPane(parent), m_bWithoutCalendar(withoutCalendar) {
-    MakeText(1705, QRect(0, 20, width(), 20), QString(), Qt::AlignCenter);
-    MakeText(1600, QRect(0, 42, width(), 40), QString(), Qt::AlignHCenter | Qt::AlignTop);
+CalSearch::CalSearch(bool withoutCalendar, QWidget* parent)
+    : SearchPane(parent), m_bWithoutCalendar(withoutCalendar) {
+    MakeText(ctl::Title, QRect(0, 20, width(), 20), QString(), Qt::AlignCenter);
+    MakeText(ctl::Instruction, QRect(0, 42, width(), 40), QString(), Qt::AlignHCenter | Qt::AlignTop);
     MakeText(0, QRect(9, 84, 200, 16), QStringLiteral("Enter any search word:"), Qt::AlignLeft | Qt::AlignVCenter);
     // At most 15 characters, as many as a submission reads: a sixteenth would be dropped unseen.
-    MakeEdit(this, 1711, QRect(9, 100, 172, 24), 15);
+    MakeEdit(this, SearchControl::Word, QRect(9, 100, 172, 24), 15);
     MakeText(0, QRect(9, 126, 200, 16), QStringLiteral("Category:"), Qt::AlignLeft | Qt::AlignVCenter);
-    MakeDropDown(this, 1709, QRect(9, 144, 172, 24), Categories());
-    MakeText(1601, QRect(10, 170, width() - 20, 18), QStringLiteral("Search Time:"), Qt::AlignLeft | Qt::AlignVCenter);
-    MakeText(1602, QRect(0, 0, 0, 0), QString(), Qt::AlignLeft)->hide();
-    MakeImageButtonWithLabel(1500, 4175, true, 6, QStringLiteral("Cancel"));
-    MakeImageButtonWithLabel(1501, 4176, false, 96, QStringLiteral("Search"));
-    Finish({1711, 1709, 1500, 1501});
+    MakeDropDown(this, SearchControl::Category, QRect(9, 144, 172, 24), Categories());
+    MakeText(SearchControl::SearchTime, QRect(10, 170, width() - 20, 18), QStringLiteral("Search Time:"),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    MakeText(SearchControl::TimeSlot, QRect(0, 0, 0, 0), QString(), Qt::AlignLeft)->hide();
+    MakeImageButtonWithLabel(ctl::Button1, ctl::CancelLabel, true, 6, QStringLiteral("Cancel"));
+    MakeImageButtonWithLabel(ctl::Button2, SearchControl::SearchLabel, false, 96,
+                             QStringLiteral("Search"));
+    Finish({SearchControl::Word, SearchControl::Category, ctl::Button1, ctl::Button2});
     if (QWidget* time = CreateWindowOfClass(QStringLiteral("vexaTime"), this)) {
-        SetControlId(time, 2357);
+        SetControlId(time, pane::Time);
         time->show();
     }
     if (!withoutCalendar) {
         if (QWidget* calendar = CreateWindowOfClass(QStringLiteral("vexaCalendar"), this)) {
-            SetControlId(calendar, 2260);
+            SetControlId(calendar, pane::Calendar);
             calendar->show();
         }
     }
 }
 
 void CalSearch::SetSlot(const std::string& shown, const std::string& id) {
-    if (auto* text = FindControlAs<QLabel>(this, 1601)) text->setText(QStringLiteral("Search Time: ") + FromLatin1(shown));
-    if (auto* slot = FindControlAs<QLabel>(this, 1602)) slot->setText(FromLatin1(id));
+    if (auto* text = FindControlAs<QLabel>(this, SearchControl::SearchTime))
+        text->setText(QStringLiteral("Search Time: ") + FromLatin1(shown));
+    if (auto* slot = FindControlAs<QLabel>(this, SearchControl::TimeSlot)) slot->setText(FromLatin1(id));
 }
 
 void CalSearch::SubmitFor(const std::string& day) {
-    auto* slot = FindControlAs<QLabel>(this, 1602);
-    Submit(CalendarFields(FieldText(FindControl(this, 1711)), FieldText(FindControl(this, 1709)),
+    auto* slot = FindControlAs<QLabel>(this, SearchControl::TimeSlot);
+    Submit(CalendarFields(FieldText(FindControl(this, SearchControl::Word)),
+                          FieldText(FindControl(this, SearchControl::Category)),
                           slot ? Latin1(slot->text()) : std::string(), day));
     if (slot) slot->clear();
-    if (auto* text = FindControlAs<QLabel>(this, 1601)) text->setText(QStringLiteral("Search Time:"));
+    if (auto* text = FindControlAs<QLabel>(this, SearchControl::SearchTime))
+        text->setText(QStringLiteral("Search Time:"));
 }
 
 void CalSearch::ChooseDay(int k) { SubmitFor(DayOfMonth(CalendarDate(Now(), k))); }
 
 std::intptr_t CalSearch::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3117: Submit(TodayFields(Now())); break;
-    case 1500: SendRequest(1016, 0, nullptr); break;
-    case 1501:
-    case 2245: SubmitFor(m_bWithoutCalendar ? DayOfMonth(Now()) : std::string()); break;
+    case cmd::PaneReady: Submit(TodayFields(Now())); break;
+    case ctl::Button1: SendRequest(ReqStarIndex, 0, nullptr); break;
+    case ctl::Button2:
+    case cmd::FieldEnter: SubmitFor(m_bWithoutCalendar ? DayOfMonth(Now()) : std::string()); break;
     default: break;
     }
     return 0;
@@ -402,11 +425,12 @@ CalendarPicker::CalendarPicker(QWidget* parent) : QWidget(parent) {
     const std::vector<CalendarDay> days = CalendarDays(Now());
     for (int k = 0; k < 21; ++k) {
         auto* button = new QPushButton(FromLatin1(days[static_cast<std::size_t>(k)].day), this);
-        SetControlId(button, 101 + k);
+        SetControlId(button, CalendarControl::FirstDay + k);
         button->setGeometry(3 + 35 * (k % 7), 24 + 27 * (k / 7), 31, 22);
         button->setFont(Shared().hfSans10Bold);
         button->setEnabled(days[static_cast<std::size_t>(k)].enabled);
-        connect(button, &QAbstractButton::clicked, this, [this, k] { SendCommand(this, 101 + k); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, k] { SendCommand(this, CalendarControl::FirstDay + k); });
     }
 }
 
@@ -416,10 +440,10 @@ void CalendarPicker::paintEvent(QPaintEvent*) {
 }
 
 std::intptr_t CalendarPicker::OnCommand(int id, const CmdArg&) {
-    if (id >= 101 && id <= 121) {
+    if (id >= CalendarControl::FirstDay && id <= CalendarControl::LastDay) {
         auto* button = FindControlAs<QPushButton>(this, id);
         if (auto* search = qobject_cast<CalSearch*>(parentWidget()); search && button && button->isEnabled())
-            search->ChooseDay(id - 101);
+            search->ChooseDay(id - CalendarControl::FirstDay);
     }
     return 0;
 }
@@ -436,24 +460,28 @@ TimePicker::TimePicker(QWidget* parent) : QWidget(parent) {
         button->setFont(Shared().hfSans10Bold);
         connect(button, &QAbstractButton::clicked, this, [this, id] { SendCommand(this, id); });
     };
-    for (int i = 0; i < 4; ++i) make(101 + i, QRect(3 + static_cast<int>(61.25 * i), 4, 57, 22));
-    for (int k = 0; k < 12; ++k) make(105 + k, QRect(3 + 40 * (k % 6), 28 + 27 * (k / 6), 40, 22));
-    for (int i = 0; i < 4; ++i) FindControlAs<QPushButton>(this, 101 + i)->setText(QString::fromLatin1(PeriodName(i)));
+    for (int i = 0; i < 4; ++i)
+        make(TimeControl::FirstPeriod + i, QRect(3 + static_cast<int>(61.25 * i), 4, 57, 22));
+    for (int k = 0; k < 12; ++k)
+        make(TimeControl::FirstSlot + k, QRect(3 + 40 * (k % 6), 28 + 27 * (k / 6), 40, 22));
+    for (int i = 0; i < 4; ++i)
+        FindControlAs<QPushButton>(this, TimeControl::FirstPeriod + i)
+            ->setText(QString::fromLatin1(PeriodName(i)));
     Relabel();
 }
 
 void TimePicker::Relabel() {
-    for (int b = 105; b <= 116; ++b)
+    for (int b = TimeControl::FirstSlot; b <= TimeControl::LastSlot; ++b)
         FindControlAs<QPushButton>(this, b)->setText(FromLatin1(SlotOf(m_nPeriod, b).label));
 }
 
 std::intptr_t TimePicker::OnCommand(int id, const CmdArg&) {
     auto* search = qobject_cast<CalSearch*>(parentWidget());
-    if (id >= 101 && id <= 104) {
-        m_nPeriod = id - 101;
+    if (id >= TimeControl::FirstPeriod && id <= TimeControl::LastPeriod) {
+        m_nPeriod = id - TimeControl::FirstPeriod;
         Relabel();
         if (search) search->SetSlot(PeriodName(m_nPeriod), PeriodId(m_nPeriod));
-    } else if (id >= 105 && id <= 116) {
+    } else if (id >= TimeControl::FirstSlot && id <= TimeControl::LastSlot) {
         const TimeSlot slot = SlotOf(m_nPeriod, id);
         if (search) search->SetSlot(slot.display, slot.id);
     }
@@ -463,39 +491,44 @@ std::intptr_t TimePicker::OnCommand(int id, const CmdArg&) {
 // --- Horoscopes ----------------------------------------------------------------------------------
 
 HoroscopeChooser::HoroscopeChooser(QWidget* parent) : SearchPane(parent) {
-    MakeText(1705, QRect(0, 30, width(), 40), QStringLiteral("Horoscopes"), Qt::AlignCenter);
+    MakeText(ctl::Title, QRect(0, 30, width(), 40), QStringLiteral("Horoscopes"), Qt::AlignCenter);
     // The twelve signs in button order, three to a row; the birthday horoscope on its own below.
-    static const int kSigns[] = {1037, 1038, 1039, 1040, 1041, 1042, 1044, 1045, 1046, 1047, 1048, 1049};
+    static const int kSigns[] = {HoroscopeAquarius, HoroscopeAries,       HoroscopeCancer, HoroscopeCapricorn,
+                                 HoroscopeGemini,   HoroscopeLeo,         HoroscopeLibra,  HoroscopePisces,
+                                 HoroscopeScorpio,  HoroscopeSagittarius, HoroscopeTaurus, HoroscopeVirgo};
     static const int kX[] = {40, 116, 186};
     static const int kY[] = {104, 172, 237, 303};
     std::vector<int> ring;
     auto sign = [&](int id, int x, int y) {
-        MakePictureButton(id, id, 1347 + (id - 1037), QRect(x, y, 37, 37), QString::fromLatin1(SignName(id)));
-        MakeText(0, QRect(x - 16, y + 39, 70, 16), QString::fromLatin1(SignName(id)), Qt::AlignHCenter | Qt::AlignTop);
+        MakePictureButton(id, id, 1347 + (id - HoroscopeAquarius), QRect(x, y, 37, 37),
+                          QString::fromLatin1(SignName(id)));
+        MakeText(0, QRect(x - 16, y + 39, 70, 16), QString::fromLatin1(SignName(id)),
+                 Qt::AlignHCenter | Qt::AlignTop);
         ring.push_back(id);
     };
     for (int i = 0; i < 12; ++i) sign(kSigns[i], kX[i % 3], kY[i / 3]);
-    sign(1043, 40, 368);
+    sign(HoroscopeBirthday, 40, 368);
     const int y = height() - 40;
-    MakePictureButton(1050, 1553, 1554, QRect(126, y, 19, 18), QStringLiteral("Cancel"));
-    MakeText(4175, QRect(146, y, 60, 20), QStringLiteral("Cancel"), Qt::AlignLeft | Qt::AlignVCenter);
-    ring.push_back(1050);
+    MakePictureButton(SearchControl::HoroscopeCancel, 1553, 1554, QRect(126, y, 19, 18), QStringLiteral("Cancel"));
+    MakeText(ctl::CancelLabel, QRect(146, y, 60, 20), QStringLiteral("Cancel"),
+             Qt::AlignLeft | Qt::AlignVCenter);
+    ring.push_back(SearchControl::HoroscopeCancel);
     Finish(ring);
-    AskFor(1043);
+    AskFor(HoroscopeBirthday);
 }
 
 void HoroscopeChooser::AskFor(int sign) {
-    SendRequest(1002, static_cast<std::int16_t>(sign), nullptr);
-    SendRequest(1010, static_cast<std::int16_t>(sign), nullptr);
+    SendRequest(ReqSetTitle, static_cast<std::int16_t>(sign), nullptr);
+    SendRequest(ReqHoroscopeSign, static_cast<std::int16_t>(sign), nullptr);
     routing::SetSelectionCode(sign);
 }
 
 std::intptr_t HoroscopeChooser::OnCommand(int id, const CmdArg&) {
-    if (id >= 1037 && id <= 1049) {
+    if (id >= HoroscopeAquarius && id <= HoroscopeVirgo) {
         AskFor(id);
         update();
-    } else if (id == 1050) {
-        SendRequest(1016, 0, nullptr);
+    } else if (id == SearchControl::HoroscopeCancel) {
+        SendRequest(ReqStarIndex, 0, nullptr);
     }
     return 0;
 }
@@ -522,7 +555,8 @@ bool RegisterSearchClasses() {
     bool ok = true;
     for (const Form& form : forms) {
         const QString name = QString::fromLatin1(form.name);
-        if (!IsWindowClassRegistered(name)) ok = RegisterWindowClass({name, ClassBackground::Pattern, form.factory}) && ok;
+        if (!IsWindowClassRegistered(name))
+            ok = RegisterWindowClass({name, ClassBackground::Pattern, form.factory}) && ok;
     }
     return ok;
 }

@@ -15,8 +15,39 @@
 #include <vector>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo::listings {
+
+// The forms' own controls (the ones they share with other panes are in ui/command_ids.h).
+namespace SearchControl {
+enum : int {
+    HoroscopeCancel = 1050,
+    SearchTime = 1601,       // the calendar search's "Search Time:"
+    TimeSlot = 1602,         // the calendar search's chosen slot (hidden)
+    Airdate = 1708,          // the custom listings search's fields
+    Category = 1709,
+    Network = 1710,
+    Word = 1711,
+    ShowTitle = 1712,
+    PartyButton = 4000,      // the generic form's area buttons
+    ForumsButton = 4001,
+    TalkShowButton = 4002,
+    HomeButton = 4003,
+    SearchButton = 4004,
+    MyTvButton = 4005,
+    CancelButton = 4006,
+    SearchLabel = ctl::Button1Label,
+};
+}
+// The calendar's day buttons (today and the 13 following days, in three weeks) and the time
+// chooser's period and slot buttons.
+namespace CalendarControl {
+enum : int { FirstDay = 101, LastDay = 121 };
+}
+namespace TimeControl {
+enum : int { FirstPeriod = 101, LastPeriod = 104, FirstSlot = 105, LastSlot = 116 };
+}
 
 // The clock the forms read today's date from (tests fix it); null goes back to the system clock.
 void SetClockForTesting(std::function<std::time_t()> clock);
@@ -46,7 +77,7 @@ protected:
     QPushButton* MakePushButton(int id, const QRect& geometry, const QString& caption);
     // Cancel (id, images 1553/1554) at (x, height - 40) with its label `labelId` 20 pixels right.
     void MakeImageButtonWithLabel(int id, int labelId, bool cancel, int x, const QString& label);
-    // Requests 1005 for every field in order and then 1006.
+    // Requests ReqSetFormField for every field in order and then ReqSubmitForm.
     static void Submit(const std::vector<std::string>& fields);
     // Colours, then the keyboard ring over `ring`.
     void Finish(const std::vector<int>& ring);
@@ -133,7 +164,7 @@ private:
     bool m_bWithoutCalendar;
 };
 
-// "vexaCalendar": today and the 13 following days in three weeks of buttons 101..121.
+// "vexaCalendar": today and the 13 following days in three weeks of buttons (CalendarControl).
 class CalendarPicker final : public QWidget, public CommandTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CalendarPicker)

@@ -97,7 +97,7 @@ private:
 // rooms and forum rows) and the remote-control button at its lower left.
 namespace TvButton {
 enum : int {
-    Leave = 2196,
+    Leave = ctl::LeaveButton,
     ChatRead = 2307,
     ChatIgnore = 2308,
     ChatClose = 2309,

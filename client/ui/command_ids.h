@@ -80,6 +80,7 @@
     X(UserList, 2220)                                                                                  \
     X(MailListSelect, 2224)                                                                            \
     X(MailListPick, 2225)                                                                              \
+    X(FieldEnter, 2245)              /* from the focus ring: Enter in an edit field */                 \
     X(FocusCover, 2251)                                                                                \
     X(GameUnderConstruction, 2253)                                                                     \
     X(OpenHoroscope, 2255)                                                                             \
@@ -373,7 +374,10 @@
 // Control ids shared by many panes (each pane's own controls are named in its area).
 #define ZLVO_CONTROL_IDS(X)                                                                             \
     X(Button1, 1500)                 /* a pane's first picture button */                               \
+    X(Button2, 1501)                 /* the second, beside Cancel */                                   \
+    X(Button3, 1502)                                                                                   \
     X(Instruction, 1600)             /* the instruction text */                                        \
+    X(CountText, 1601)               /* a list's count of its lines */                                 \
     X(Heading, 1700)                                                                                   \
     X(Title, 1705)                   /* the title field */                                             \
     X(PickList, 1706)                /* the list search's list */                                      \
@@ -400,6 +404,7 @@
     X(Text4, 2181)                                                                                     \
     X(Text5, 2182)                                                                                     \
     X(Text6, 2183)                                                                                     \
+    X(LeaveButton, 2196)             /* the TV page's Leave, also to a hit list */                     \
     X(SecondList, 2204)                                                                                \
     X(HiddenList, 2270)              /* every hit list's hidden list of whole lines */                 \
     X(ReplyButton, 2322)             /* the TV page's Reply, under a message */                        \
@@ -409,7 +414,8 @@
     X(Caption, 3145)                 /* a picture button's caption beside it */                        \
     X(BigText, 3172)                 /* the dialing box's big text, a dialog's title */                \
     X(StatusLine, 3173)              /* the dialing box's status line */                               \
-    X(Button1Label, 4176)
+    X(CancelLabel, 4175)             /* the caption beside a form's Cancel */                          \
+    X(Button1Label, 4176)            /* the caption beside the action button */
 
 namespace zlvo {
 

@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo {
 
@@ -118,7 +119,7 @@ private:
             SendCommand(m_window, id, 2);
         else if (qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
                  qobject_cast<QPlainTextEdit*>(control))
-            SendCommand(m_window, 2245);
+            SendCommand(m_window, cmd::FieldEnter);
     }
     void ShowFrame(QWidget* control) {
         QWidget* parent = control->parentWidget();

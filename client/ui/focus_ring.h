@@ -10,7 +10,7 @@ namespace zlvo {
 // more are ignored; identifiers without a control are skipped). A previous ring is replaced.
 // Ring controls draw a 2-pixel black frame around themselves while focused (3 pixels outside a
 // list, 2 outside other controls). Releasing Enter on a button sends the button's command to the
-// window, on a list its command with value 2 (double click), on an edit field command 2245.
+// window, on a list its command with value 2 (double click), on an edit field cmd::FieldEnter.
 // Releasing Tab or the right arrow moves to the next usable (enabled and visible) control,
 // Shift+Tab or the left arrow to the previous one.
 void MakeFocusRing(QWidget* window, const std::vector<int>& controlIds);
