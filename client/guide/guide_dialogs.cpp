@@ -10,6 +10,7 @@
 
 #include "guide/guide_lists.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/picture_button.h"
 #include "ui/resources.h"
@@ -91,7 +92,7 @@ QWidget* GuideDialog::MakePushButton(int id, const QRect& geometry, const QStrin
 
 QListWidget* GuideDialog::MakeShowList(const QRect& geometry) {
     auto* list = new QListWidget(this);
-    SetControlId(list, 2129);
+    SetControlId(list, ctl::MainList);
     list->setGeometry(geometry);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setSortingEnabled(true);
@@ -131,20 +132,20 @@ FavoriteShowsDialog::FavoriteShowsDialog(QWidget* parent)
     setFixedSize(480, 360);
     MakeText(0, Du(12, 8, 296, 22),
              QStringLiteral("Choose the shows Update My Guide looks for today (click again to deselect)."));
-    m_count = MakeText(1601, Du(12, 32, 190, 10), QString());
+    m_count = MakeText(ctl::CountText, Du(12, 32, 190, 10), QString());
     m_list = MakeShowList(Du(12, 44, 190, 120));
     m_list->setAccessibleName(QStringLiteral("Favorite shows"));
-    MakeImageButton(4000, 1501, 1505, QPoint(DuX(222), DuY(44)), QStringLiteral("Done"));
-    MakeImageButton(4001, 1502, 1506, QPoint(DuX(222), DuY(68)), QStringLiteral("Cancel"));
-    MakeImageButton(4002, 1503, 1507, QPoint(DuX(222), DuY(92)), QStringLiteral("Delete"));
+    MakeImageButton(GuideControl::Done, 1501, 1505, QPoint(DuX(222), DuY(44)), QStringLiteral("Done"));
+    MakeImageButton(GuideControl::Cancel, 1502, 1506, QPoint(DuX(222), DuY(68)), QStringLiteral("Cancel"));
+    MakeImageButton(GuideControl::DeleteShow, 1503, 1507, QPoint(DuX(222), DuY(92)), QStringLiteral("Delete"));
     MakeText(0, Du(12, 172, 190, 10), QStringLiteral("Add a show (up to 16 characters):"));
     m_entry = new QLineEdit(this);
-    SetControlId(m_entry, 2162);
+    SetControlId(m_entry, ctl::Input);
     m_entry->setGeometry(Du(12, 184, 160, 14));
     m_entry->setMaxLength(kMaxGuideItemLength);
     m_entry->setFont(Shared().hfSans14);
     m_entry->setAccessibleName(QStringLiteral("New show name"));
-    MakeImageButton(4003, 1504, 1508, QPoint(DuX(178), DuY(185)), QStringLiteral("OK"));
+    MakeImageButton(GuideControl::AddShow, 1504, 1508, QPoint(DuX(178), DuY(185)), QStringLiteral("OK"));
     FillGuideList(m_list, kListShow, true);
     if (m_list->count() > 0) m_list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateCount(); });
@@ -159,7 +160,7 @@ void FavoriteShowsDialog::UpdateCount() {
 void FavoriteShowsDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter in the entry field adds what was typed, so that it is not lost; elsewhere it is Done.
-        SendCommand(this, m_entry->hasFocus() && !m_entry->text().trimmed().isEmpty() ? 4003 : 4000);
+        SendCommand(this, m_entry->hasFocus() && !m_entry->text().trimmed().isEmpty() ? GuideControl::AddShow : GuideControl::Done);
         return;
     }
     GuideDialog::keyPressEvent(event);
@@ -167,16 +168,16 @@ void FavoriteShowsDialog::keyPressEvent(QKeyEvent* event) {
 
 std::intptr_t FavoriteShowsDialog::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 4000:
+    case GuideControl::Done:
         // Written only here, so that Cancel leaves the stored shows and selection as they were.
         if (SaveGuideList(this, m_list, kListShow) && SaveGuideSelection(this, m_list, kListShow)) done(1);
         break;
-    case 4001: done(0); break;
-    case 4002:
+    case GuideControl::Cancel: done(0); break;
+    case GuideControl::DeleteShow:
         DeleteCurrentItem(m_list);
         UpdateCount();
         break;
-    case 4003: {
+    case GuideControl::AddShow: {
         const QString text = m_entry->text().trimmed().left(63);
         if (text.isEmpty()) break;
         AddAndSelect(m_list, text);
@@ -200,11 +201,11 @@ CustomizeDialog::CustomizeDialog(int list, QWidget* parent)
     setFixedSize(DuX(220), DuY(176));
     const QString what = QString::fromLatin1(GuideListName(m_nList));
     MakeText(0, Du(8, 6, 204, 20), QStringLiteral("Add or delete entries of the list \"%1\".").arg(what));
-    m_count = MakeText(1601, Du(8, 28, 140, 10), QString());
+    m_count = MakeText(ctl::CountText, Du(8, 28, 140, 10), QString());
     m_list = MakeShowList(Du(8, 40, 140, 128));
     m_list->setAccessibleName(what);
-    MakePushButton(3124, Du(158, 40, 54, 14), QStringLiteral("&Add..."));
-    MakePushButton(2214, Du(158, 58, 54, 14), QStringLiteral("&Delete"));
+    MakePushButton(GuideControl::Add, Du(158, 40, 54, 14), QStringLiteral("&Add..."));
+    MakePushButton(GuideControl::Delete, Du(158, 58, 54, 14), QStringLiteral("&Delete"));
     auto* ok = MakePushButton(1, Du(158, 136, 54, 14), QStringLiteral("OK"));
     MakePushButton(2, Du(158, 154, 54, 14), QStringLiteral("Cancel"));
     static_cast<QPushButton*>(ok)->setDefault(true);
@@ -225,7 +226,7 @@ void CustomizeDialog::UpdateCount() {
 
 std::intptr_t CustomizeDialog::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 3124: {
+    case GuideControl::Add: {
         AddItemDialog add(this);
         if (RunModal(&add) == 1) {
             AddAndSelect(m_list, add.Item());
@@ -234,7 +235,7 @@ std::intptr_t CustomizeDialog::OnCommand(int id, const CmdArg&) {
         }
         break;
     }
-    case 2214:
+    case GuideControl::Delete:
         if (DeleteCurrentItem(m_list)) m_bChanged = true;
         UpdateCount();
         break;
@@ -258,7 +259,7 @@ AddItemDialog::AddItemDialog(QWidget* parent)
     setFixedSize(DuX(160), DuY(64));
     MakeText(0, Du(8, 6, 144, 10), QStringLiteral("Enter new item below:"));
     m_entry = new QLineEdit(this);
-    SetControlId(m_entry, 2162);
+    SetControlId(m_entry, ctl::Input);
     m_entry->setGeometry(Du(8, 20, 144, 14));
     m_entry->setMaxLength(kMaxGuideItemLength);
     m_entry->setFont(Shared().hfSans14);
@@ -285,16 +286,16 @@ EditPicksDialog::EditPicksDialog(QWidget* parent)
     setFixedSize(DuX(300), DuY(196));
     MakeText(0, Du(8, 6, 284, 10), QStringLiteral("Your picks, in the order of their airing:"));
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->setGeometry(Du(8, 18, 284, 84));
     m_list->setAccessibleName(QStringLiteral("My picks"));
     MakeText(0, Du(8, 106, 284, 10), QStringLiteral("Viewer window:"));
     m_viewer = new QPlainTextEdit(this);
-    SetControlId(m_viewer, 2162);
+    SetControlId(m_viewer, ctl::Input);
     m_viewer->setGeometry(Du(8, 118, 284, 52));
     m_viewer->setReadOnly(true);
     m_viewer->setAccessibleName(QStringLiteral("Viewer window"));
-    MakePushButton(2214, Du(8, 176, 54, 14), QStringLiteral("&Delete"));
+    MakePushButton(GuideControl::Delete, Du(8, 176, 54, 14), QStringLiteral("&Delete"));
     auto* ok = MakePushButton(1, Du(178, 176, 54, 14), QStringLiteral("OK"));
     MakePushButton(2, Du(238, 176, 54, 14), QStringLiteral("Cancel"));
     static_cast<QPushButton*>(ok)->setDefault(true);
@@ -327,7 +328,7 @@ void EditPicksDialog::ShowCurrent() {
 
 std::intptr_t EditPicksDialog::OnCommand(int id, const CmdArg&) {
     switch (id) {
-    case 2214: {
+    case GuideControl::Delete: {
         const int row = m_list->currentRow();
         if (row < 0 || row >= m_list->count()) break;
         m_raw.erase(m_raw.begin() + row);

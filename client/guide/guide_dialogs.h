@@ -12,10 +12,23 @@
 #include <vector>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 class QLabel;
 
 namespace zlvo::guide {
+
+// The guide dialogs' own controls.
+namespace GuideControl {
+enum : int {
+    Delete = 2214,       // the customizing and Edit My Picks dialogs' Delete
+    Add = 3124,          // the customizing dialog's Add...
+    Done = 4000,         // My Favorite Shows: Done, Cancel, Delete and the entry's OK
+    Cancel = 4001,
+    DeleteShow = 4002,
+    AddShow = 4003,
+};
+}
 
 // What the guide dialogs share: a picture or plain background, texts drawn transparent over it,
 // controls found by number and commands by number (the buttons send them).
@@ -112,7 +125,7 @@ private:
     QPlainTextEdit* m_viewer;
 };
 
-// The frame's commands: My Guide (1033) and Edit My Picks (1046). Return the dialog's result.
+// The frame's commands: My Guide (MyGuideDialog) and Edit My Picks (EditMyPicks). Return the dialog's result.
 int RunFavoriteShows(QWidget* owner);
 int RunEditPicks(QWidget* owner);
 

@@ -20,6 +20,7 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::guide {
 
@@ -52,12 +53,12 @@ GuideSearchPage::GuideSearchPage(QWidget* parent) : QFrame(parent) {
         label->setText(value);
         return label;
     };
-    text(1705, QRect(0, 36, w, 40), QString());
-    text(1600, QRect(2, 90, w - 4, 80),
+    text(ctl::Title, QRect(0, 36, w, 40), QString());
+    text(ctl::Instruction, QRect(2, 90, w - 4, 80),
          QStringLiteral("Select up to 20 shows (click again to deselect). Click \"Done\" to display today's selections."));
-    m_count = text(1601, QRect(2, 172, w - 4, 20), QString());
+    m_count = text(ctl::CountText, QRect(2, 172, w - 4, 20), QString());
     m_list = new QListWidget(this);
-    SetControlId(m_list, 2129);
+    SetControlId(m_list, ctl::MainList);
     m_list->setGeometry(0, 196, w, 150);
     m_list->setSelectionMode(QAbstractItemView::MultiSelection);
     m_list->setSortingEnabled(true);
@@ -65,7 +66,7 @@ GuideSearchPage::GuideSearchPage(QWidget* parent) : QFrame(parent) {
     static const char* const kButtons[] = {"Done", "Modify", "Clear"};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QPushButton(QString::fromLatin1(kButtons[i]), this);
-        const int id = 1500 + i;
+        const int id = GuideSearchButton::Done + i;
         SetControlId(button, id);
         button->setGeometry(6 + 80 * i, height() - 60, 73, 30);
         button->setAutoDefault(false);
@@ -74,7 +75,7 @@ GuideSearchPage::GuideSearchPage(QWidget* parent) : QFrame(parent) {
     Refill(true);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { UpdateCount(); });
     LightColours(this);
-    MakeFocusRing(this, {2129, 1500, 1501, 1502});
+    MakeFocusRing(this, {ctl::MainList, GuideSearchButton::Done, GuideSearchButton::Modify, GuideSearchButton::Clear});
 }
 
 GuideSearchPage::~GuideSearchPage() { SaveSelection(); }
@@ -118,26 +119,26 @@ void GuideSearchPage::Submit() {
     char day[8];
     std::snprintf(day, sizeof day, "%02d", tm.tm_mday);
     const std::string fields[5] = {m_fields[4], m_fields[3], m_fields[2], day, m_fields[5]};
-    for (int i = 0; i < 5; ++i) SendRequest(1005, static_cast<std::int16_t>(i), fields[i].c_str());
-    SendRequest(1006, 0, nullptr);
+    for (int i = 0; i < 5; ++i) SendRequest(ReqSetFormField, static_cast<std::int16_t>(i), fields[i].c_str());
+    SendRequest(ReqSubmitForm, 0, nullptr);
 }
 
 std::intptr_t GuideSearchPage::OnCommand(int id, const CmdArg&) {
     switch (id) {
     case cmd::PaneReady: Submit(); break;
-    case 1500:
+    case GuideSearchButton::Done:
         if (!SaveGuideList(this, m_list, kListShow) || !SaveGuideSelection(this, m_list, kListShow)) break;
         m_fields = BuildShowSearch();
         Submit();
         break;
-    case 1501: {
+    case GuideSearchButton::Modify: {
         // What the user chose here is kept first: the customizing dialog starts from it.
         SaveGuideSelection(this, m_list, kListShow);
         CustomizeDialog dialog(kListShow, this);
         if (RunModal(&dialog) == 1) Refill(true);
         break;
     }
-    case 1502: Refill(false); break;
+    case GuideSearchButton::Clear: Refill(false); break;
     case cmd::PaneClose: SaveSelection(); break;
     default: break;
     }

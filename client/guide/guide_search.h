@@ -9,8 +9,14 @@
 #include <string>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo::guide {
+
+// The page's buttons.
+namespace GuideSearchButton {
+enum : int { Done = ctl::Button1, Modify = ctl::Button2, Clear = ctl::Button3 };
+}
 
 class GuideSearchPage final : public QFrame, public CommandTarget {
     Q_OBJECT
@@ -18,8 +24,8 @@ class GuideSearchPage final : public QFrame, public CommandTarget {
 public:
     explicit GuideSearchPage(QWidget* parent);
     ~GuideSearchPage() override;
-    // 3117 (ready) submits the search, 1500 Done saves and submits, 1501 Modify, 1502 Clear,
-    // 2125 (closing) saves the selection.
+    // PaneReady submits the search, GuideSearchButton::Done saves and submits, Modify, Clear,
+    // PaneClose (closing) saves the selection.
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
     // The six form fields the next submission starts from.
     const std::array<std::string, 6>& Fields() const { return m_fields; }
