@@ -21,10 +21,10 @@ struct BarButton {
     const char* label;
 };
 const BarButton kButtons[] = {
-    {4000, 344, 345, 16, false, "Print"},
-    {4001, 344, 345, 16, true, "Save"},
-    {4002, 118, 119, 316, false, "Add to My Guide (Listings only)"},
-    {4003, 437, 438, 316, true, "Cancel"},
+    {ViewerBarButton::Print, 344, 345, 16, false, "Print"},
+    {ViewerBarButton::Save, 344, 345, 16, true, "Save"},
+    {ViewerBarButton::AddToGuide, 118, 119, 316, false, "Add to My Guide (Listings only)"},
+    {ViewerBarButton::Cancel, 437, 438, 316, true, "Cancel"},
 };
 } // namespace
 
@@ -53,10 +53,10 @@ ButtonBar::ButtonBar(ViewerWindow* viewer) : QWidget(viewer), m_viewer(viewer) {
         const int id = b.nId;
         connect(button, &QAbstractButton::clicked, this, [this, id]() {
             switch (id) {
-            case 4000: SendCommand(m_viewer, 1102); break;
-            case 4001: SendCommand(m_viewer, 1103); break;
-            case 4002: SendCommand(MainFrame(), 1044); break;
-            case 4003: SendCommand(m_viewer, 1104); break;
+            case ViewerBarButton::Print: SendCommand(m_viewer, cmd::ViewerPrint); break;
+            case ViewerBarButton::Save: SendCommand(m_viewer, cmd::ViewerSaveAs); break;
+            case ViewerBarButton::AddToGuide: SendCommand(MainFrame(), cmd::AddActiveToGuide); break;
+            case ViewerBarButton::Cancel: SendCommand(m_viewer, cmd::ViewerClose); break;
             default: break;
             }
         });

@@ -47,10 +47,10 @@ struct SectionArt {
     int nDepartment;
 };
 const SectionArt kSections[] = {
-    {1471, {346, 352, 356, 360, 364}, {347, 353, 357, 361, 365}, 1439, 1440, 1},
-    {1474, {346, 350, 356, 360, 364}, {347, 351, 357, 361, 365}, 1441, 1442, 2},
-    {1475, {346, 350, 354, 360, 364}, {347, 351, 355, 361, 365}, 1443, 1444, 3},
-    {1476, {346, 350, 354, 358, 364}, {347, 351, 355, 359, 365}, 1445, 1446, 4},
+    {code::ListingsArea, {346, 352, 356, 360, 364}, {347, 353, 357, 361, 365}, 1439, 1440, 1},
+    {code::DepartmentsArea, {346, 350, 356, 360, 364}, {347, 351, 357, 361, 365}, 1441, 1442, 2},
+    {code::ChatAndMailArea, {346, 350, 354, 360, 364}, {347, 351, 355, 361, 365}, 1443, 1444, 3},
+    {code::FunAndGamesArea, {346, 350, 354, 358, 364}, {347, 351, 355, 359, 365}, 1445, 1446, 4},
 };
 const SectionArt* FindSection(int section) {
     for (const SectionArt& s : kSections)
@@ -149,12 +149,12 @@ void ViewerWindow::SetHeader() {
     const int rightColumn = pages::RightColumn();
     static const char* const kCaptions[5] = {"Cover", "Listings", "Departments", "Chat && Mail", "Fun && Games"};
     for (int k = 0; k < 5; ++k) {
-        auto* button = new PictureButton(4000 + k, art->normal[static_cast<std::size_t>(k)] + 1105,
+        auto* button = new PictureButton(ViewerControl::CoverTab + k, art->normal[static_cast<std::size_t>(k)] + 1105,
                                          art->pressed[static_cast<std::size_t>(k)] + 1105,
                                          QString::fromLatin1(kCaptions[k]), this);
         const pages::TabPlace& place = layout.tabPlaces[static_cast<std::size_t>(k)];
         button->move((place.fromRight ? rightColumn : 0) + place.x, place.y);
-        connect(button, &QAbstractButton::clicked, this, [this, k]() { HeaderButton(4000 + k); });
+        connect(button, &QAbstractButton::clicked, this, [this, k]() { HeaderButton(ViewerControl::CoverTab + k); });
         m_header[static_cast<std::size_t>(k)] = button;
     }
 }
@@ -169,11 +169,13 @@ void ViewerWindow::DropHeaderButtons() {
 }
 
 void ViewerWindow::HeaderButton(int id) {
-    if (id == 4000) {
+    using ViewerControl::CoverTab;
+    if (id == CoverTab) {
         SendCommand(MainFrame(), cmd::FocusCover);
         return;
     }
-    if (id >= 4001 && id <= 4004) SendRequest(ReqGotoService, KeywordServiceCommand, kHeaderCommands[id - 4000]);
+    if (id > CoverTab && id <= CoverTab + 4)
+        SendRequest(ReqGotoService, KeywordServiceCommand, kHeaderCommands[id - CoverTab]);
 }
 
 void ViewerWindow::paintEvent(QPaintEvent*) {
@@ -221,12 +223,12 @@ std::intptr_t ViewerWindow::OnCommand(int id, const CmdArg& arg) {
         if (arg.text) LoadFile(arg.text);
         return 0;
     case cmd::ViewerPrint:
-    case 1500: return PrintRecord(this);
+    case ViewerControl::PrintButton: return PrintRecord(this);
     case cmd::ViewerCopy: return CopyRecordToClipboard(this);
     case cmd::ViewerPreview: PreviewRecord(this); return 0;
     case cmd::ViewerSavePdf: return SaveRecordAsPdf(this);
     case cmd::ViewerSaveAs:
-    case 1502: return SaveRecordAs() ? 1 : 0;
+    case ViewerControl::SaveButton: return SaveRecordAs() ? 1 : 0;
     case cmd::ViewerClose:
         if (QWidget* doc = qobject_cast<QMdiSubWindow*>(parentWidget()))
             QMetaObject::invokeMethod(doc, &QWidget::close, Qt::QueuedConnection);
@@ -238,11 +240,11 @@ std::intptr_t ViewerWindow::OnCommand(int id, const CmdArg& arg) {
     case cmd::ViewerRecordText: return SendCommandText(m_pane, cmd::ViewerPaneText, arg.text);
     case cmd::ViewerOfferToSave: return OfferToSave() ? 1 : 0;
     case cmd::ViewerAddToGuide: AddToGuide(); return 0;
-    case 4000:
-    case 4001:
-    case 4002:
-    case 4003:
-    case 4004: HeaderButton(id); return 0;
+    case ViewerControl::CoverTab:
+    case ViewerControl::CoverTab + 1:
+    case ViewerControl::CoverTab + 2:
+    case ViewerControl::CoverTab + 3:
+    case ViewerControl::CoverTab + 4: HeaderButton(id); return 0;
     default: return 0;
     }
 }
@@ -265,7 +267,7 @@ bool ViewerWindow::AppendText(const char* chunk, std::size_t length) {
     return true;
 }
 
-// Host status 1012: the streamed lines become one stream with "~~" line breaks.
+// Host status StatusRecordComplete: the streamed lines become one stream with "~~" line breaks.
 void ViewerWindow::Finish() {
     const std::string joined = JoinRecordLines(Text());
     if (!StoreText(m_record.hText, joined)) {

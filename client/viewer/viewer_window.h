@@ -12,6 +12,7 @@
 #include <string>
 
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "viewer/markup.h"
 #include "zlv/global_memory.h"
 
@@ -26,9 +27,18 @@ namespace zlvo::viewer {
 inline constexpr std::size_t kMaxRecordBytes = 65535;
 inline constexpr std::size_t kInitialBlockBytes = 24000;
 
+// The viewer's own controls: the header's five tabs (the cover page, then the four departments),
+// the Print and Save As picture-button ids it also takes as commands, and the button bar's buttons.
+namespace ViewerControl {
+enum : int { PrintButton = ctl::Button1, SaveButton = ctl::Button3, CoverTab = 4000 };
+}
+namespace ViewerBarButton {
+enum : int { Print = 4000, Save = 4001, AddToGuide = 4002, Cancel = 4003 };
+}
+
 // One per viewer window, owned by it.
 struct ViewerRecord {
-    int nSection = 0;                  // nPageCode at creation; 1484 once the client went offline
+    int nSection = 0;                  // nPageCode at creation; code::OfflineArea once offline
     std::array<int, 5> anHeader{};     // normal-state codes of the header buttons
     std::array<int, 5> anHeaderPressed{};
     bool bUnsaved = false;             // asks on closing whether to save
