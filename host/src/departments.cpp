@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "word_mixer.h"
 #include "zlvhost/content.h"
 #include "zlvhost/files.h"
 
@@ -11,15 +12,7 @@ namespace zlvhost {
 
 namespace {
 
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
-template <typename T, std::size_t N>
-const T& Pick(const T (&pool)[N], std::uint32_t h) { return pool[h % N]; }
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b) { return SaltedMix(a, b, 0x7F4A7C15u); }
 
 const char* const kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 

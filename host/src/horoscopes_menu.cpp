@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "word_mixer.h"
 #include "zlvhost/content.h"
 
 namespace zlvhost {
@@ -77,9 +78,6 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
     h ^= h >> 16;
     return h;
 }
-
-template <typename T, std::size_t N>
-const T& Pick(const T (&pool)[N], std::uint32_t h) { return pool[h % N]; }
 
 pages::MenuEntry E(int slot, int picture, const char* label, const char* description, const char* command) {
     return {slot, picture, label, description, command};

@@ -41,28 +41,44 @@ bool Session::FormKeyword(const std::string& lowerText, Output& out) {
             Message(out, "Trivia returns when tonight's listings are in");
             return true;
         }
-        ShowTriviaForm(out, true);
+        ShowForm(out, Page::TriviaForm, true);
         return true;
     }
     if (lowerText == "feedback") {
-        ShowFeedbackForm(out, true);
+        ShowForm(out, Page::FeedbackForm, true);
         return true;
     }
     return false;
 }
 
-void Session::ShowTriviaForm(Output& out, bool opening) {
-    m_page = Page::TriviaForm;
+// A form page with its fields empty: tonight's five trivia answers or the feedback form.
+void Session::ShowForm(Output& out, Page form, bool opening) {
+    m_page = form;
     m_field = 0;
     m_formAnswers = 0;
     for (auto& f : m_fields) f.clear();
-    pages::FieldForm form;
-    form.title = "TV Trivia";
-    form.description = "Tonight's quiz: five questions.";
-    for (int i = 1; i <= kTriviaQuestions; ++i) form.labels.push_back("Answer " + std::to_string(i) + ":");
+    pages::FieldForm page;
+    if (form == Page::TriviaForm) {
+        page.title = "TV Trivia";
+        page.description = "Tonight's quiz: five questions.";
+        for (int i = 1; i <= kTriviaQuestions; ++i) page.labels.push_back("Answer " + std::to_string(i) + ":");
+    } else {
+        page.title = "Your Comments";
+        page.description = "Tell Customer Service what you think.";
+        page.labels = {"Rate us, 1 to 5:", "What you like best:", "What to improve:", "Your comment:", "More comment:"};
+    }
     PageWriter w;
-    pages::WriteFieldForm(w, form, opening);
+    pages::WriteFieldForm(w, page, opening);
     out.bytes += w.Take();
+}
+
+// A record made of `text`, shown from its first page; its Back leads to `origin`.
+void Session::ShowFormRecord(Output& out, Origin origin, const std::string& title, const std::string& text) {
+    m_origin = origin;
+    m_recordHit = -1;
+    m_recordTitle = title;
+    m_recordLines = MarkupRecordLines(text);
+    ShowRecordStart(out);
 }
 
 void Session::ShowTriviaList(Output& out) {
@@ -80,41 +96,20 @@ void Session::ShowTriviaList(Output& out) {
 
 void Session::OpenTriviaQuestion(Output& out, int index) {
     const TriviaQuestion& q = m_quiz.questions[static_cast<std::size_t>(index)];
-    m_origin = Origin::Trivia;
-    m_recordHit = -1;
-    m_recordTitle = "TV Trivia";
-    m_recordLines = MarkupRecordLines("Question " + std::to_string(index + 1) + "\n\n" + q.question + "\n\n" +
-                                      "Type your answer in the form as Answer " + std::to_string(index + 1) +
-                                      (q.startMinutes.empty() ? " (the channel's name or number)" : " (a time such as 8:30 PM)") +
-                                      ", then press Search for your score.");
-    ShowRecordStart(out);
+    ShowFormRecord(out, Origin::Trivia, "TV Trivia",
+                   "Question " + std::to_string(index + 1) + "\n\n" + q.question + "\n\n" +
+                       "Type your answer in the form as Answer " + std::to_string(index + 1) +
+                       (q.startMinutes.empty() ? " (the channel's name or number)" : " (a time such as 8:30 PM)") +
+                       ", then press Search for your score.");
 }
 
 void Session::SubmitTrivia(Output& out) {
     std::vector<std::string> answers(std::begin(m_fields), std::end(m_fields));
     int right = 0;
     const std::string text = TriviaScoreText(m_quiz, answers, &right);
-    m_origin = Origin::Trivia;
-    m_recordHit = -1;
-    m_recordTitle = "TV Trivia";
-    m_recordLines = MarkupRecordLines(text);
     m_field = 0;
     m_formAnswers = 0;
-    ShowRecordStart(out);
-}
-
-void Session::ShowFeedbackForm(Output& out, bool opening) {
-    m_page = Page::FeedbackForm;
-    m_field = 0;
-    m_formAnswers = 0;
-    for (auto& f : m_fields) f.clear();
-    pages::FieldForm form;
-    form.title = "Your Comments";
-    form.description = "Tell Customer Service what you think.";
-    form.labels = {"Rate us, 1 to 5:", "What you like best:", "What to improve:", "Your comment:", "More comment:"};
-    PageWriter w;
-    pages::WriteFieldForm(w, form, opening);
-    out.bytes += w.Take();
+    ShowFormRecord(out, Origin::Trivia, "TV Trivia", text);
 }
 
 void Session::SubmitFeedback(Output& out) {
@@ -144,11 +139,7 @@ void Session::SubmitFeedback(Output& out) {
     // The record leads back to Customer Service's list.
     m_department = MakeDepartment("zlv_csrv", m_svc.today(), m_svc.listings, m_area);
     m_departmentPage = 0;
-    m_origin = Origin::Department;
-    m_recordHit = -1;
-    m_recordTitle = "Customer Service";
-    m_recordLines = MarkupRecordLines(text);
-    ShowRecordStart(out);
+    ShowFormRecord(out, Origin::Department, "Customer Service", text);
 }
 
 bool Session::HandleForms(const std::string& text, int key, Output& out) {
@@ -177,11 +168,9 @@ bool Session::HandleForms(const std::string& text, int key, Output& out) {
             else SubmitFeedback(out);
         } else if (key == kKeyBack) {
             ShowHome(out);
-        } else if (m_page == Page::TriviaForm) {
-            // Repeat (or Index, after the list): the form again, its first field asked for.
-            ShowTriviaForm(out);
         } else {
-            ShowFeedbackForm(out);
+            // Repeat (or Index, after the list): the form again, its first field asked for.
+            ShowForm(out, m_page);
         }
         return true;
     }
@@ -197,7 +186,7 @@ bool Session::HandleForms(const std::string& text, int key, Output& out) {
         Message(out, "This is the last page of the list");
     } else if (key == kKeyIndex || key == kKeyRepeat) {
         // The form's Search while the list or a record is shown: the form again, then its fields.
-        ShowTriviaForm(out);
+        ShowForm(out, Page::TriviaForm);
     } else {
         ShowTriviaList(out);
     }

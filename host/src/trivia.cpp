@@ -7,19 +7,14 @@
 #include <set>
 #include <utility>
 
+#include "word_mixer.h"
 #include "zlvhost/content.h"
 
 namespace zlvhost {
 
 namespace {
 
-std::uint32_t Mix(std::uint32_t a, std::uint32_t b) {
-    std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x2545F491u) * 0x85EBCA77u;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return h;
-}
+std::uint32_t Mix(std::uint32_t a, std::uint32_t b) { return SaltedMix(a, b, 0x2545F491u); }
 
 int MinuteOfDay(std::int64_t start_min) { return static_cast<int>(((start_min % 1440) + 1440) % 1440); }
 

@@ -204,11 +204,10 @@ private:
     // Form pages (session_forms.cpp): tonight's trivia quiz and the feedback form.
     bool FormKeyword(const std::string& lowerText, Output& out);
     bool HandleForms(const std::string& text, int key, Output& out);
-    void ShowTriviaForm(Output& out, bool opening = false);
+    void ShowForm(Output& out, Page form, bool opening = false); // Page::TriviaForm or Page::FeedbackForm
     void ShowTriviaList(Output& out);
     void OpenTriviaQuestion(Output& out, int index);
     void SubmitTrivia(Output& out);
-    void ShowFeedbackForm(Output& out, bool opening = false);
     void SubmitFeedback(Output& out);
 
     // The primetime grid (session_grid.cpp).
@@ -246,6 +245,8 @@ private:
     std::string m_recordTitle;
     std::vector<std::string> m_recordLines;
     int m_recordPage = -1; // -1: the start page is shown
+    // A record made of `text` (session_forms.cpp), shown from its start page.
+    void ShowFormRecord(Output& out, Origin origin, const std::string& title, const std::string& text);
     // Horoscopes.
     std::string m_sign;
     // Form pages: tonight's quiz, and the fields received since the form was last drawn.
