@@ -7,10 +7,7 @@
 // p50/p99 per page kind (bench/soak runs it so).
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QStatusBar>
@@ -28,18 +25,17 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "community/mail_panes.h"
-#include "pages/area_keyword.h"
-#include "routing/window_routing.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
+#include "testing/pane_steps.h"
 #include "testing/run_until.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/page_trace.h"
 #include "ui/requests.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "vidparse_names.h"
-#include "viewer/viewer_window.h"
 
 namespace zlvo {
 void InitClientAreas();
@@ -48,34 +44,17 @@ void InitClientAreas();
 namespace zlvo {
 namespace {
 
+using namespace test;
+
+// The group chat row's Leave, and the horoscope of the first sign (the horoscope buttons are 1037
+// to 1049).
+constexpr int kGroupChatLeave = 2313;
+constexpr int kFirstSign = 1037;
+
 [[maybe_unused]] const bool g_environment =
     test::UseTestEnvironment({"soak_tests", true, {&InitClientAreas}, {}, {}});
 
-routing::WindowSlots& Slots() { return routing::Routing().windows; }
 bool Idle() { return !IsBusyCursor(); }
-
-int Lines(QWidget* pane, int listId) {
-    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
-    return list ? list->count() : 0;
-}
-
-bool Activate(QWidget* pane, int listId, int row) {
-    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
-    if (!list || row >= list->count()) return false;
-    list->setCurrentRow(row);
-    emit list->itemDoubleClicked(list->item(row));
-    return true;
-}
-
-bool ViewerFinished() {
-    auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
-    return viewer && viewer->Record().bFormatted;
-}
-
-std::string ViewerText() {
-    auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
-    return viewer ? viewer->Text() : std::string();
-}
 
 // The bytes the allocator has handed out, from its heaps and as mapped blocks: large blocks move
 // between the two as its mapping threshold adapts, so only their sum is steady.
@@ -180,39 +159,18 @@ protected:
         return true;
     }
 
-    static bool Keyword(const char* keyword) {
-        pages::SendServiceCommand(keyword);
-        return true;
-    }
-
     // A mail to oneself, so that the message list has a line to open.
     bool WriteMailToSelf() {
-        const auto nameEntry = [] {
-            QWidget* field = Slots().hwndMail ? FindControl(Slots().hwndMail, 2162) : nullptr;
-            return field && field->isVisibleTo(Slots().hwndMail);
-        };
-        if (!Page("mail options", [] { return Keyword("mail"); }, [] { return Slots().hwndMail != nullptr; }) ||
-            !Page("screen-name entry", [] { return Activate(Slots().hwndMail, 2129, 0); }, nameEntry))
-            return false;
-        FindControlAs<QLineEdit>(Slots().hwndMail, 2162)->setText(QString::fromStdString(m_userId));
-        if (!Page("mail writer", [] { return SendCommandTo(2328); }, [] { return Slots().hwndMailWrite != nullptr; }))
-            return false;
-        FindControlAs<QLineEdit>(Slots().hwndMailWrite, 2163)->setText(QStringLiteral("Soak"));
-        FindControlAs<QPlainTextEdit>(Slots().hwndMailWrite, 2162)->setPlainText(QStringLiteral("A long day."));
         // The mail list of the rounds waits for the mail to be there.
-        return Page("mail sent", [] { return SendCommandTo(2330); }, [] { return true; });
-    }
-
-    static bool SendCommandTo(int button) {
-        auto* b = Slots().hwndPage ? FindControlAs<QAbstractButton>(Slots().hwndPage, button) : nullptr;
-        if (!b) return false;
-        b->click();
-        return true;
+        return Page("mail options", [] { return Keyword("mail"); }, [] { return Slots().hwndMail != nullptr; }) &&
+               Page("screen-name entry", [] { return Activate(Slots().hwndMail); }, MailNameEntryShown) &&
+               Page("mail writer", [this] { return OpenMailWriter(m_userId); }, [] { return Slots().hwndMailWrite != nullptr; }) &&
+               Page("mail sent", [] { return SendMail(QStringLiteral("Soak"), QStringLiteral("A long day.")); }, [] { return true; });
     }
 
     // The reader closes the record's viewer (its Close command) once read; nothing of it stays.
     bool CloseViewer() {
-        return Page("closed viewer", [] { return SendCommand(Slots().hwndHostViewer, 1104) == 0; },
+        return Page("closed viewer", [] { return SendCommand(Slots().hwndHostViewer, cmd::ViewerClose) == 0; },
                     [] { return Slots().hwndHostViewer == nullptr; });
     }
 
@@ -230,87 +188,47 @@ protected:
     bool Round() {
         ++m_round;
         const QString said = QStringLiteral("round %1 of the soak").arg(m_round);
-        return Page("chat rooms", [] { return Keyword("chat"); },
-                    [] { return Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
-               Page("group chat", [] { return Activate(Slots().hwndChatRooms, 2129, 0); },
+        return Page("chat rooms", [] { return Keyword("chat"); }, [] { return Lines(Slots().hwndChatRooms) > 1; }) &&
+               Page("group chat", [] { return Activate(Slots().hwndChatRooms); },
                     [] { return Slots().hwndGroupChat != nullptr; }) &&
                (!LineAllowed() ||
-                Page("chat line",
-                    [&] {
-                        auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2162);
-                        if (!input) return false;
-                        input->setPlainText(said);
-                        SendCommand(Slots().hwndPage, 2312);
-                        return true;
-                    },
-                    [&] {
-                        for (int i = 0; i < 5; ++i) {
-                            auto* area = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2178 + i);
-                            if (area && area->toPlainText().contains(said)) return true;
-                        }
-                        return false;
-                    })) &&
-               Page("rooms again", [] { SendCommand(Slots().hwndPage, 2313); return true; },
-                    [] { return Slots().hwndGroupChat == nullptr && Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
+                Page("chat line", [&] { return SayInGroupChat(said); }, [&] { return GroupChatShows(said); })) &&
+               Page("rooms again", [] { return SendCommand(Slots().hwndPage, kGroupChatLeave), true; },
+                    [] { return Slots().hwndGroupChat == nullptr && Lines(Slots().hwndChatRooms) > 1; }) &&
                Page("talk show", [] { return Keyword("tlkshow"); }, [] { return Slots().hwndTalkShow != nullptr; }) &&
                Page("mail", [] { return Keyword("mail"); },
                     [] { return Slots().hwndMail != nullptr && Slots().hwndTalkShow == nullptr; }) &&
-               Page("mail list", [] { return Keyword("read"); }, [] { return Lines(Slots().hwndHitList, 2129) > 0; }) &&
-               Page("message", [] { return Activate(Slots().hwndHitList, 2129, 0); },
-                    [] {
-                        auto* text = Slots().hwndMessage ? FindControlAs<QPlainTextEdit>(Slots().hwndMessage, 2178) : nullptr;
-                        return text && !text->toPlainText().isEmpty();
-                    }) &&
-               Page("forums", [] { return Keyword("forum"); }, [] { return Lines(Slots().hwndForumList, 2129) > 0; }) &&
-               Page("forum topics", [] { return Activate(Slots().hwndForumList, 2129, 0); },
-                    [] {
-                        auto* forums = dynamic_cast<community::ForumListPane*>(Slots().hwndForumList.data());
-                        return forums && forums->CurrentList() == 2204;
-                    }) &&
+               Page("mail list", [] { return Keyword("read"); }, [] { return Lines(Slots().hwndHitList) > 0; }) &&
+               Page("message", [] { return Activate(Slots().hwndHitList); }, [] { return !MessageText().isEmpty(); }) &&
+               Page("forums", [] { return Keyword("forum"); }, [] { return Lines(Slots().hwndForumList) > 0; }) &&
+               Page("forum topics", [] { return Activate(Slots().hwndForumList); }, ForumTopicsShown) &&
                Page("horoscopes", [] { return Keyword("horo1"); },
                     [] { return Slots().hwndHoroscope != nullptr && ViewerFinished(); }) &&
                CloseViewer() &&
                Page("horoscope",
                     [this] {
                         m_record = ViewerText();
-                        SendRequest(1010, 1037, nullptr);
+                        SendRequest(ReqHoroscopeSign, kFirstSign, nullptr);
                         return true;
                     },
                     [this] { return ViewerFinished() && ViewerText() != m_record; }) &&
                CloseViewer() &&
                Page("listings", [] { return Keyword("zlv_lst"); },
-                    [] { return Slots().hwndListingsSearch != nullptr && Lines(Slots().hwndHitList, 2129) > 0; }) &&
+                    [] { return Slots().hwndListingsSearch != nullptr && Lines(Slots().hwndHitList) > 0; }) &&
                Page("more listings",
                     [this] {
-                        m_before = Lines(Slots().hwndHitList, 2270);
-                        auto* more = Slots().hwndHitList ? FindControlAs<QAbstractButton>(Slots().hwndHitList, 1500) : nullptr;
-                        if (!more) return false;
-                        more->click();
-                        return true;
+                        m_before = Lines(Slots().hwndHitList, ctl::HiddenList);
+                        return MoreLines();
                     },
-                    [this] { return Lines(Slots().hwndHitList, 2270) > m_before; }) &&
-               Page("listing record",
-                    [] {
-                        auto* list = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
-                        if (!list || list->count() == 0) return false;
-                        list->setCurrentRow(list->count() - 1);
-                        SendCommand(Slots().hwndHitList, 2129, 2);
-                        return true;
-                    },
-                    [] { return ViewerFinished(); }) &&
+                    [this] { return Lines(Slots().hwndHitList, ctl::HiddenList) > m_before; }) &&
+               Page("listing record", [] { return OpenLine(Slots().hwndHitList, -1); }, ViewerFinished) &&
                CloseViewer() &&
                Page("grid", [] { return Keyword("zlv_gtv"); }, [] { return Slots().hwndGrid != nullptr; }) &&
                Page("files", [] { return Keyword("files"); },
-                    [] { return Slots().hwndGrid == nullptr && Lines(Slots().hwndHitList, 2129) > 0; }) &&
-               Page("file", [] {
-                        auto* list = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
-                        if (!list || list->count() == 0) return false;
-                        list->setCurrentRow(0);
-                        SendCommand(Slots().hwndHitList, 2129, 2);
-                        return true;
-                    },
+                    [] { return Slots().hwndGrid == nullptr && Lines(Slots().hwndHitList) > 0; }) &&
+               Page("file", [] { return OpenLine(Slots().hwndHitList, 0); },
                     [] {
-                        auto* text = Slots().hwndDownloadPane ? FindControlAs<QPlainTextEdit>(Slots().hwndDownloadPane, 1700) : nullptr;
+                        auto* text = Slots().hwndDownloadPane ? FindControlAs<QPlainTextEdit>(Slots().hwndDownloadPane, ctl::Heading) : nullptr;
                         return text && !text->toPlainText().isEmpty();
                     });
     }
@@ -356,7 +274,7 @@ TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
 
     PressConnect();
     ASSERT_TRUE(RunUntil([] { return Slots().hwndCover != nullptr && Idle(); })) << "phase " << m_frame->Phase();
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     ASSERT_TRUE(RunUntil([] { return Idle(); }));
     const long rssCover = ResidentKb();
     long rssIdle = rssCover;
@@ -384,7 +302,7 @@ TEST_F(SoakTest, PagesThroughEveryAreaKeepTheHeapAndLeaveNoObjects) {
     // within a few bytes a page (noise of the allocator's blocks).
     EXPECT_LT(perPage, 1024.0) << "the heap grows by " << perPage << " bytes a page";
 
-    SendCommand(m_frame, 2301);
+    SendCommand(m_frame, cmd::DropCall);
     ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0 && m_frame->SignOn() != nullptr; }));
     test::Pump();
     const ObjectCount after = Objects();

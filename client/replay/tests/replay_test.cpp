@@ -21,6 +21,7 @@
 #include "replay/call_replayer.h"
 #include "replay/record_menu.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "ui/command.h"
 #include "ui/command_ids.h"
@@ -36,11 +37,7 @@ namespace {
 
 // The shell is started in a private home; the demo host keeps its members under the same folder.
 [[maybe_unused]] const bool g_environment = test::UseTestEnvironment({"replay_tests", true, {}, [] {
-    zlvhost::HostOptions options;
-    options.dataDir = (test::TestRoot() / "demohost").string();
-    options.passwordIterations = 1000;
-    options.startDelay_ms = 50;
-    zlvhost::SetDemoHostOptions(options);
+    zlvhost::SetDemoHostOptions(test::DemoHostOptions());
     SetServiceWaitForTesting([](std::uint32_t) {});
     replay::RegisterRecordCommands();
 }, {}});

@@ -3,12 +3,9 @@
 //
 // Each call runs in a process of its own (the program starts itself once per call), so that every
 // call begins with a new member, a new host and empty data folders, as its replay does.
-#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,26 +19,26 @@
 #include "app/frame.h"
 #include "app/services.h"
 #include "app/startup.h"
-#include "community/mail_panes.h"
-#include "pages/area_keyword.h"
 #include "replay/call_recorder.h"
-#include "routing/window_routing.h"
 #include "session/dialogs.h"
+#include "testing/pane_steps.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/requests.h"
-#include "viewer/viewer_window.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
 
 using namespace zlvo;
+using namespace zlvo::test;
 
 namespace {
 
 constexpr const char* kPassword = "golden7";
+// The horoscope of the first sign (the horoscope buttons are 1037 to 1049).
+constexpr int kFirstSign = 1037;
 FrameWindow* g_frame = nullptr;
-
-routing::WindowSlots& Slots() { return routing::Routing().windows; }
 
 // Runs the event loop for `ms`, answering the host's password prompts.
 void Pump(int ms) {
@@ -54,36 +51,6 @@ void Pump(int ms) {
             SendCommand(prompt, prompt->Form().okButton);
         }
     }
-}
-
-int Lines(QWidget* pane, int listId) {
-    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
-    return list ? list->count() : 0;
-}
-
-bool Activate(QWidget* pane, int listId, int row) {
-    auto* list = pane ? FindControlAs<QListWidget>(pane, listId) : nullptr;
-    if (!list || row < 0 || row >= list->count()) return false;
-    list->setCurrentRow(row);
-    emit list->itemDoubleClicked(list->item(row));
-    return true;
-}
-
-bool Click(QWidget* pane, int id) {
-    auto* button = pane ? FindControlAs<QAbstractButton>(pane, id) : nullptr;
-    if (!button) return false;
-    button->click();
-    return true;
-}
-
-bool ViewerFinished() {
-    auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
-    return viewer && viewer->Record().bFormatted;
-}
-
-bool Keyword(const char* keyword) {
-    pages::SendServiceCommand(keyword);
-    return true;
 }
 
 // One step of a call: the user's `action`, then the event loop until `done` holds with the client
@@ -106,7 +73,7 @@ bool Page(const char* keyword, const std::function<bool()>& done) {
 }
 
 bool CloseViewer() {
-    return Step("close the viewer", [] { return SendCommand(Slots().hwndHostViewer, 1104) == 0; },
+    return Step("close the viewer", [] { return SendCommand(Slots().hwndHostViewer, cmd::ViewerClose) == 0; },
                 [] { return Slots().hwndHostViewer == nullptr; });
 }
 
@@ -121,73 +88,40 @@ const std::vector<GoldenCall>& Calls() {
         {"departments",
          [](const std::string&) {
              for (const char* keyword : {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv"})
-                 if (!Page(keyword, [] { return Lines(Slots().hwndHitList, 2129) > 0; })) return false;
+                 if (!Page(keyword, [] { return Lines(Slots().hwndHitList) > 0; })) return false;
              return true;
          }},
         {"chat_room",
          [](const std::string&) {
              const QString said = QStringLiteral("Hello from the golden call");
-             return Page("chat", [] { return Lines(Slots().hwndChatRooms, 2129) > 1; }) &&
-                    Step("enter a room", [] { return Activate(Slots().hwndChatRooms, 2129, 0); },
+             return Page("chat", [] { return Lines(Slots().hwndChatRooms) > 1; }) &&
+                    Step("enter a room", [] { return Activate(Slots().hwndChatRooms); },
                          [] { return Slots().hwndGroupChat != nullptr; }) &&
-                    Step("say a line",
-                         [&] {
-                             auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2162);
-                             if (!input) return false;
-                             input->setPlainText(said);
-                             SendCommand(Slots().hwndPage, 2312);
-                             return true;
-                         },
-                         [&] {
-                             for (int i = 0; i < 5; ++i) {
-                                 auto* area = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2178 + i);
-                                 if (area && area->toPlainText().contains(said)) return true;
-                             }
-                             return false;
-                         });
+                    Step("say a line", [&] { return SayInGroupChat(said); }, [&] { return GroupChatShows(said); });
          }},
         {"mail",
          [](const std::string& user) {
              // A mail to oneself, then the message list and the message.
-             const auto nameEntry = [] {
-                 QWidget* field = Slots().hwndMail ? FindControl(Slots().hwndMail, 2162) : nullptr;
-                 return field && field->isVisibleTo(Slots().hwndMail);
-             };
              return Page("mail", [] { return Slots().hwndMail != nullptr; }) &&
-                    Step("screen-name entry", [] { return Activate(Slots().hwndMail, 2129, 0); }, nameEntry) &&
-                    Step("mail writer",
-                         [&] {
-                             FindControlAs<QLineEdit>(Slots().hwndMail, 2162)->setText(QString::fromStdString(user));
-                             return Click(Slots().hwndPage, 2328);
-                         },
-                         [] { return Slots().hwndMailWrite != nullptr; }) &&
+                    Step("screen-name entry", [] { return Activate(Slots().hwndMail); }, MailNameEntryShown) &&
+                    Step("mail writer", [&] { return OpenMailWriter(user); }, [] { return Slots().hwndMailWrite != nullptr; }) &&
                     Step("send the mail",
-                         [] {
-                             FindControlAs<QLineEdit>(Slots().hwndMailWrite, 2163)->setText(QStringLiteral("Golden"));
-                             FindControlAs<QPlainTextEdit>(Slots().hwndMailWrite, 2162)
-                                 ->setPlainText(QStringLiteral("A letter to myself."));
-                             return Click(Slots().hwndPage, 2330);
-                         },
+                         [] { return SendMail(QStringLiteral("Golden"), QStringLiteral("A letter to myself.")); },
                          [] { return true; }) &&
-                    Page("read", [] { return Lines(Slots().hwndHitList, 2129) > 0; }) &&
-                    Step("open the message", [] { return Activate(Slots().hwndHitList, 2129, 0); }, [] {
-                        auto* text = Slots().hwndMessage ? FindControlAs<QPlainTextEdit>(Slots().hwndMessage, 2178) : nullptr;
-                        return text && text->toPlainText().contains(QStringLiteral("myself"));
-                    });
+                    Page("read", [] { return Lines(Slots().hwndHitList) > 0; }) &&
+                    Step("open the message", [] { return Activate(Slots().hwndHitList); },
+                         [] { return MessageText().contains(QStringLiteral("myself")); });
          }},
         {"forum",
          [](const std::string&) {
-             return Page("forum", [] { return Lines(Slots().hwndForumList, 2129) > 0; }) &&
-                    Step("a forum's topics", [] { return Activate(Slots().hwndForumList, 2129, 0); }, [] {
-                        auto* forums = dynamic_cast<community::ForumListPane*>(Slots().hwndForumList.data());
-                        return forums && forums->CurrentList() == 2204;
-                    });
+             return Page("forum", [] { return Lines(Slots().hwndForumList) > 0; }) &&
+                    Step("a forum's topics", [] { return Activate(Slots().hwndForumList); }, ForumTopicsShown);
          }},
         {"talk_show", [](const std::string&) { return Page("tlkshow", [] { return Slots().hwndTalkShow != nullptr; }); }},
         {"horoscopes",
          [](const std::string&) {
              return Page("horo1", [] { return Slots().hwndHoroscope != nullptr && ViewerFinished(); }) && CloseViewer() &&
-                    Step("another sign", [] { return SendRequest(1010, 1037, nullptr), true; }, ViewerFinished) &&
+                    Step("another sign", [] { return SendRequest(ReqHoroscopeSign, kFirstSign, nullptr), true; }, ViewerFinished) &&
                     CloseViewer();
          }},
         {"listings",
@@ -195,21 +129,13 @@ const std::vector<GoldenCall>& Calls() {
              // Today's listings, two more pages, and the record of the last line.
              static int before = 0;
              const auto more = [] {
-                 before = Lines(Slots().hwndHitList, 2270);
-                 return Click(Slots().hwndHitList, 1500);
+                 before = Lines(Slots().hwndHitList, ctl::HiddenList);
+                 return MoreLines();
              };
-             const auto grown = [] { return Lines(Slots().hwndHitList, 2270) > before; };
-             return Page("zlv_lst", [] { return Slots().hwndListingsSearch != nullptr && Lines(Slots().hwndHitList, 2129) > 0; }) &&
+             const auto grown = [] { return Lines(Slots().hwndHitList, ctl::HiddenList) > before; };
+             return Page("zlv_lst", [] { return Slots().hwndListingsSearch != nullptr && Lines(Slots().hwndHitList) > 0; }) &&
                     Step("page 2", more, grown) && Step("page 3", more, grown) &&
-                    Step("a listing's record",
-                         [] {
-                             auto* list = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
-                             if (!list || list->count() == 0) return false;
-                             list->setCurrentRow(list->count() - 1);
-                             SendCommand(Slots().hwndHitList, 2129, 2);
-                             return true;
-                         },
-                         ViewerFinished) &&
+                    Step("a listing's record", [] { return OpenLine(Slots().hwndHitList, -1); }, ViewerFinished) &&
                     CloseViewer();
          }},
     };
@@ -233,14 +159,10 @@ bool Record(const GoldenCall& call, const std::filesystem::path& out) {
         return false;
     }
     bool ok = Step("sign on",
-                   [] {
-                       if (!g_frame->SignOn()) return false;
-                       SendCommand(g_frame->SignOn(), 4006);
-                       return true;
-                   },
+                   [] { return PressConnect(g_frame->SignOn()); },
                    [] { return g_frame->Splash() != nullptr || Slots().hwndCover != nullptr; });
     ok = ok && call.steps(user);
-    if (ok) SendCommand(g_frame, 1004);
+    if (ok) SendCommand(g_frame, cmd::Logoff);
     Pump(300);
     replay::StopRecording();
     delete g_frame;
