@@ -8,19 +8,14 @@
 
 #include "community/mail_panes.h"
 #include "pages/area_keyword.h"
+#include "pages/pages.h"
+#include "session/dialogs.h"
 #include "ui/command.h"
 #include "viewer/viewer_window.h"
 
 namespace zlvo::test {
 
 namespace {
-// The sign-on panel's CONNECT button.
-constexpr int kSignOnConnect = 4006;
-// The TV page's buttons these steps press: the group chat's Send, the mail page's OK and the
-// mail writer's Send.
-constexpr int kGroupChatSend = 2312;
-constexpr int kMailOk = 2328;
-constexpr int kMailWriterSend = 2330;
 // The value of a list's command that says a line was chosen (a double click, or Enter).
 constexpr int kLineChosen = 2;
 // The group chat's text panels: Text1 to Text5.
@@ -35,7 +30,7 @@ routing::WindowSlots& Slots() { return routing::Routing().windows; }
 
 bool PressConnect(QWidget* signOn) {
     if (!signOn) return false;
-    SendCommand(signOn, kSignOnConnect);
+    SendCommand(signOn, SignOnButton::Connect);
     return true;
 }
 
@@ -89,7 +84,7 @@ bool SayInGroupChat(const QString& line) {
     auto* input = chat ? FindControlAs<QPlainTextEdit>(chat, ctl::Input) : nullptr;
     if (!input) return false;
     input->setPlainText(line);
-    SendCommand(Slots().hwndPage, kGroupChatSend);
+    SendCommand(Slots().hwndPage, pages::TvButton::GroupSend);
     return true;
 }
 
@@ -113,7 +108,7 @@ bool OpenMailWriter(const std::string& to) {
     auto* name = mail ? FindControlAs<QLineEdit>(mail, ctl::Input) : nullptr;
     if (!name) return false;
     name->setText(QString::fromStdString(to));
-    return Click(Slots().hwndPage, kMailOk);
+    return Click(Slots().hwndPage, pages::TvButton::MailOk);
 }
 
 bool SendMail(const QString& subject, const QString& text) {
@@ -123,7 +118,7 @@ bool SendMail(const QString& subject, const QString& text) {
     if (!subjectField || !textField) return false;
     subjectField->setText(subject);
     textField->setPlainText(text);
-    return Click(Slots().hwndPage, kMailWriterSend);
+    return Click(Slots().hwndPage, pages::TvButton::WriteSend);
 }
 
 QString MessageText() {

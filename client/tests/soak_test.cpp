@@ -25,6 +25,7 @@
 
 #include "app/frame.h"
 #include "app/services.h"
+#include "pages/pages.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/pane_steps.h"
@@ -45,11 +46,6 @@ namespace zlvo {
 namespace {
 
 using namespace test;
-
-// The group chat row's Leave, and the horoscope of the first sign (the horoscope buttons are 1037
-// to 1049).
-constexpr int kGroupChatLeave = 2313;
-constexpr int kFirstSign = 1037;
 
 [[maybe_unused]] const bool g_environment =
     test::UseTestEnvironment({"soak_tests", true, {&InitClientAreas}, {}, {}});
@@ -193,7 +189,7 @@ protected:
                     [] { return Slots().hwndGroupChat != nullptr; }) &&
                (!LineAllowed() ||
                 Page("chat line", [&] { return SayInGroupChat(said); }, [&] { return GroupChatShows(said); })) &&
-               Page("rooms again", [] { return SendCommand(Slots().hwndPage, kGroupChatLeave), true; },
+               Page("rooms again", [] { return SendCommand(Slots().hwndPage, pages::TvButton::GroupLeave), true; },
                     [] { return Slots().hwndGroupChat == nullptr && Lines(Slots().hwndChatRooms) > 1; }) &&
                Page("talk show", [] { return Keyword("tlkshow"); }, [] { return Slots().hwndTalkShow != nullptr; }) &&
                Page("mail", [] { return Keyword("mail"); },
@@ -208,7 +204,7 @@ protected:
                Page("horoscope",
                     [this] {
                         m_record = ViewerText();
-                        SendRequest(ReqHoroscopeSign, kFirstSign, nullptr);
+                        SendRequest(ReqHoroscopeSign, HoroscopeAquarius, nullptr);
                         return true;
                     },
                     [this] { return ViewerFinished() && ViewerText() != m_record; }) &&

@@ -36,8 +36,6 @@ using namespace zlvo::test;
 namespace {
 
 constexpr const char* kPassword = "golden7";
-// The horoscope of the first sign (the horoscope buttons are 1037 to 1049).
-constexpr int kFirstSign = 1037;
 FrameWindow* g_frame = nullptr;
 
 // Runs the event loop for `ms`, answering the host's password prompts.
@@ -121,7 +119,7 @@ const std::vector<GoldenCall>& Calls() {
         {"horoscopes",
          [](const std::string&) {
              return Page("horo1", [] { return Slots().hwndHoroscope != nullptr && ViewerFinished(); }) && CloseViewer() &&
-                    Step("another sign", [] { return SendRequest(ReqHoroscopeSign, kFirstSign, nullptr), true; }, ViewerFinished) &&
+                    Step("another sign", [] { return SendRequest(ReqHoroscopeSign, HoroscopeAquarius, nullptr), true; }, ViewerFinished) &&
                     CloseViewer();
          }},
         {"listings",
