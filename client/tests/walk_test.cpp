@@ -1,7 +1,8 @@
 // The whole client walked as a new user would, offscreen against the in-process demo host: every
 // picture button of the cover page, the remote control and the four department pages, and the GoTo
 // menu, each leads to a page with something in it (a list with lines, a form, a record, a room),
-// never the under-construction notice. With ZELVO_SCREENSHOT_DIR set it saves a picture of the
+// never the under-construction notice; from Live Events' talk show the week's events lead into
+// their rooms. With ZELVO_SCREENSHOT_DIR set it saves a picture of the
 // frame after each and prints where each led (scripts/walk-service).
 #include <gtest/gtest.h>
 
@@ -154,6 +155,23 @@ TEST_F(WalkTest, EveryEntryOpensSomethingWorthReading) {
     // GoTo: Chat, Forums, Live Events.
     for (int id = 1035; id <= 1037; ++id)
         Press("goto", id, [this, id] { SendCommand(m_frame, id); });
+    // Live Events opened the talk show; its Send with no question lists the week's shows and chat
+    // events, and a chat event's line leads into its room.
+    ASSERT_NE(Slots().hwndTalkShow, nullptr);
+    SendCommand(Slots().hwndPage, 2314);
+    ASSERT_TRUE(RunUntil([] { return Idle() && Lines(Slots().hwndHitList) > 0; }));
+    test::Screenshot(m_frame, QStringLiteral("live-events"));
+    auto* events = FindControlAs<QListWidget>(Slots().hwndHitList, 2129);
+    int chatLine = -1;
+    for (int row = 0; row < events->count() && chatLine < 0; ++row)
+        if (events->item(row)->text().contains(QStringLiteral("Sports Bar"))) chatLine = row;
+    ASSERT_GE(chatLine, 0) << "no chat event in the Sports Bar";
+    m_outcomes.push_back("live events: list of " + std::to_string(events->count()));
+    events->setCurrentRow(chatLine);
+    emit events->itemDoubleClicked(events->item(chatLine));
+    ASSERT_TRUE(RunUntil([] { return Idle() && Slots().hwndGroupChat != nullptr; }));
+    m_outcomes.push_back("live events " + std::to_string(chatLine + 1) + ": chat room");
+    test::Screenshot(m_frame, QStringLiteral("live-events-room"));
     if (!qEnvironmentVariableIsEmpty("ZELVO_SCREENSHOT_DIR"))
         for (const std::string& o : m_outcomes) std::printf("walk: %s\n", o.c_str());
     EXPECT_GE(m_outcomes.size(), 40u);

@@ -232,6 +232,101 @@ std::vector<DepartmentItem> CrosswordItems() {
     return items;
 }
 
+// --- Live Events ------------------------------------------------------------------------------
+// The talk show every evening of the week and one event in a chat room each day, from today on.
+const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+struct Guest {
+    const char* who;   // on the list line
+    const char* about; // in the record
+};
+const Guest kGuests[] = {
+    {"the critic", "our television critic, with the week's best and worst"},
+    {"a soap star", "a star of the daytime dramas, on twenty years of cliffhangers"},
+    {"a game show host", "a game show host, on the questions nobody could answer"},
+    {"a forecaster", "a weather presenter, on forecasting live on the air"},
+    {"a sportscaster", "a sportscaster, on the season so far"},
+    {"a cartoon voice", "the voice of a cartoon favourite, with a few of the voices"},
+    {"a news anchor", "a news anchor, on thirty years of evening news"},
+};
+
+std::string ClockText(int minuteOfDay) {
+    const int h = minuteOfDay / 60 % 24, m = minuteOfDay % 60;
+    std::string t = std::to_string(h % 12 == 0 ? 12 : h % 12);
+    if (m != 0) t += (m < 10 ? ":0" : ":") + std::to_string(m);
+    return t + (h < 12 ? " AM" : " PM");
+}
+
+// The first programme of `category` on `day` from 7 PM, for the chat event about it.
+const Programme* EveningShow(const Listings* listings, int area, std::int64_t today, std::int64_t day,
+                             std::string_view category, int& minute) {
+    if (!listings) return nullptr;
+    ListingQuery q;
+    q.area = area;
+    q.category = std::string(category);
+    q.day = DateFromDays(day).day;
+    q.from_min = 19 * 60;
+    q.to_min = 23 * 60;
+    const auto hits = listings->Search(q, today, 1);
+    if (hits.empty()) return nullptr;
+    minute = static_cast<int>(hits.front().start_min % (24 * 60));
+    return hits.front().programme;
+}
+
+struct ChatEvent {
+    const char* room;
+    int minute;
+    std::string what;  // on the list line
+    std::string about; // in the schedule
+};
+
+ChatEvent DayChatEvent(const Listings* listings, int area, std::int64_t today, std::int64_t day) {
+    int minute = 0;
+    switch (Weekday(day)) {
+    case 0:
+    case 4:
+        if (const Programme* p = EveningShow(listings, area, today, day, kMovieCategory, minute))
+            return {"Movie Buffs", minute, "the movie", "Watch " + p->title + " together and talk it over as it runs."};
+        return {"Movie Buffs", 21 * 60, "movie night", "Your favourite films of the season."};
+    case 1:
+    case 6:
+        if (const Programme* p = EveningShow(listings, area, today, day, kSportsCategory, minute))
+            return {"Sports Bar", minute, "game night", "Cheer along with " + p->title + "."};
+        return {"Sports Bar", 20 * 60, "game night", "The week's games, play by play."};
+    case 2: return {"Soap Talk", 14 * 60, "cliffhangers", "The week's cliffhangers in the daytime dramas."};
+    case 3: return {"Lobby", 19 * 60, "welcome hour", "New members meet the old hands: ask anything about the service."};
+    default: return {"Party", 22 * 60, "Friday party", "Music talk, jokes and the weekend's plans, all night long."};
+    }
+}
+
+std::vector<DepartmentItem> LiveEventItems(std::int64_t today, const Listings* listings, int area) {
+    std::vector<DepartmentItem> items;
+    std::string schedule = "Live events this week\n\nTimes are your listing area's.";
+    items.push_back({"Join the talk show now", "", "tlkshow"});
+    for (std::int64_t day = today; day < today + 7; ++day) {
+        const int wd = Weekday(day);
+        const std::string when = kShortDays[wd];
+        const Guest& g = kGuests[static_cast<std::size_t>(day % static_cast<std::int64_t>(std::size(kGuests)))];
+        const int showMinute = wd == 0 ? 20 * 60 : 21 * 60;
+        DepartmentItem show;
+        show.headline = when + " " + ClockText(showMinute) + " Talk show: " + g.who;
+        show.text = std::string("The Zelvo Talk Show\n\n") + kWeekdays[wd] + " at " + ClockText(showMinute) +
+                    (day == today ? " (tonight)" : "") + "\n\nOur guest: " + g.about + ".\n\nTo take part, open Live Events in the GoTo menu or press "
+                    "the Talk Show button, type your question and press Send. The host puts the questions to the "
+                    "guest in turn.";
+        items.push_back(std::move(show));
+        const ChatEvent chat = DayChatEvent(listings, area, today, day);
+        DepartmentItem room;
+        room.headline = when + " " + ClockText(chat.minute) + " " + chat.room + ": " + chat.what;
+        room.room = chat.room;
+        items.push_back(std::move(room));
+        schedule += std::string("\n\n") + kWeekdays[wd] + "\n" + ClockText(showMinute) + ": the talk show with " + g.about +
+                    ".\n" + ClockText(chat.minute) + ", " + chat.room + " room: " + chat.about;
+    }
+    schedule += "\n\nChoose a chat event in the list to go to its room.";
+    items.insert(items.begin() + 1, DepartmentItem{"The week at a glance", schedule, ""});
+    return items;
+}
+
 } // namespace
 
 std::vector<std::string> MarkupRecordLines(std::string_view text) {
@@ -256,7 +351,7 @@ std::vector<std::string> MarkupRecordLines(std::string_view text) {
 }
 
 const std::vector<std::string>& DepartmentKeywords() {
-    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "cross_wd"};
+    static const std::vector<std::string> words = {"soaps", "news", "grapevi", "zlv_shop", "zlv_csrv", "cross_wd", "events"};
     return words;
 }
 
@@ -287,6 +382,10 @@ Department MakeDepartment(std::string_view keyword, std::int64_t day, const List
         d.title = "TV Crossword";
         d.description = "This week's TV crosswords to download.";
         d.items = CrosswordItems();
+    } else if (keyword == "events") {
+        d.title = "Live Events";
+        d.description = "The talk show and chat events this week.";
+        d.items = LiveEventItems(day, listings, area);
     }
     return d;
 }

@@ -179,6 +179,7 @@ pages::FramesMenu ServiceMenu() {
         E(2, 42, "Forums", "Message boards", "forum"),
         E(3, 43, "Talk Show", "The live talk show", "tlkshow"),
         E(4, 44, "Party", "The party room", "party"),
+        E(5, 112, "Live Events", "The week's shows and chat events", "events"),
         E(12, 40, "Chat", "Join a chat room", "chat"),
     }};
     pages::MenuFrame fun{"Fun & Games", {

@@ -22,7 +22,7 @@ constexpr std::size_t kMinPassword = 6;
 constexpr std::string_view kKnownKeywords[] = {
     "chat", "soaps", "forum", "zlv_mlst", "tshowup", "grapevi", "party", "mail", "cross_wd", "news",
     "zlv_csrv", "zlv_shop", "tlkshow", "zlv_ptv", "zlv_gtv", "mostar", "write", "read", "answ", "trivia",
-    "undercon", "menu", "files", "helpnot", "help", "feedback",
+    "undercon", "menu", "files", "helpnot", "help", "feedback", "events",
 };
 
 // Keywords of the listings search, with the category they restrict to.

@@ -1,6 +1,6 @@
-// The session's departments (Soaps, TV News, Grapevine, Shopping, Customer Service, TV Crossword):
-// a hit list of the department's items; a line opens its record, the area it names, or a file's
-// download page.
+// The session's departments (Soaps, TV News, Grapevine, Shopping, Customer Service, TV Crossword,
+// Live Events): a hit list of the department's items; a line opens its record, the area it names, a
+// chat room, or a file's download page.
 #include "zlvhost/session.h"
 
 #include <algorithm>
@@ -56,8 +56,22 @@ void Session::ShowDepartment(Output& out, int page) {
 
 void Session::OpenDepartmentItem(Output& out, int item) {
     const DepartmentItem& it = m_department.items[static_cast<std::size_t>(item)];
+    // Another area or a room comes on a page of its own: the index first makes the client put the
+    // list's page away.
     if (!it.keyword.empty()) {
+        ShowHome(out);
         if (!Keyword(it.keyword, out)) Message(out, "That area is not open");
+        return;
+    }
+    if (!it.room.empty()) {
+        const auto rooms = m_svc.community ? m_svc.community->Rooms() : std::vector<RoomInfo>{};
+        const auto r = std::find_if(rooms.begin(), rooms.end(), [&](const RoomInfo& i) { return i.name == it.room; });
+        if (r == rooms.end()) {
+            Message(out, "That room is closed today");
+        } else {
+            ShowHome(out);
+            EnterRoom(out, static_cast<int>(r - rooms.begin()));
+        }
         return;
     }
     m_departmentPage = item / pages::kHitsPerPage;

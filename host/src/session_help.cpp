@@ -34,6 +34,7 @@ constexpr KeywordHelp kKeywordHelp[] = {
     {"chat", "chat rooms"},
     {"party", "the party room"},
     {"tlkshow", "the live talk show"},
+    {"events", "this week's talk shows and chat events"},
     {"pager", "page a member who is online"},
     {"mail", "your online mail"},
     {"forum", "message boards"},

@@ -90,7 +90,7 @@ void Session::ShowTalkShow(Output& out) {
     if (show.presenter.empty()) {
         WriteRecordedShow(w, m_showLine);
         // Viewers may send questions (the Send button only), and the question area opens.
-        pages::WriteCommand(w, "Welcome to the talk show", pages::kCodeMaySpeakSendOnly);
+        pages::WriteCommand(w, "SEND alone: this week's live events", pages::kCodeMaySpeakSendOnly);
         pages::WriteCommand(w, "Send your question for the guest", pages::kCodeViewerQuestion);
     } else {
         WriteLiveShow(w, show, face);
@@ -149,7 +149,12 @@ bool Session::HandleTalkShow(const std::string& text, int key, Output& out) {
     if (key == kKeySend && (star || text == "!")) {
         Message(out, "Only the show's host can do that");
     } else if (key == kKeySend) {
-        if (text.empty()) Message(out, "Type your question, then SEND");
+        if (text.empty()) {
+            // Send alone: this week's shows and chat events, on a page of their own (the index
+            // first, which makes the client put the show's page away).
+            ShowHome(out);
+            Keyword("events", out);
+        }
         else if (Flooding(out, Traffic::ChatLine)) {}
         else if (!live) AskShow(out, text);
         else if (Same(show.guest, m_name) && show.guestOnAir) {

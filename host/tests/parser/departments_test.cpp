@@ -53,6 +53,49 @@ TEST_F(Departments, EveryLineOfEveryDepartmentOpensAPage) {
     }
 }
 
+// Live Events from the talk show: Send with no question lists the week's shows and chat events;
+// a chat event's line takes the member into its room, a show's line opens its record, and the
+// first line goes back to the show.
+TEST_F(Departments, LiveEventsFromTheTalkShowLeadToTheirRooms) {
+    const Department d = MakeDepartment("events", m_host.SharedServices().today(), m_host.SharedServices().listings, 0);
+    m_client->Request(ReqGotoService, KeywordTalkShow, "");
+    ASSERT_EQ(m_session->CurrentPage(), Session::Page::TalkShow);
+    m_client->ClearLog();
+    char empty[] = "";
+    m_client->Request(ReqSendLongText110, 0, empty);
+    ASSERT_TRUE(m_client->Saw('P', 1002)) << "no list";
+    ASSERT_EQ(m_client->DataTexts(1003).size(), d.items.size());
+    int rooms = 0, shows = 0;
+    for (std::size_t item = 0; item < d.items.size(); ++item) {
+        const DepartmentItem& it = d.items[item];
+        SCOPED_TRACE(it.headline);
+        EXPECT_LE(it.headline.size(), 38u) << "wider than the list";
+        SignOn();
+        m_client->Request(ReqGotoService, KeywordServiceCommand, "events");
+        m_client->ClearLog();
+        m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
+        if (!it.room.empty()) {
+            ++rooms;
+            EXPECT_EQ(m_session->CurrentPage(), Session::Page::GroupChat);
+            EXPECT_EQ(m_client->DataTexts(1027), std::vector<std::string>{it.room});
+        } else if (it.keyword == "tlkshow") {
+            EXPECT_TRUE(m_client->Saw('P', 1035));
+        } else {
+            ASSERT_TRUE(m_client->Saw('S', 1012));
+            std::string record;
+            for (const auto& t : m_client->DataTexts(1005)) record += t;
+            if (it.headline.find("Talk show") != std::string::npos) {
+                ++shows;
+                // The record names the day the line gives.
+                const std::string day = it.headline.substr(0, 3);
+                EXPECT_NE(record.find(day), std::string::npos) << record;
+            }
+        }
+    }
+    EXPECT_EQ(rooms, 7);
+    EXPECT_EQ(shows, 7);
+}
+
 // The TV crossword's puzzle lines open the download page of their file; its Cancel comes back to
 // the crossword's list, and Receive sends the puzzle.
 TEST_F(Departments, CrosswordLinesOfferThePuzzlesForDownload) {
