@@ -91,8 +91,11 @@ void SelectFieldPair(int value, const char* text) {
     SubmitFormFrom(ReqSelectFieldPair);
 }
 
+// A keyword sent to the host leads to another area: the title that list selections and the
+// horoscope stored no longer names the lists that come (the next page's marker sets it again).
 void GotoService(int value, const char* text) {
     if (value >= KeywordChat && value <= KeywordShop && kKeywords[value - KeywordChat]) {
+        g.bStoreTitle = 0;
         SendText(kKeywords[value - KeywordChat]);
         PlusSend();
     } else if (value == KeywordServiceCommand) {
@@ -100,6 +103,7 @@ void GotoService(int value, const char* text) {
             ServiceCommand(text);
     } else if (value == KeywordText) {
         if (text) {
+            g.bStoreTitle = 0;
             SendText(text);
             PlusSend();
         }
@@ -257,6 +261,7 @@ void ServiceCommand(const char* text) {
     } else if (std::strncmp(cmd, "submenu", 7) == 0) {
         ShowSubmenu(cmd);
     } else {
+        g.bStoreTitle = 0;
         SendText(cmd);
         PlusSend();
     }

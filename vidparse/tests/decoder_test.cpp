@@ -247,6 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
              {Q(ReqSetTitle, 0, "My title"), P([] { vp::g.bStoreTitle = 1; }), R(Marker('?', '_') + "Host\x1f" "A"),
               P([] { Note(std::string("record title ") + vp::g.szRecordTitle); })},
              {"status ServiceWindow (1047)", "page HitList (1002)", "data HitTitle (1007) 0 \"My title\"", "record title My title"}},
+        Case{"ServiceKeywordForgetsTheStoredTitle", // a horoscope's title does not name the next area's list
+             {P([] { vp::g.bStoreTitle = 1; }), Q(ReqSetTitle, 1042, ""), Q(ReqGotoService, KeywordServiceCommand, "grapevi"),
+              R(Marker('?', '_') + "Grapevine\x1f" "A")},
+             {"status ResetBegin (1014)", "status ClosePanes (1003)", "ready", "send grapevi", "key Send", "busy",
+              "status ServiceWindow (1047)", "page HitList (1002)", "data HitTitle (1007) 0 \"Grapevine\""}},
         Case{"GroupHeadings",
              {R(Marker('~', '/') + "x" + Marker('?', '_') + "Listings\x1f" "A" + Entry("AAAAAxyzGrp~A") +
                 Entry("BBBBBxyzGrp~B") + Entry("CCCCCxyzOther~C") + Entry("DDDDDxyzPlain")),
