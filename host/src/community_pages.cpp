@@ -91,8 +91,9 @@ void WriteChatRooms(PageWriter& w, std::string_view title, std::string_view desc
         Esc(w, 'T');
         w.Raw(Cut(text, 90)).Repeat(' ', 2);
     };
+    // The seats column of the client's list is about nine characters wide.
     for (const auto& r : rooms)
-        line(Columns(r.name, 40) + "\t" + std::to_string(r.members) + " of " + std::to_string(r.seats) + " seats taken");
+        line(Columns(r.name, 40) + "\t" + std::to_string(r.members) + "/" + std::to_string(r.seats) + " seats");
     if (!extraLine.empty()) line(Cut(vtx::CleanField(extraLine), 80));
     w.MoveTo(22, 2).Text("Choose a room and SEND");
     w.MoveTo(24, 2).Text("INDEX: back to the index");

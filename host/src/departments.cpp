@@ -69,18 +69,29 @@ std::vector<DepartmentItem> SoapItems(std::int64_t day) {
 }
 
 // --- TV News ----------------------------------------------------------------------------------
-const char* const kNewsTopics[] = {
-    "A long-running comedy is renewed for two more seasons",
-    "The networks announce their fall schedules",
-    "A cable channel launches a 24-hour weather service",
-    "Viewers vote for the best theme song of the decade",
-    "A beloved game show host celebrates 5,000 episodes",
-    "Ratings: the season finale draws its biggest audience",
-    "A new late-night talk show starts next month",
-    "Classic westerns return to weekend afternoons",
-    "Stereo sound comes to more local stations",
-    "A children's science show wins a national award",
+// Each topic's list line, and the record's heading.
+const char* const kNewsTopics[][2] = {
+    {"Comedy renewed for two more seasons", "A long-running comedy is renewed for two more seasons"},
+    {"The networks' fall schedules", "The networks announce their fall schedules"},
+    {"A 24-hour weather channel", "A cable channel launches a 24-hour weather service"},
+    {"Viewers pick the best theme song", "Viewers vote for the best theme song of the decade"},
+    {"Game show host: 5,000 episodes", "A beloved game show host celebrates 5,000 episodes"},
+    {"Ratings: a record season finale", "Ratings: the season finale draws its biggest audience"},
+    {"A new late-night talk show", "A new late-night talk show starts next month"},
+    {"Westerns back on weekends", "Classic westerns return to weekend afternoons"},
+    {"Stereo sound on more stations", "Stereo sound comes to more local stations"},
+    {"Award for a kids' science show", "A children's science show wins a national award"},
 };
+
+// A list line of at most `width` characters: a longer text is cut after a word, with "...".
+std::string FitLine(std::string text, std::size_t width = 36) {
+    if (text.size() <= width) return text;
+    std::size_t cut = text.rfind(' ', width - 3);
+    if (cut == std::string::npos || cut < width / 2) cut = width - 3;
+    text.resize(cut);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':' || text.back() == ',')) text.pop_back();
+    return text + "...";
+}
 
 std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings, int area) {
     std::vector<DepartmentItem> items;
@@ -93,7 +104,7 @@ std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings
         for (const ListingHit& hit : listings->Search(q, day, 16)) {
             const Programme& p = *hit.programme;
             DepartmentItem it;
-            it.headline = a.channels[static_cast<std::size_t>(p.channel)].shortName + ": " + p.title;
+            it.headline = FitLine(a.channels[static_cast<std::size_t>(p.channel)].shortName + ": " + p.title);
             it.lines = ListingRecord(a, hit);
             items.push_back(std::move(it));
         }
@@ -101,8 +112,9 @@ std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings
     for (std::size_t i = 0; i < std::size(kNewsTopics); ++i) {
         const auto h = Mix(static_cast<std::uint32_t>(day), static_cast<std::uint32_t>(i));
         DepartmentItem it;
-        it.headline = kNewsTopics[(i + static_cast<std::size_t>(day)) % std::size(kNewsTopics)];
-        it.text = it.headline + "\n\n" +
+        const auto& topic = kNewsTopics[(i + static_cast<std::size_t>(day)) % std::size(kNewsTopics)];
+        it.headline = topic[0];
+        it.text = std::string(topic[1]) + "\n\n" +
                   std::string(h % 2 ? "Industry insiders say the move has been planned for months. "
                                     : "The announcement came as a surprise to most viewers. ") +
                   "Zelvo Online members can talk it over in the forums and find the shows concerned in the "
@@ -113,28 +125,41 @@ std::vector<DepartmentItem> NewsItems(std::int64_t day, const Listings* listings
 }
 
 // --- Grapevine --------------------------------------------------------------------------------
-const char* const kStars[] = {"a sitcom star", "a soap heart-throb", "a news anchor", "a game show host",
-                              "a talk show guest", "a cartoon voice actor", "a weather presenter", "a drama queen"};
-const char* const kRumours[] = {
-    "was seen house-hunting by the lake",
-    "is said to be writing a tell-all memoir",
-    "turned down a part in next season's biggest drama",
-    "has been taking secret singing lessons",
-    "may be leaving the show before the finale",
-    "was spotted at a quiet dinner with a co-star",
-    "is rumoured to be planning a comeback special",
-    "brought the whole crew breakfast on the last day of filming",
+// Who, and what is said of them: the short forms make the list line, the long ones the record.
+struct Star {
+    const char* shortName;
+    const char* name;
+};
+const Star kStars[] = {{"Sitcom star", "a sitcom star"},         {"Soap heart-throb", "a soap heart-throb"},
+                       {"News anchor", "a news anchor"},         {"Game show host", "a game show host"},
+                       {"Talk show guest", "a talk show guest"}, {"Cartoon voice", "a cartoon voice actor"},
+                       {"Weatherman", "a weather presenter"},    {"Drama queen", "a drama queen"}};
+struct Rumour {
+    const char* shortText;
+    const char* text;
+};
+const Rumour kRumours[] = {
+    {"house-hunting", "was seen house-hunting by the lake"},
+    {"writing a memoir", "is said to be writing a tell-all memoir"},
+    {"turned down a part", "turned down a part in next season's biggest drama"},
+    {"singing lessons", "has been taking secret singing lessons"},
+    {"leaving the show?", "may be leaving the show before the finale"},
+    {"a quiet dinner", "was spotted at a quiet dinner with a co-star"},
+    {"a comeback special", "is rumoured to be planning a comeback special"},
+    {"breakfast for all", "brought the whole crew breakfast on the last day of filming"},
 };
 
 std::vector<DepartmentItem> GrapevineItems(std::int64_t day) {
     std::vector<DepartmentItem> items;
     for (int i = 0; i < 14; ++i) {
         const auto h = [&](std::uint32_t k) { return Mix(static_cast<std::uint32_t>(day * 17 + i), k); };
+        const Star& who = Pick(kStars, h(1));
+        const Rumour& what = Pick(kRumours, h(2));
         DepartmentItem it;
-        std::string who = Pick(kStars, h(1));
-        who[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(who[0])));
-        it.headline = who + " " + Pick(kRumours, h(2));
-        it.text = "Heard on the Grapevine, " + std::string(kWeekdays[Weekday(day)]) + "\n\n" + it.headline +
+        it.headline = std::string(who.shortName) + ": " + what.shortText;
+        std::string said = std::string(who.name) + " " + what.text;
+        said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+        it.text = "Heard on the Grapevine, " + std::string(kWeekdays[Weekday(day)]) + "\n\n" + said +
                   ", or so our sources say. Nobody at the studio would confirm it.\n\n"
                   "Heard something yourself? Tell the others in the forums.";
         items.push_back(std::move(it));
@@ -149,11 +174,12 @@ struct Product {
     const char* price;
     const char* about;
 };
+// Each item's picture is files::ShopPictures()[i], in this order.
 const Product kProducts[] = {
     {"Zelvo Online mug", "$7.95", "A white stoneware mug with the Zelvo Online logo. Holds a whole primetime of coffee."},
     {"Universal remote control", "$24.95", "Runs your TV, VCR and cable box from one handset with glow-in-the-dark keys."},
     {"VHS tape five-pack", "$12.50", "Five blank 120-minute tapes for recording your favourite shows."},
-    {"TV tray tables (set of two)", "$34.00", "Folding wooden trays for dinner in front of the set."},
+    {"TV tray tables (pair)", "$34.00", "Two folding wooden trays for dinner in front of the set."},
     {"Couch potato cushion", "$14.95", "A soft cushion shaped like a potato. Machine washable."},
     {"Rabbit-ear antenna", "$9.95", "Sharper pictures on channels 2 to 13, with a fine-tuning dial."},
     {"Soap opera trivia book", "$11.95", "Five hundred questions about the daytime dramas."},
@@ -164,14 +190,23 @@ const Product kProducts[] = {
     {"Popcorn popper", "$19.95", "Hot-air popper for movie nights; no oil needed."},
 };
 
+// Each item's record, then its picture to download.
 std::vector<DepartmentItem> ShopItems() {
     std::vector<DepartmentItem> items;
-    for (const Product& p : kProducts) {
+    const auto& pictures = files::ShopPictures();
+    for (std::size_t i = 0; i < std::size(kProducts); ++i) {
+        const Product& p = kProducts[i];
         DepartmentItem it;
         it.headline = std::string(p.name) + "  " + p.price;
         it.text = std::string(p.name) + "\n\nPrice: " + p.price + "\n\n" + p.about +
-                  "\n\nTo order, call the Zelvo Online store at 1-800-555-0199 and give the name of the item.";
+                  "\n\nTo order, call the Zelvo Online store at 1-800-555-0199 and give the name of the item." +
+                  (i < pictures.size() ? "\n\nIts picture is the next line of the list." : "");
         items.push_back(std::move(it));
+        if (i >= pictures.size()) continue;
+        DepartmentItem picture;
+        picture.headline = "  Picture: " + std::string(p.name);
+        picture.file = pictures[i].name;
+        items.push_back(std::move(picture));
     }
     return items;
 }
@@ -184,7 +219,7 @@ std::vector<DepartmentItem> ServiceItems() {
          "mail or forums.\n\nKeep your password to yourself. Zelvo Online staff never ask for it.\n\n"
          "Do not post other people's private details, and nothing you have no right to share.\n\n"
          "Members who break the rules may lose their screen name.", ""},
-        {"Your account: screen name and password",
+        {"Your screen name and password",
          "Your account\n\nYour screen name is up to 8 letters or digits and is yours alone. Your password "
          "is also up to 8 letters or digits.\n\nAfter three wrong passwords the service hangs up: check "
          "the password in your Settings and call again.", ""},
@@ -313,11 +348,13 @@ std::vector<DepartmentItem> LiveEventItems(std::int64_t today, const Listings* l
                     (day == today ? " (tonight)" : "") + "\n\nOur guest: " + g.about + ".\n\nTo take part, open Live Events in the GoTo menu or press "
                     "the Talk Show button, type your question and press Send. The host puts the questions to the "
                     "guest in turn.";
-        items.push_back(std::move(show));
         const ChatEvent chat = DayChatEvent(listings, area, today, day);
         DepartmentItem room;
         room.headline = when + " " + ClockText(chat.minute) + " " + chat.room + ": " + chat.what;
         room.room = chat.room;
+        // The day's two events in the order of their times.
+        if (chat.minute < showMinute) std::swap(show, room);
+        items.push_back(std::move(show));
         items.push_back(std::move(room));
         schedule += std::string("\n\n") + kWeekdays[wd] + "\n" + ClockText(showMinute) + ": the talk show with " + g.about +
                     ".\n" + ClockText(chat.minute) + ", " + chat.room + " room: " + chat.about;
@@ -384,7 +421,7 @@ Department MakeDepartment(std::string_view keyword, std::int64_t day, const List
         d.items = CrosswordItems();
     } else if (keyword == "events") {
         d.title = "Live Events";
-        d.description = "The talk show and chat events this week.";
+        d.description = "Talk shows and chat events this week.";
         d.items = LiveEventItems(day, listings, area);
     }
     return d;

@@ -115,7 +115,7 @@ const std::vector<File>& DepartmentFiles() {
 }
 
 const File* FindFile(std::string_view name) {
-    for (const auto* list : {&Offered(), &DepartmentFiles()})
+    for (const auto* list : {&Offered(), &DepartmentFiles(), &ShopPictures()})
         for (const File& f : *list)
             if (f.name == name) return &f;
     return nullptr;

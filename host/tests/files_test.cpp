@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
+#include "media/dib_file.h"
 #include "puzzle.h"
 #include "zlv/bitmap.h"
 #include "zlvhost/files.h"
@@ -175,6 +177,32 @@ TEST(Files, DepartmentPuzzlesLoadInTheCrosswordGame) {
     EXPECT_NE(FindFile("newsroom.xwd"), nullptr);
     EXPECT_EQ(FindFile("nosuch.xwd"), nullptr);
     std::filesystem::remove_all(dir);
+}
+
+// The Shopping pictures open in the client's picture viewer (padded as a block download leaves
+// them): 160 x 120, with a drawing on the paper, each under a name of its own.
+TEST(Files, ShopPicturesOpenInThePictureViewer) {
+    std::set<std::string> names;
+    for (const File& f : ShopPictures()) {
+        SCOPED_TRACE(f.name);
+        EXPECT_TRUE(names.insert(f.name).second);
+        EXPECT_LE(f.name.size(), 12u); // eight letters and ".bmp"
+        EXPECT_EQ(FindFile(f.name), &f);
+        std::string padded = f.bytes;
+        padded.resize(static_cast<std::size_t>(BlockCount(f.bytes.size()) * kBlockBytes), '\0');
+        const auto* data = reinterpret_cast<const std::uint8_t*>(padded.data());
+        zlvo::media::DibInfo info;
+        ASSERT_TRUE(zlvo::media::ReadDibHeader(data, padded.size(), info));
+        zlv::Bitmap picture;
+        ASSERT_TRUE(zlvo::media::DecodeDibPixels(data, padded.size(), info, picture));
+        ASSERT_EQ(picture.Width(), 160);
+        ASSERT_EQ(picture.Height(), 120);
+        std::set<std::uint32_t> colours;
+        for (int y = 0; y < picture.Height(); ++y)
+            for (int x = 0; x < picture.Width(); ++x) colours.insert(picture.Pixel(x, y));
+        EXPECT_GE(colours.size(), 4u) << "hardly a drawing";
+    }
+    EXPECT_EQ(names.size(), 12u);
 }
 
 } // namespace

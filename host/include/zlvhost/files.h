@@ -33,7 +33,9 @@ struct File {
 const std::vector<File>& Offered();
 // The files the departments offer from their own lists (the TV crosswords), not in Offered().
 const std::vector<File>& DepartmentFiles();
-// A file of Offered() or DepartmentFiles() by its name; null when there is none.
+// The Shopping catalogue's pictures, one per item, in the catalogue's order.
+const std::vector<File>& ShopPictures();
+// A file of Offered(), DepartmentFiles() or ShopPictures() by its name; null when there is none.
 const File* FindFile(std::string_view name);
 // The pictures and sounds on their own, by name, as the archives hold them.
 const std::vector<File>& Parts();

@@ -71,7 +71,7 @@ TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
     EXPECT_EQ(a.DataTexts(1072), std::vector<std::string>{"Chat Rooms"});
     const auto rooms = a.DataTexts(1017);
     ASSERT_EQ(rooms.size(), 6u);
-    EXPECT_EQ(rooms[0], "Lobby\t0 of 5 seats taken ");
+    EXPECT_EQ(rooms[0], "Lobby\t0/5 seats ");
     EXPECT_EQ(rooms[5], "One on One Chat ");
     EXPECT_TRUE(a.Saw('S', 1027));
 

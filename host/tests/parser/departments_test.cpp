@@ -36,6 +36,9 @@ TEST_F(Departments, EveryLineOfEveryDepartmentOpensAPage) {
                                                           m_host.SharedServices().listings, 0).items.size());
         ASSERT_GE(count, 8) << "less than a screen of lines";
         ASSERT_EQ(m_client->DataTexts(1003).size(), static_cast<std::size_t>(count));
+        // Each line fits the list's width beside its scroll bar (36 characters) without scrolling
+        // sideways.
+        for (const auto& line : m_client->DataTexts(1003)) EXPECT_LE(line.size(), 36u) << line;
         for (int item = 0; item < count; ++item) {
             SCOPED_TRACE(item);
             // A call of its own for every line: some lines lead into a chat room.
@@ -69,7 +72,6 @@ TEST_F(Departments, LiveEventsFromTheTalkShowLeadToTheirRooms) {
     for (std::size_t item = 0; item < d.items.size(); ++item) {
         const DepartmentItem& it = d.items[item];
         SCOPED_TRACE(it.headline);
-        EXPECT_LE(it.headline.size(), 38u) << "wider than the list";
         SignOn();
         m_client->Request(ReqGotoService, KeywordServiceCommand, "events");
         m_client->ClearLog();
@@ -96,38 +98,50 @@ TEST_F(Departments, LiveEventsFromTheTalkShowLeadToTheirRooms) {
     EXPECT_EQ(shows, 7);
 }
 
-// The TV crossword's puzzle lines open the download page of their file; its Cancel comes back to
-// the crossword's list, and Receive sends the puzzle.
-TEST_F(Departments, CrosswordLinesOfferThePuzzlesForDownload) {
-    const Department d = MakeDepartment("cross_wd", m_host.SharedServices().today(), nullptr, 0);
-    int puzzles = 0;
-    m_client->Request(ReqGotoService, KeywordCrossword, "");
-    ASSERT_TRUE(m_client->Saw('P', 1002));
-    m_client->ClearLog();
-    for (std::size_t item = 0; item < d.items.size(); ++item) {
-        if (d.items[item].file.empty()) continue;
-        SCOPED_TRACE(d.items[item].file);
-        ++puzzles;
-        m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
-        EXPECT_TRUE(m_client->Saw('P', 1028)); // the download page
-        ASSERT_EQ(m_client->DataTexts(1010).size(), 1u);
-        EXPECT_EQ(m_client->DataTexts(1010)[0].rfind(d.items[item].file + " ", 0), 0u);
+// The lines that offer a file (the TV crossword's puzzles, the Shopping items' pictures) open the
+// download page of their file; its Cancel comes back to the department's list, and Receive sends
+// the file.
+TEST_F(Departments, FileLinesOfferTheirFilesForDownload) {
+    const struct {
+        const char* keyword;
+        int files; // at least
+    } rows[] = {{"cross_wd", 5}, {"zlv_shop", 12}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.keyword);
+        SignOn();
+        const Department d = MakeDepartment(row.keyword, m_host.SharedServices().today(), nullptr, 0);
+        int offered = 0, first = -1;
+        m_client->Request(ReqGotoService, KeywordServiceCommand, row.keyword);
+        ASSERT_TRUE(m_client->Saw('P', 1002));
         m_client->ClearLog();
-        m_client->Request(ReqGuideHold1065, 0, nullptr); // Cancel
-        EXPECT_EQ(m_session->CurrentPage(), Session::Page::Department);
+        for (std::size_t item = 0; item < d.items.size(); ++item) {
+            if (d.items[item].file.empty()) continue;
+            SCOPED_TRACE(d.items[item].file);
+            ASSERT_NE(files::FindFile(d.items[item].file), nullptr);
+            ++offered;
+            if (first < 0) first = static_cast<int>(item);
+            m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
+            EXPECT_TRUE(m_client->Saw('P', 1028)); // the download page
+            ASSERT_EQ(m_client->DataTexts(1010).size(), 1u);
+            EXPECT_EQ(m_client->DataTexts(1010)[0].rfind(d.items[item].file + " ", 0), 0u);
+            m_client->ClearLog();
+            m_client->Request(ReqGuideHold1065, 0, nullptr); // Cancel
+            EXPECT_EQ(m_session->CurrentPage(), Session::Page::Department);
+            m_client->ClearLog();
+        }
+        EXPECT_GE(offered, row.files);
+        // Receive: the block count of the file's bytes.
+        ASSERT_GE(first, 0);
+        m_client->Request(ReqSelectItem, static_cast<std::int16_t>(first), "x");
         m_client->ClearLog();
+        m_client->Request(ReqStarRepeat, 0, nullptr);
+        ASSERT_EQ(m_session->CurrentPage(), Session::Page::FileTransfer);
+        bool counted = false;
+        for (const auto& e : m_client->events)
+            counted = counted || (e.kind == 'T' && e.id == 1051 &&
+                                  e.index == files::BlockCount(files::FindFile(d.items[static_cast<std::size_t>(first)].file)->bytes.size()));
+        EXPECT_TRUE(counted);
     }
-    EXPECT_GE(puzzles, 5);
-    // Receive: the block count of the puzzle's bytes.
-    m_client->Request(ReqSelectItem, 0, "x");
-    m_client->ClearLog();
-    m_client->Request(ReqStarRepeat, 0, nullptr);
-    ASSERT_EQ(m_session->CurrentPage(), Session::Page::FileTransfer);
-    bool counted = false;
-    for (const auto& e : m_client->events)
-        counted = counted || (e.kind == 'T' && e.id == 1051 &&
-                              e.index == files::BlockCount(files::FindFile(d.items[0].file)->bytes.size()));
-    EXPECT_TRUE(counted);
 }
 
 // The feedback form: its five labelled fields; the answers the store keeps, read back; a rating
