@@ -36,7 +36,8 @@ constexpr int kCodeMaySpeakAll = 59;  // every talk-show button: the presenter's
 
 void WriteRecordedShow(PageWriter& w, int guestLine) {
     pages::WriteTalkShowStart(w, kShowHost, kShowGuest, kShowTitle);
-    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana", "Welcome to the show! Send us your questions for our guest.",
+    pages::WriteChatLine(w, pages::kShowHostPanel, "Dana",
+                         "Welcome! Ask our guest a question, or press Send alone for this week's live events.",
                          GeneratedFace("Dana"));
     pages::WriteChatLine(w, pages::kShowGuestPanel, "Critic", kGuestLines[guestLine], GeneratedFace("Critic"));
     pages::WriteChatEnd(w);
