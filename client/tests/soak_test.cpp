@@ -233,22 +233,29 @@ protected:
         std::printf("soak: %d pages in %d rounds\n", m_pages, m_round);
         std::printf("soak: rss_kb cover %ld, idle at cover %ld, after 1000 pages %ld, after 10000 pages %ld\n", rssCover,
                     rssIdle, m_rssAt1000, m_rssAt10000);
-        // Elapsed time and the client thread's processor time, each sorted on its own.
-        std::map<int, std::pair<std::vector<std::int64_t>, std::vector<std::int64_t>>> byKind;
+        // Elapsed time, the client thread's processor time and the steps (page complete, first
+        // paint), each sorted on its own.
+        struct Times {
+            std::vector<std::int64_t> wall, cpu, complete, firstPaint;
+        };
+        std::map<int, Times> byKind;
         for (const trace::PageSample& s : m_samples) {
-            byKind[s.kind].first.push_back(s.blockToPaint_us);
-            byKind[s.kind].second.push_back(s.blockToPaintCpu_us);
+            Times& t = byKind[s.kind];
+            t.wall.push_back(s.blockToPaint_us);
+            t.cpu.push_back(s.blockToPaintCpu_us);
+            t.complete.push_back(s.blockToComplete_us);
+            t.firstPaint.push_back(s.blockToFirstPaint_us);
         }
-        for (auto& [kind, times] : byKind) {
-            auto& [wall, cpu] = times;
-            std::sort(wall.begin(), wall.end());
-            std::sort(cpu.begin(), cpu.end());
+        for (auto& [kind, t] : byKind) {
+            for (std::vector<std::int64_t>* v : {&t.wall, &t.cpu, &t.complete, &t.firstPaint}) std::sort(v->begin(), v->end());
             const auto at = [](const std::vector<std::int64_t>& v, double q) {
                 return v[std::min(v.size() - 1, static_cast<std::size_t>(q * v.size()))] / 1000.0;
             };
-            std::printf("soak: trace %-24s n %6zu p50 %7.3f ms p99 %7.3f ms max %7.3f ms; cpu p50 %6.3f p99 %6.3f ms\n",
-                        kind ? vid::PageLabel(kind).c_str() : "(no page)", wall.size(), at(wall, 0.50),
-                        at(wall, 0.99), wall.back() / 1000.0, at(cpu, 0.50), at(cpu, 0.99));
+            std::printf("soak: trace %-24s n %6zu p50 %7.3f ms p99 %7.3f ms max %7.3f ms; cpu p50 %6.3f p99 %6.3f ms; "
+                        "complete p99 %6.3f, first paint p99 %6.3f ms\n",
+                        kind ? vid::PageLabel(kind).c_str() : "(no page)", t.wall.size(), at(t.wall, 0.50),
+                        at(t.wall, 0.99), t.wall.back() / 1000.0, at(t.cpu, 0.50), at(t.cpu, 0.99),
+                        at(t.complete, 0.99), at(t.firstPaint, 0.99));
         }
     }
 

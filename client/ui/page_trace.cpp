@@ -1,7 +1,8 @@
-// The page trace: time stamps of the last block to the parser and of the first paint after it.
+// The page trace: time stamps of the last block to the parser, the page complete and the repaint after it.
 #include "ui/page_trace.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -31,8 +32,10 @@ struct TraceState {
     bool filterInstalled = false;
     Clock::time_point lastBlock{};
     Clock::time_point pendingBlock{};
+    Clock::time_point completed{}, firstPaint{};
     std::int64_t lastBlockCpu_us = 0, pendingBlockCpu_us = 0;
     bool pending = false;
+    bool painting = false; // a repaint of the pending page began; the posted end mark follows it
     int kind = 0;
     // The last kKeptSamples samples, a ring: `next` is where the next one goes, `count` how many
     // are held.
@@ -45,12 +48,14 @@ TraceState& State() {
     return state;
 }
 
+std::int64_t Micros(Clock::duration d) { return std::chrono::duration_cast<std::chrono::microseconds>(d).count(); }
+
 void Record(Clock::time_point painted) {
     TraceState& s = State();
     s.pending = false;
-    const PageSample sample{s.kind,
-                            std::chrono::duration_cast<std::chrono::microseconds>(painted - s.pendingBlock).count(),
-                            ThreadCpu_us() - s.pendingBlockCpu_us};
+    s.painting = false;
+    const PageSample sample{s.kind, Micros(painted - s.pendingBlock), ThreadCpu_us() - s.pendingBlockCpu_us,
+                            Micros(s.completed - s.pendingBlock), Micros(s.firstPaint - s.pendingBlock)};
     if (s.samples.size() < kKeptSamples) s.samples.resize(kKeptSamples);
     s.samples[s.next] = sample;
     s.next = (s.next + 1) % kKeptSamples;
@@ -63,20 +68,33 @@ void Record(Clock::time_point painted) {
     }
 }
 
-// Watches paint events: the first one of a widget inside a document window ends the pending page.
+// The event posted at the first paint: the repaint that paint began runs to its end (every window it
+// paints, then the flush to the screen) before posted events are delivered again.
+const QEvent::Type kPaintedEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Watches paint events: the first one of a widget inside a document window begins the repaint that
+// ends the pending page.
 class PaintWatch final : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && State().pending && watched->isWidgetType()) {
+        TraceState& s = State();
+        if (event->type() == QEvent::Paint && s.pending && !s.painting && watched->isWidgetType()) {
             for (QObject* o = watched; o; o = o->parent()) {
                 if (qobject_cast<QMdiSubWindow*>(o)) {
-                    Record(Clock::now());
+                    s.firstPaint = Clock::now();
+                    s.painting = true;
+                    QCoreApplication::postEvent(this, new QEvent(kPaintedEvent));
                     break;
                 }
             }
         }
         return false;
+    }
+    bool event(QEvent* event) override {
+        if (event->type() != kPaintedEvent) return QObject::event(event);
+        if (State().painting) Record(Clock::now());
+        return true;
     }
 };
 
@@ -94,6 +112,7 @@ void EnablePageTrace(bool on, bool toFile) {
     s.enabled = on;
     s.toFile = on && toFile;
     s.pending = false;
+    s.painting = false;
     if (on) InstallFilter();
 }
 
@@ -106,6 +125,8 @@ bool PageTraceEnabled() { return State().enabled; }
 void MarkBlockToParser() {
     TraceState& s = State();
     if (!s.enabled) return;
+    // A repaint made at once (not through the event loop) ended before the next block came.
+    if (s.painting) Record(Clock::now());
     s.lastBlock = Clock::now();
     s.lastBlockCpu_us = ThreadCpu_us();
 }
@@ -113,6 +134,7 @@ void MarkBlockToParser() {
 void MarkPageShown(int kind) {
     TraceState& s = State();
     if (!s.enabled) return;
+    if (s.painting) Record(Clock::now());
     s.kind = kind;
     // A page completed but never painted before the next one began measures no painting.
     s.pending = false;
@@ -121,8 +143,10 @@ void MarkPageShown(int kind) {
 void MarkPageComplete() {
     TraceState& s = State();
     if (!s.enabled) return;
+    if (s.painting) Record(Clock::now());
     s.pendingBlock = s.lastBlock;
     s.pendingBlockCpu_us = s.lastBlockCpu_us;
+    s.completed = Clock::now();
     s.pending = true;
 }
 

@@ -1106,9 +1106,10 @@ TEST_F(ShellTest, SoundsWithoutADeviceAreSilent) {
 namespace zlvo {
 namespace {
 
-// The page trace: a page's sample ends at the first paint of a document window after the page
-// completed; a page never painted before the next one began gives none; only the last samples stay.
-TEST(PageTrace, SamplesEndAtTheFirstPaintAndOnlyTheLastAreKept) {
+// The page trace: a page's sample ends once the first repaint of a document window after the page
+// completed has run (its end is posted at its first paint); a page never painted before the next one
+// began gives none; only the last samples stay.
+TEST(PageTrace, SamplesEndAfterTheFirstRepaintAndOnlyTheLastAreKept) {
     QMdiSubWindow document;
     auto* inside = new QWidget;
     document.setWidget(inside);
@@ -1126,19 +1127,35 @@ TEST(PageTrace, SamplesEndAtTheFirstPaintAndOnlyTheLastAreKept) {
     trace::PageSamples(true);
     page(1);
     paint(&outside);
+    QCoreApplication::sendPostedEvents();
     trace::MarkBlockToParser();
     trace::MarkPageShown(2);
     paint(inside); // page 2 still arriving
+    QCoreApplication::sendPostedEvents();
     trace::MarkPageComplete();
     paint(inside);
     paint(inside);
-    std::vector<int> kinds;
-    for (const trace::PageSample& s : trace::PageSamples(true)) kinds.push_back(s.kind);
-    EXPECT_EQ(kinds, (std::vector<int>{2}));
+    EXPECT_TRUE(trace::PageSamples().empty()) << "the repaint has not ended yet";
+    QCoreApplication::sendPostedEvents();
+    std::vector<trace::PageSample> samples = trace::PageSamples(true);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].kind, 2);
+    EXPECT_LE(samples[0].blockToComplete_us, samples[0].blockToFirstPaint_us);
+    EXPECT_LE(samples[0].blockToFirstPaint_us, samples[0].blockToPaint_us);
+
+    // A repaint made at once, inside the work of the next page's block, ends at that block.
+    page(3);
+    paint(inside);
+    page(4);
+    QCoreApplication::sendPostedEvents();
+    samples = trace::PageSamples(true);
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_EQ(samples[0].kind, 3);
 
     for (int k = 0; k < static_cast<int>(trace::kKeptSamples) + 10; ++k) {
         page(k);
         paint(inside);
+        QCoreApplication::sendPostedEvents();
     }
     const std::vector<trace::PageSample> kept = trace::PageSamples(true);
     ASSERT_EQ(kept.size(), trace::kKeptSamples);
