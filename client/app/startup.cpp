@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QFile>
@@ -103,6 +104,12 @@ bool StartShell() {
     // cache keeps every name it was ever given, even once the drawing is gone (a few hundred bytes a
     // window, for as long as the program runs). Without the cache the style draws them afresh.
     QPixmapCache::setCacheLimit(0);
+    // Qt's raster painting hands every large fill and picture to the global thread pool in bands and
+    // waits for them all: each band wakes a thread of its own, and on a busy machine the repaint
+    // waits for every one of them to be scheduled. The client's windows are small and the client runs
+    // nothing else in that pool: one thread, kept, does each fill in turn with a single hand-over.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     trace::InitPageTraceFromSettings();
     return RegisterShellClasses();
 }
