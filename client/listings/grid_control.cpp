@@ -393,7 +393,7 @@ QString GridControl::CellText(int cell) const {
 
 QString GridControl::RowName(int row) const {
     if (!m_channels) return {};
-    auto* label = FindControlAs<QLabel>(m_channels, 1000 + row);
+    auto* label = FindControlAs<QLabel>(m_channels, GridLabel::FirstChannel + row);
     return label ? label->text() : QString();
 }
 

@@ -17,6 +17,11 @@
 
 namespace zlvo::listings {
 
+// The labels of the grid's time header (one per column) and channel column (one per row).
+namespace GridLabel {
+enum : int { FirstChannel = 1000, FirstTime = 2000 };
+}
+
 class GridControl;
 
 // One programme box: an owner-drawn button whose control id is its cell number (0..200).

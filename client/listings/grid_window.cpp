@@ -17,15 +17,14 @@
 #include "ui/resources.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 namespace zlvo::listings {
 
 namespace {
 
-constexpr int kTitle = ctl::Title, kHiddenList = ctl::HiddenList, kHint = 1701, kChannelList = ctl::MainList;
-constexpr int kBoxesHint = 1702, kDone = ctl::Button1, kCancel = 1501;
-// Requests of the parser: a list line chosen, a form field, the form sent, back to the index.
-constexpr std::uint16_t kReqSelectItem = 1001, kReqSetFormField = 1005, kReqSubmitForm = 1006, kReqStarIndex = 1016;
+constexpr int kTitle = ctl::Title, kHiddenList = ctl::HiddenList, kHint = GridWindowControl::Hint, kChannelList = ctl::MainList;
+constexpr int kBoxesHint = GridWindowControl::BoxesHint, kDone = ctl::Button1, kCancel = ctl::Button2;
 
 const char* const kNoChannelsMessage =
     "You have not chosen any channels yet. Please choose up to 20 and hit \"Done\"..";
@@ -154,8 +153,8 @@ void ListingsGrid::ChannelSearch() {
     m_gridShape = m_shape;
     const std::vector<std::string> fields = GridSearchFields(text, Now());
     for (std::size_t i = 0; i < fields.size(); ++i)
-        SendRequest(kReqSetFormField, static_cast<std::int16_t>(i), fields[i].c_str());
-    SendRequest(kReqSubmitForm, 0, nullptr);
+        SendRequest(ReqSetFormField, static_cast<std::int16_t>(i), fields[i].c_str());
+    SendRequest(ReqSubmitForm, 0, nullptr);
 }
 
 void ListingsGrid::CreateControlSet() {
@@ -179,14 +178,14 @@ void ListingsGrid::CreateControlSet() {
     m_header->setGeometry(g.x, g.y - 30, size.width - sb, 30);
     const std::vector<std::string> labels = HeaderLabels(m_gridShape.firstHour, m_gridShape.columns);
     for (int i = 0; i < static_cast<int>(labels.size()); ++i)
-        m_header->AddLabel(2000 + i, QRect(i * g.columnWidth, 0, g.columnWidth, 30),
+        m_header->AddLabel(GridLabel::FirstTime + i, QRect(i * g.columnWidth, 0, g.columnWidth, 30),
                            FromLatin1(labels[static_cast<std::size_t>(i)]));
     m_header->show();
 
     m_channels = new GridControl(GridControl::Kind::Channels, g, m_gridShape, this);
     m_channels->setGeometry(g.x - 40, g.y, 40, size.height - sb);
     for (int i = 0; i < static_cast<int>(m_gridChannels.size()); ++i)
-        m_channels->AddLabel(1000 + i, QRect(0, i * g.rowHeight, 40, g.rowHeight),
+        m_channels->AddLabel(GridLabel::FirstChannel + i, QRect(0, i * g.rowHeight, 40, g.rowHeight),
                              FromLatin1(m_gridChannels[static_cast<std::size_t>(i)]));
     m_channels->show();
     m_cells->SetFollowers(m_header, m_channels);
@@ -217,7 +216,7 @@ void ListingsGrid::ShowTimetable() {
 std::intptr_t ListingsGrid::OnCommand(int id, const CmdArg& arg) {
     if (id >= 0 && id < kGridMaxCells) {
         // A box was chosen: the host sends its programme's description.
-        SendRequest(kReqSelectItem, static_cast<std::int16_t>(id), "None");
+        SendRequest(ReqSelectItem, static_cast<std::int16_t>(id), "None");
         return 0;
     }
     switch (id) {
@@ -239,7 +238,7 @@ std::intptr_t ListingsGrid::OnCommand(int id, const CmdArg& arg) {
         guide::SaveGuideSelection(this, m_list, 5);
         ChannelSearch();
         break;
-    case kCancel: SendRequest(kReqStarIndex, 0, nullptr); break;
+    case kCancel: SendRequest(ReqStarIndex, 0, nullptr); break;
     default: break;
     }
     return 0;

@@ -17,6 +17,11 @@
 
 namespace zlvo::listings {
 
+// The grid window's own texts (the shared controls are in ui/command_ids.h).
+namespace GridWindowControl {
+enum : int { Hint = 1701, BoxesHint = 1702 };
+}
+
 class ListingsGrid final : public QFrame, public CommandTarget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListingsGrid)

@@ -11,6 +11,8 @@
 #include "guide/guide_search.h"
 #include "guide_fixture.h"
 #include "routing/window_routing.h"
+#include "ui/command_ids.h"
+#include "vidparse.h"
 
 using namespace zlvo;
 using namespace zlvo::guide;
@@ -35,13 +37,13 @@ QString LabelText(QWidget* w, int id) {
     return label ? label->text() : QStringLiteral("<none>");
 }
 
-QListWidget* List(QWidget* w) { return FindControlAs<QListWidget>(w, 2129); }
+QListWidget* List(QWidget* w) { return FindControlAs<QListWidget>(w, ctl::MainList); }
 
 class GuideSearchTest : public GuideWindowTest {
 protected:
     // Opens the page as the host's page-show does and runs its ready command.
     GuideSearchPage* Open() {
-        SendCommand(m_frame, 2287);
+        SendCommand(m_frame, cmd::OpenGuideSearch);
         Pump();
         return dynamic_cast<GuideSearchPage*>(routing::Routing().windows.hwndGuideSearch.data());
     }
@@ -51,7 +53,7 @@ TEST_F(GuideSearchTest, CountingTextFollowsTheSelection) {
     WriteShows(Numbered(25), " ");
     GuideSearchPage* page = Open();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(LabelText(page, 1705), QStringLiteral("Personal Zelvo for bob"));
+    EXPECT_EQ(LabelText(page, ctl::Title), QStringLiteral("Personal Zelvo for bob"));
     const struct {
         int selected;
         const char* text;
@@ -60,7 +62,7 @@ TEST_F(GuideSearchTest, CountingTextFollowsTheSelection) {
     for (const auto& r : rows) {
         List(page)->clearSelection();
         for (int i = 0; i < r.selected; ++i) List(page)->item(i)->setSelected(true);
-        EXPECT_EQ(LabelText(page, 1601), QString::fromLatin1(r.text)) << r.selected;
+        EXPECT_EQ(LabelText(page, ctl::CountText), QString::fromLatin1(r.text)) << r.selected;
     }
     Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("guide-search-page"));
 }
@@ -70,8 +72,8 @@ TEST_F(GuideSearchTest, TheReadyCommandSendsTheFirstTwentyShows) {
     ASSERT_NE(Open(), nullptr);
     std::string names;
     for (const auto& s : Numbered(20)) names += (names.empty() ? "" : "^") + std::string("Show_") + s.substr(5);
-    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1005, 0, names}, {1005, 1, ""}, {1005, 2, ""}, {1005, 3, "10"},
-                                                  {1005, 4, ""}, {1006, 0, ""}}));
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{ReqSetFormField, 0, names}, {ReqSetFormField, 1, ""}, {ReqSetFormField, 2, ""}, {ReqSetFormField, 3, "10"},
+                                                  {ReqSetFormField, 4, ""}, {ReqSubmitForm, 0, ""}}));
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -82,7 +84,7 @@ TEST_F(GuideSearchTest, DoneWithoutShowsSaysSoAndSendsNothing) {
     ASSERT_EQ(m_messages.size(), 1u); // the ready command found no show either
     TakeRequests();
     m_messages.clear();
-    SendCommand(page, 1500);
+    SendCommand(page, GuideSearchButton::Done);
     EXPECT_TRUE(TakeRequests().empty());
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text,
@@ -91,11 +93,11 @@ TEST_F(GuideSearchTest, DoneWithoutShowsSaysSoAndSendsNothing) {
 
     // Done with a choice saves it first and submits it.
     List(page)->item(1)->setSelected(true);
-    SendCommand(page, 1500);
+    SendCommand(page, GuideSearchButton::Done);
     EXPECT_EQ(StoredShowSelection(), "2");
     const auto sent = TakeRequests();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent[0], (Request{1005, 0, "Show_02"}));
+    EXPECT_EQ(sent[0], (Request{ReqSetFormField, 0, "Show_02"}));
 }
 
 TEST_F(GuideSearchTest, ClearThenCloseStoresAnEmptySelection) {
@@ -103,9 +105,9 @@ TEST_F(GuideSearchTest, ClearThenCloseStoresAnEmptySelection) {
     GuideSearchPage* page = Open();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(List(page)->selectedItems().size(), 2);
-    SendCommand(page, 1502);
+    SendCommand(page, GuideSearchButton::Clear);
     EXPECT_EQ(List(page)->count(), 3);
-    EXPECT_EQ(LabelText(page, 1601), QStringLiteral("Select up to 20 shows"));
+    EXPECT_EQ(LabelText(page, ctl::CountText), QStringLiteral("Select up to 20 shows"));
     routing::CloseServicePanesAndPage();
     Pump();
     EXPECT_EQ(StoredShowSelection(), " ");
@@ -121,20 +123,20 @@ TEST_F(GuideSearchTest, ModifyRefillsTheListFromWhatTheDialogSaved) {
         if (auto* customize = dynamic_cast<CustomizeDialog*>(dialog)) {
             EXPECT_EQ(customize->windowTitle(), QStringLiteral("Customize Show Name"));
             EXPECT_EQ(List(customize)->selectedItems().size(), 1);
-            SendCommand(customize, 3124); // Add: answered below
+            SendCommand(customize, GuideControl::Add); // Add: answered below
             SendCommand(customize, 1);    // OK
             return customize->result();
         }
         auto* add = dynamic_cast<AddItemDialog*>(dialog);
-        FindControlAs<QLineEdit>(add, 2162)->setText(QStringLiteral("Aardvark Hour"));
+        FindControlAs<QLineEdit>(add, ctl::Input)->setText(QStringLiteral("Aardvark Hour"));
         SendCommand(add, 1);
         return add->result();
     };
-    SendCommand(page, 1501);
+    SendCommand(page, GuideSearchButton::Modify);
     ASSERT_EQ(List(page)->count(), 3);
     EXPECT_EQ(List(page)->item(0)->text(), QStringLiteral("Aardvark Hour"));
     EXPECT_EQ(List(page)->selectedItems().size(), 2);
-    EXPECT_EQ(LabelText(page, 1601), QStringLiteral("Select up to 18 shows"));
+    EXPECT_EQ(LabelText(page, ctl::CountText), QStringLiteral("Select up to 18 shows"));
 }
 
 // --- Dialogs -------------------------------------------------------------------------------------
@@ -145,26 +147,26 @@ TEST_F(GuideDialogTest, FavoriteShowsAddThenCancelOrDone) {
     WriteShows({"Beta", "Delta"}, "2");
     for (const bool done : {false, true}) {
         FavoriteShowsDialog dialog(nullptr);
-        auto* entry = FindControlAs<QLineEdit>(&dialog, 2162);
+        auto* entry = FindControlAs<QLineEdit>(&dialog, ctl::Input);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->maxLength(), 16);
-        EXPECT_EQ(LabelText(&dialog, 1601), QStringLiteral("Select up to 19 shows"));
+        EXPECT_EQ(LabelText(&dialog, ctl::CountText), QStringLiteral("Select up to 19 shows"));
         entry->setText(QStringLiteral("Alpha"));
-        SendCommand(&dialog, 4003);
+        SendCommand(&dialog, GuideControl::AddShow);
         EXPECT_TRUE(entry->text().isEmpty());
         EXPECT_EQ(List(&dialog)->item(0)->text(), QStringLiteral("Alpha")); // sorted
-        EXPECT_EQ(LabelText(&dialog, 1601), QStringLiteral("Select up to 18 shows"));
+        EXPECT_EQ(LabelText(&dialog, ctl::CountText), QStringLiteral("Select up to 18 shows"));
         // The entry's OK writes nothing: only Done does.
         EXPECT_EQ(StoredShows(), (std::vector<std::string>{"Beta", "Delta"}));
         EXPECT_EQ(StoredShowSelection(), "2");
         if (!done) {
             Screenshot(&dialog, QStringLiteral("guide-favorite-shows"));
-            SendCommand(&dialog, 4001);
+            SendCommand(&dialog, GuideControl::Cancel);
             EXPECT_EQ(dialog.result(), 0);
             EXPECT_EQ(StoredShows(), (std::vector<std::string>{"Beta", "Delta"}));
             EXPECT_EQ(StoredShowSelection(), "2");
         } else {
-            SendCommand(&dialog, 4000);
+            SendCommand(&dialog, GuideControl::Done);
             EXPECT_EQ(dialog.result(), 1);
             EXPECT_EQ(StoredShows(), (std::vector<std::string>{"Alpha", "Beta", "Delta"}));
             EXPECT_EQ(StoredShowSelection(), "1|3");
@@ -177,17 +179,17 @@ TEST_F(GuideDialogTest, DeleteAsksFirst) {
     FavoriteShowsDialog dialog(nullptr);
     List(&dialog)->setCurrentRow(1, QItemSelectionModel::NoUpdate);
     m_nAnswer = kIdNo;
-    SendCommand(&dialog, 4002);
+    SendCommand(&dialog, GuideControl::DeleteShow);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_EQ(m_messages[0].text, QStringLiteral("Delete the item Delta ?"));
     EXPECT_EQ(m_messages[0].caption, QStringLiteral("Delete Confirmation"));
     EXPECT_EQ(m_messages[0].icon, MsgIcon::Question);
     EXPECT_EQ(List(&dialog)->count(), 2);
     m_nAnswer = kIdYes;
-    SendCommand(&dialog, 4002);
+    SendCommand(&dialog, GuideControl::DeleteShow);
     EXPECT_EQ(List(&dialog)->count(), 1);
     EXPECT_EQ(StoredShows().size(), 2u); // saved only with Done
-    SendCommand(&dialog, 4000);
+    SendCommand(&dialog, GuideControl::Done);
     EXPECT_EQ(StoredShows(), (std::vector<std::string>{"Beta"}));
 }
 
@@ -205,7 +207,7 @@ TEST_F(GuideDialogTest, CustomizeSavesOnlyWhatChanged) {
     {
         CustomizeDialog deleted(kListCategory, nullptr);
         List(&deleted)->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        SendCommand(&deleted, 2214);
+        SendCommand(&deleted, GuideControl::Delete);
         Screenshot(&deleted, QStringLiteral("guide-customize"));
         SendCommand(&deleted, 1);
         EXPECT_EQ(deleted.result(), 1);
@@ -217,7 +219,7 @@ TEST_F(GuideDialogTest, CustomizeSavesOnlyWhatChanged) {
         EXPECT_EQ(add.windowTitle(), QStringLiteral("Add New Item"));
         SendCommand(&add, 1);
         EXPECT_EQ(add.result(), 0);
-        auto* entry = FindControlAs<QLineEdit>(&add, 2162);
+        auto* entry = FindControlAs<QLineEdit>(&add, ctl::Input);
         EXPECT_EQ(entry->maxLength(), 16);
         entry->setText(QStringLiteral("Documentary"));
         Screenshot(&add, QStringLiteral("guide-add-item"));
@@ -246,14 +248,14 @@ TEST_F(GuideDialogTest, EditMyPicksDeletesLines) {
     for (const auto& r : rows) {
         m_dir.Write("bob.pck", r.file);
         EditPicksDialog dialog(nullptr);
-        auto* viewer = FindControlAs<QPlainTextEdit>(&dialog, 2162);
+        auto* viewer = FindControlAs<QPlainTextEdit>(&dialog, ctl::Input);
         ASSERT_NE(viewer, nullptr);
         EXPECT_TRUE(viewer->isReadOnly());
         EXPECT_EQ(List(&dialog)->currentRow(), 0) << r.name;
         EXPECT_EQ(viewer->toPlainText(), QStringLiteral("THU JUN 11  8:00 PM HBO Alpha")) << r.name;
         if (r.remove >= 0) {
             List(&dialog)->setCurrentRow(r.remove);
-            SendCommand(&dialog, 2214);
+            SendCommand(&dialog, GuideControl::Delete);
         }
         EXPECT_EQ(List(&dialog)->currentRow(), r.selectedAfter) << r.name;
         if (r.selectedAfter < 0) EXPECT_TRUE(viewer->toPlainText().isEmpty()) << r.name;
@@ -268,13 +270,13 @@ TEST_F(GuideDialogTest, EditMyPicksDeletesLines) {
     m_dir.Write("bob.pck", a + "\r\n");
     {
         EditPicksDialog dialog(nullptr);
-        SendCommand(&dialog, 2214);
+        SendCommand(&dialog, GuideControl::Delete);
         SendCommand(&dialog, 2);
         EXPECT_EQ(m_dir.Read("bob.pck"), a + "\r\n");
     }
     std::filesystem::remove(m_dir.File("bob.pck"));
     EditPicksDialog none(nullptr);
-    EXPECT_EQ(FindControlAs<QPlainTextEdit>(&none, 2162)->toPlainText(), QStringLiteral("Not Defined"));
+    EXPECT_EQ(FindControlAs<QPlainTextEdit>(&none, ctl::Input)->toPlainText(), QStringLiteral("Not Defined"));
     SendCommand(&none, 1);
     EXPECT_FALSE(m_dir.Exists("bob.pck"));
 }

@@ -15,9 +15,11 @@
 #include "listings/grid_window.h"
 #include "listings_fixture.h"
 #include "routing/window_routing.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 
 using namespace zlvo;
 using namespace zlvo::listingstest;
@@ -47,18 +49,18 @@ protected:
         ASSERT_TRUE(guide::SaveGuideSelection(guide::CurrentGuidePaths(), 5, rows));
     }
     listings::ListingsGrid* Open() {
-        Route(2282);
+        Route(cmd::OpenGrid);
         auto* grid = dynamic_cast<listings::ListingsGrid*>(routing::Routing().windows.hwndGrid.data());
         EXPECT_NE(grid, nullptr);
         return grid;
     }
-    static QString Hint(listings::ListingsGrid* grid) { return FindControlAs<QLabel>(grid, 1701)->text(); }
-    static bool DoneEnabled(listings::ListingsGrid* grid) { return FindControl(grid, 1500)->isEnabled(); }
+    static QString Hint(listings::ListingsGrid* grid) { return FindControlAs<QLabel>(grid, listings::GridWindowControl::Hint)->text(); }
+    static bool DoneEnabled(listings::ListingsGrid* grid) { return FindControl(grid, ctl::Button1)->isEnabled(); }
     // The timetable as the parser delivers it: the controls, the cells, the end.
     void Timetable(const std::vector<std::pair<int, const char*>>& cells) {
-        Route(2283);
-        for (const auto& [span, text] : cells) Route(1025, span, text);
-        Route(2285);
+        Route(cmd::GridHits);
+        for (const auto& [span, text] : cells) Route(cmd::GridEntry, span, text);
+        Route(cmd::GridListEnd);
     }
     std::vector<std::string> m_messages;
 };
@@ -69,7 +71,7 @@ TEST_F(GridWindowTest, HintFollowsTheSelectionAndDoneStopsPastTwenty) {
     EXPECT_EQ(grid->geometry(), QRect(28, 8, 578, 432));
     QListWidget* list = grid->ChannelList();
     ASSERT_EQ(list->count(), 58);
-    EXPECT_TRUE(FindControlAs<QListWidget>(grid, 2270)->item(20)->text().startsWith(QStringLiteral(" ~K CNN ~L ")));
+    EXPECT_TRUE(FindControlAs<QListWidget>(grid, ctl::HiddenList)->item(20)->text().startsWith(QStringLiteral(" ~K CNN ~L ")));
     const struct {
         int selected;
         const char* hint;
@@ -103,30 +105,30 @@ TEST_F(GridWindowTest, StoredChannelsAreSelectedAndSearchedInListOrder) {
     EXPECT_EQ(grid->ChannelList()->count(), 57);
     EXPECT_EQ(Hint(grid).toStdString(), "Choose up to 17 channels and hit \"Done\". Click once to select, again to deselect.");
     TakeRequests();
-    Route(2286, 0, "My Primetime Grid - Chicago");
-    EXPECT_EQ(FindControlAs<QLabel>(grid, 1705)->text(), QStringLiteral("My Primetime Grid - Chicago"));
+    Route(cmd::GridTitle, 0, "My Primetime Grid - Chicago");
+    EXPECT_EQ(FindControlAs<QLabel>(grid, ctl::Title)->text(), QStringLiteral("My Primetime Grid - Chicago"));
     Pump(); // the posted ready command runs the channel search
-    EXPECT_EQ(TakeRequests(), (Requests{{1005, 0, ""}, {1005, 1, ""}, {1005, 2, ""}, {1005, 3, "10"},
-                                        {1005, 4, "2^CNN^HBO3"}, {1006, 0, ""}}));
+    EXPECT_EQ(TakeRequests(), (Requests{{ReqSetFormField, 0, ""}, {ReqSetFormField, 1, ""}, {ReqSetFormField, 2, ""}, {ReqSetFormField, 3, "10"},
+                                        {ReqSetFormField, 4, "2^CNN^HBO3"}, {ReqSubmitForm, 0, ""}}));
     EXPECT_TRUE(m_messages.empty());
 
     // Done saves the selection, then searches again with it.
     grid->ChannelList()->item(0)->setSelected(false);
-    FindControlAs<QAbstractButton>(grid, 1500)->click();
+    FindControlAs<QAbstractButton>(grid, ctl::Button1)->click();
     const guide::GuideProfile profile = guide::ReadGuideProfile(guide::CurrentGuidePaths());
     EXPECT_EQ(guide::StoredSelection(profile, 5), (std::vector<int>{19, 33}));
     const Requests sent = TakeRequests();
     ASSERT_EQ(sent.size(), 6u);
-    EXPECT_EQ(sent[4], (Request{1005, 4, "CNN^HBO3"}));
-    FindControlAs<QAbstractButton>(grid, 1501)->click();
-    EXPECT_EQ(TakeRequests(), (Requests{{1016, 0, ""}}));
+    EXPECT_EQ(sent[4], (Request{ReqSetFormField, 4, "CNN^HBO3"}));
+    FindControlAs<QAbstractButton>(grid, ctl::Button2)->click();
+    EXPECT_EQ(TakeRequests(), (Requests{{ReqStarIndex, 0, ""}}));
 }
 
 TEST_F(GridWindowTest, SearchWithNoChannelShowsTheMessageAndSendsNothing) {
     listings::ListingsGrid* grid = Open();
     ASSERT_NE(grid, nullptr);
     TakeRequests();
-    Route(2286, 0, "My Primetime Grid");
+    Route(cmd::GridTitle, 0, "My Primetime Grid");
     Pump();
     EXPECT_TRUE(TakeRequests().empty());
     ASSERT_EQ(m_messages.size(), 1u);
@@ -139,8 +141,8 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
     listings::ListingsGrid* grid = Open();
     ASSERT_NE(grid, nullptr);
     // The grid page's shape comes before its title, whose ready command searches.
-    Route(3123, (19 << 16) | 6);
-    Route(2286, 0, "My Primetime Grid");
+    Route(cmd::GridValue, (19 << 16) | 6);
+    Route(cmd::GridTitle, 0, "My Primetime Grid");
     Pump();
     TakeRequests();
     Timetable({{2, "7:00 ~K CNN ~L News Hour"}, {4, "8:00 ~K CNN ~L Big Film"},
@@ -148,7 +150,7 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
     listings::GridControl* cells = grid->CellArea();
     ASSERT_NE(cells, nullptr);
     EXPECT_TRUE(cells->isVisibleTo(grid));
-    EXPECT_TRUE(FindControl(grid, 1702)->isVisibleTo(grid));
+    EXPECT_TRUE(FindControl(grid, listings::GridWindowControl::BoxesHint)->isVisibleTo(grid));
     // The three controls where the geometry puts them.
     const int sb = listings::GridScrollBarExtent(cells);
     EXPECT_EQ(cells->geometry(), QRect(75, 210, 420 + sb + 2, sb + 200 + 1));
@@ -159,15 +161,15 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
         auto* label = FindControlAs<QLabel>(control, id);
         return label ? label->text() : QStringLiteral("<none>");
     };
-    EXPECT_EQ(text(grid->TimeHeader(), 2000), QStringLiteral("7:00 pm"));
-    EXPECT_EQ(text(grid->TimeHeader(), 2005), QStringLiteral("9:30 pm"));
-    EXPECT_EQ(text(grid->TimeHeader(), 2006), QStringLiteral("<none>"));
-    EXPECT_EQ(text(grid->ChannelColumn(), 1001), QStringLiteral("HBO"));
+    EXPECT_EQ(text(grid->TimeHeader(), listings::GridLabel::FirstTime), QStringLiteral("7:00 pm"));
+    EXPECT_EQ(text(grid->TimeHeader(), listings::GridLabel::FirstTime + 5), QStringLiteral("9:30 pm"));
+    EXPECT_EQ(text(grid->TimeHeader(), listings::GridLabel::FirstTime + 6), QStringLiteral("<none>"));
+    EXPECT_EQ(text(grid->ChannelColumn(), listings::GridLabel::FirstChannel + 1), QStringLiteral("HBO"));
     // Each box sits on its channel's row, and keeps its cut text.
     ASSERT_EQ(cells->CellCount(), 5);
     for (int i = 0; i < 5; ++i) {
         const listings::CellPlace& place = cells->Cells()[static_cast<std::size_t>(i)];
-        auto* label = FindControlAs<QLabel>(grid->ChannelColumn(), 1000 + place.row);
+        auto* label = FindControlAs<QLabel>(grid->ChannelColumn(), listings::GridLabel::FirstChannel + place.row);
         ASSERT_NE(label, nullptr) << i;
         EXPECT_EQ(cells->CellButton(i)->y(), label->y()) << i;
     }
@@ -187,13 +189,13 @@ TEST_F(GridWindowTest, TimetableRowsLineUpWithTheChannelColumn) {
 
     // A click asks the host for the box's programme.
     cells->CellButton(3)->click();
-    EXPECT_EQ(TakeRequests(), (Requests{{1001, 3, "None"}}));
-    // Status 1058: the three controls go; the window stays.
-    Route(2284);
+    EXPECT_EQ(TakeRequests(), (Requests{{ReqSelectItem, 3, "None"}}));
+    // StatusGridPage: the three controls go; the window stays.
+    Route(cmd::GridPage);
     EXPECT_EQ(grid->CellArea(), nullptr);
     EXPECT_EQ(grid->TimeHeader(), nullptr);
     EXPECT_EQ(grid->ChannelColumn(), nullptr);
-    EXPECT_FALSE(FindControl(grid, 1702)->isVisibleTo(grid));
+    EXPECT_FALSE(FindControl(grid, listings::GridWindowControl::BoxesHint)->isVisibleTo(grid));
     Pump();
     EXPECT_TRUE(grid->findChildren<listings::GridControl*>().isEmpty());
     // End of the call: nothing of the grid is left.
@@ -212,7 +214,7 @@ TEST_F(GridWindowTest, ScrollingMovesTheHeaderAndChannelsAlong) {
     std::vector<std::pair<int, const char*>> cells;
     for (int row = 0; row < 7; ++row)
         for (int c = 0; c < 5; ++c) cells.push_back({2, "7:00 ~K 2 ~L Show"});
-    Route(3123, (19 << 16) | 10);
+    Route(cmd::GridValue, (19 << 16) | 10);
     Timetable(cells);
     listings::GridControl* area = grid->CellArea();
     ASSERT_NE(area, nullptr);
@@ -248,7 +250,7 @@ TEST_F(GridWindowTest, ScrollingMovesTheHeaderAndChannelsAlong) {
     EXPECT_EQ(area->HorizontalPosition(), 780);
     EXPECT_EQ(area->VerticalPosition(), area->VerticalRange());
     QTest::keyClick(focused(), Qt::Key_Return);
-    EXPECT_EQ(TakeRequests(), (Requests{{1001, 34, "None"}}));
+    EXPECT_EQ(TakeRequests(), (Requests{{ReqSelectItem, 34, "None"}}));
 }
 
 TEST_F(GridWindowTest, MyPrimetimeGridDialogKeepsTheChoice) {
@@ -299,10 +301,10 @@ TEST_F(GridWindowTest, Screenshots) {
     SetToday(Wednesday() + (8 * 60 + 10) * 60);
     listings::ListingsGrid* grid = Open();
     ASSERT_NE(grid, nullptr);
-    Route(3123, (19 << 16) | 10);
-    Route(2286, 0, "My Primetime Grid - New York");
+    Route(cmd::GridValue, (19 << 16) | 10);
+    Route(cmd::GridTitle, 0, "My Primetime Grid - New York");
     Pump();
-    Route(2283);
+    Route(cmd::GridHits);
     const std::vector<std::pair<int, const char*>> cells = {
         {2, "7:00 ~K 2 ~L Evening News"}, {2, "8:00 ~K 2 ~L Quiz Night"}, {2, "9:00 ~K 2 ~L Precinct Nine"},
         {4, "10:00 ~K 2 ~L Late Edition With a Very Long Title"},
@@ -314,8 +316,8 @@ TEST_F(GridWindowTest, Screenshots) {
         {6, "9:00 ~K NICK ~L Classic TV"},
         {2, "7:00 ~K TNT ~L Wrestling"}, {3, "8:00 ~K TNT ~L Western Double Bill"}, {5, "9:30 ~K TNT ~L Late Movie"},
     };
-    for (const auto& [span, text] : cells) Route(1025, span, text);
-    Route(2285);
+    for (const auto& [span, text] : cells) Route(cmd::GridEntry, span, text);
+    Route(cmd::GridListEnd);
     Pump();
     Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("grid-filled"));
 }
