@@ -278,7 +278,7 @@ class PrintTest : public ViewerTest {
     ViewerWindow* OpenRecord(const std::string& record) {
         ViewerWindow* viewer = OpenViewer();
         if (viewer)
-            SendCommandText(viewer, 1100, WriteFile("record.vur", record).c_str());
+            SendCommandText(viewer, cmd::ViewerOpenFile, WriteFile("record.vur", record).c_str());
         return viewer;
     }
     static void PressCancel() {
@@ -305,7 +305,7 @@ TEST_F(PrintTest, RecordPrintsOnTheDefaultPrinterPageByPage) {
                 boxText = label->text();
         }
     });
-    EXPECT_EQ(SendCommand(viewer, 1102), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 0);
     EXPECT_TRUE(frameDisabled);
     EXPECT_EQ(boxTitle, Shared().appName);
     EXPECT_EQ(boxText, QStringLiteral("Printing..."));
@@ -337,7 +337,7 @@ TEST_F(PrintTest, CancelAfterTheFirstPageStopsTheJob) {
         if (ended == 1)
             QTimer::singleShot(0, &PressCancel);
     });
-    EXPECT_EQ(SendCommand(viewer, 1102), 1);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 1);
     EXPECT_EQ(pagesEnded, 1);
     EXPECT_TRUE(m_frame->isEnabled());
     EXPECT_EQ(counter.enabled, 1); // by the box, not a second time by the job
@@ -360,7 +360,7 @@ TEST_F(PrintTest, ViewerClosedDuringTheJobClosesAfterIt) {
         if (ended == 1)
             QTimer::singleShot(0, [] { Shell().closeViewers(); });
     });
-    EXPECT_EQ(SendCommand(viewer, 1102), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 0);
     ASSERT_FALSE(alive.isNull());
     const auto pages = PdfPages(m_pdf);
     ASSERT_TRUE(pages);
@@ -386,14 +386,14 @@ TEST_F(PrintTest, WithoutAPrinterTheRecordMaySaveAsPdf) {
         return answer;
     });
     // No: nothing printed, nothing saved, no file dialog.
-    EXPECT_EQ(SendCommand(viewer, 1102), 1);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("No printer is set up"), std::string::npos);
     EXPECT_EQ(m_offeredName, "");
     // Yes: the save dialog offers the record's name, and the PDF holds the record.
     answer = kIdYes;
     m_saveAs = (g_root / "leo.pdf").string();
-    EXPECT_EQ(SendCommand(viewer, 1102), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 0);
     EXPECT_EQ(m_offeredName, "Horosco.pdf");
     const auto pages = PdfPages(QString::fromStdString(m_saveAs));
     ASSERT_TRUE(pages);
@@ -407,7 +407,7 @@ TEST_F(PrintTest, PdfThatCannotBeWrittenSaysSoAndLeavesNothing) {
     ViewerWindow* viewer = OpenRecord("Some text");
     ASSERT_NE(viewer, nullptr);
     m_saveAs = (g_root / "no-such-folder" / "x.pdf").string();
-    EXPECT_EQ(SendCommand(viewer, 1115), 1);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerSavePdf), 1);
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages[0].find("could not be written"), std::string::npos);
     EXPECT_TRUE(m_frame->isEnabled());
@@ -418,9 +418,9 @@ TEST_F(PrintTest, ViewerIdsOfPrintAndSave) {
     REQUIRE_PDFTOTEXT();
     ViewerWindow* viewer = OpenRecord("Some text to print");
     ASSERT_NE(viewer, nullptr);
-    EXPECT_EQ(SendCommand(viewer, 1500), 0);
+    EXPECT_EQ(SendCommand(viewer, ViewerControl::PrintButton), 0);
     EXPECT_TRUE(QFile::exists(m_pdf));
-    EXPECT_EQ(SendCommand(viewer, 1502), 0); // the save dialog, cancelled
+    EXPECT_EQ(SendCommand(viewer, ViewerControl::SaveButton), 0); // the save dialog, cancelled
     EXPECT_EQ(m_offeredName, "record_.vur");
 }
 
@@ -428,7 +428,7 @@ TEST_F(PrintTest, ExportPutsPlainTextOnTheClipboard) {
     ViewerWindow* viewer = OpenRecord("~I Caf\xe9 ~J ~A Menu~B ~~ Soup ~~ ~~ Bread ~EBOLD");
     ASSERT_NE(viewer, nullptr);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    EXPECT_EQ(SendCommand(viewer, 1111), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerCopy), 0);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Café Menu\nSoup \n\nBread "));
 }
 
@@ -457,14 +457,14 @@ TEST_F(PrintTest, AddToClipLibraryPutsTheRecordInTheChosenFolder) {
     ASSERT_TRUE(zlv::WriteFileAtomic("./scrapbin.ini", "[System]\r\nMaxEntry=1\r\nFolder1=Stars\r\n"
                                                        "[Folder1]\r\nMaxEntry=0\r\n"));
     // A host record has no file yet: it is saved first, and cancelling the save adds nothing.
-    routing::RouteCommand(3102, {});
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* hostRecord = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(hostRecord, nullptr);
-    routing::RouteCommand(1108, CmdArg{0, "Tonight ~~ News\r\n"});
-    routing::RouteCommand(1109, {});
+    routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, "Tonight ~~ News\r\n"});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     m_frame->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(hostRecord->parentWidget()));
     std::intptr_t result = -1;
-    EXPECT_TRUE(RunFrameCommand(1038, {}, &result));
+    EXPECT_TRUE(RunFrameCommand(cmd::AddRecordToClips, {}, &result));
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(m_offeredName.empty());
 
@@ -473,7 +473,7 @@ TEST_F(PrintTest, AddToClipLibraryPutsTheRecordInTheChosenFolder) {
     ASSERT_NE(viewer, nullptr);
     m_frame->Area()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(viewer->parentWidget()));
     OnNextModal([](QWidget* dialog) { SCRAPBINDLGPROC(dialog, 1000, 0); }); // double-click "Stars"
-    EXPECT_TRUE(RunFrameCommand(1038, {}, &result));
+    EXPECT_TRUE(RunFrameCommand(cmd::AddRecordToClips, {}, &result));
     EXPECT_EQ(result, 1);
 
     // The clip library lists it: open the folder, open the item.
@@ -499,8 +499,8 @@ TEST_F(PrintTest, Screenshots) {
         dirEnv.isEmpty() ? QString::fromStdString(g_root.string()) : QString::fromLocal8Bit(dirEnv);
     QDir().mkpath(dir);
     m_pdf = dir + QStringLiteral("/record.pdf");
-    routing::Routing().nPageCode = 1471;
-    routing::RouteCommand(3102, {});
+    routing::Routing().nPageCode = code::ListingsArea;
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
     std::string longText; // long enough for a second page
@@ -515,8 +515,8 @@ TEST_F(PrintTest, Screenshots) {
         "~~ ~K CNN ~L Cable News Network ~~ ~STIME 8:00pm ~J ~SITAL Friends~EITAL (1994) ~T (09) Comedy\r\n",
     };
     for (const std::string& chunk : chunks)
-        routing::RouteCommand(1108, CmdArg{0, chunk.c_str()});
-    routing::RouteCommand(1109, {});
+        routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, chunk.c_str()});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     Paint(viewer);
 
     QImage box;
@@ -524,7 +524,7 @@ TEST_F(PrintTest, Screenshots) {
         if (QWidget* w = PrintingBox())
             box = w->grab().toImage();
     });
-    EXPECT_EQ(SendCommand(viewer, 1102), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerPrint), 0);
     ASSERT_FALSE(box.isNull());
     EXPECT_TRUE(box.save(dir + QStringLiteral("/printing_box.png")));
     EXPECT_TRUE(QFile::exists(m_pdf));
@@ -553,3 +553,4 @@ TEST_F(PrintTest, Screenshots) {
 } // namespace zlvo::viewer
 
 #include "print_test.moc"
+#include "vidparse.h"

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include "ui/command_ids.h"
+#include "vidparse.h"
 #include "viewer/record_file.h"
 #include "viewer_fixture.h"
 #include "zlv/atomic_file.h"
@@ -27,15 +29,15 @@ const char* const kChunks[] = {
 };
 
 TEST_F(ViewerTest, HostRecordStreamsAsRawLinesAndIsFinished) {
-    routing::Routing().nPageCode = 1471;
-    routing::RouteCommand(3102, {});
+    routing::Routing().nPageCode = code::ListingsArea;
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("ZLVO Item"));
 
     std::string streamed;
     for (const char* chunk : kChunks) {
-        routing::RouteCommand(1108, CmdArg{0, chunk});
+        routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, chunk});
         streamed += chunk;
     }
     EXPECT_EQ(viewer->Text(), streamed);
@@ -49,7 +51,7 @@ TEST_F(ViewerTest, HostRecordStreamsAsRawLinesAndIsFinished) {
                            QStringLiteral("CNN Cable News Network")}));
     Paint(viewer);
 
-    routing::RouteCommand(1109, {});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     EXPECT_TRUE(viewer->Record().bFormatted);
     EXPECT_EQ(viewer->Text(), JoinRecordLines(streamed));
     EXPECT_EQ(viewer->Text().find('\r'), std::string::npos);
@@ -69,15 +71,15 @@ TEST_F(ViewerTest, HostRecordStreamsAsRawLinesAndIsFinished) {
 // A host record without a caption code is titled by its first line instead of "ZLVO Item"; the
 // next record in the same viewer gives its own title.
 TEST_F(ViewerTest, RecordWithoutCaptionIsTitledByItsFirstLine) {
-    routing::Routing().nPageCode = 1471;
-    routing::RouteCommand(3102, {});
+    routing::Routing().nPageCode = code::ListingsArea;
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
     const char* const records[] = {"~A Star Trek: The Next Generation ~B\r\nPicard meets Q.\r\n",
                                    "\r\nMovie of the Week\r\n~Z\r\nTUE  9:30\r\n~Y\r\n"};
     for (const char* record : records) {
-        routing::RouteCommand(1108, CmdArg{0, record});
-        routing::RouteCommand(1109, {});
+        routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, record});
+        routing::RouteCommand(cmd::ViewerRecordComplete, {});
         Paint(viewer);
         const QString title = QString::fromStdString(RecordTitleFromText(viewer->Text()));
         EXPECT_FALSE(title.isEmpty()) << record;
@@ -92,7 +94,7 @@ TEST_F(ViewerTest, RecordFileIsShownFinishedAndShortOnesScrollToOne) {
     const std::string path = WriteFile("tonight.vur", record);
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
-    SendCommandText(viewer, 1100, path.c_str());
+    SendCommandText(viewer, cmd::ViewerOpenFile, path.c_str());
     EXPECT_EQ(viewer->Text(), record);
     EXPECT_EQ(viewer->Record().szPath, path);
     EXPECT_TRUE(viewer->Record().bFormatted);
@@ -106,24 +108,24 @@ TEST_F(ViewerTest, RecordFileIsShownFinishedAndShortOnesScrollToOne) {
 }
 
 TEST_F(ViewerTest, SavedRecordOpensAgainWithTheSameLayout) {
-    routing::RouteCommand(3102, {});
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
-    for (const char* chunk : kChunks) routing::RouteCommand(1108, CmdArg{0, chunk});
-    routing::RouteCommand(1109, {});
+    for (const char* chunk : kChunks) routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, chunk});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     Paint(viewer);
 
-    EXPECT_EQ(SendCommand(viewer, 1103), 0); // cancelled: nothing changes
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerSaveAs), 0); // cancelled: nothing changes
     EXPECT_EQ(m_offeredName, "_Horosc.vur");
     EXPECT_EQ(viewer->Record().szPath, "");
 
     m_saveAs = (g_root / "no-such-folder" / "leo.vur").string();
-    EXPECT_EQ(SendCommand(viewer, 1103), 0);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerSaveAs), 0);
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Could not write file"}));
     EXPECT_EQ(viewer->Record().szPath, "");
 
     m_saveAs = (g_root / "leo.vur").string();
-    EXPECT_EQ(SendCommand(viewer, 1103), 1);
+    EXPECT_EQ(SendCommand(viewer, cmd::ViewerSaveAs), 1);
     EXPECT_EQ(viewer->Record().szPath, m_saveAs);
     std::string saved;
     ASSERT_TRUE(zlv::ReadWholeFile(m_saveAs, saved));
@@ -131,7 +133,7 @@ TEST_F(ViewerTest, SavedRecordOpensAgainWithTheSameLayout) {
 
     ViewerWindow* reopened = OpenViewer();
     ASSERT_NE(reopened, nullptr);
-    SendCommandText(reopened, 1100, m_saveAs.c_str());
+    SendCommandText(reopened, cmd::ViewerOpenFile, m_saveAs.c_str());
     Paint(reopened);
     EXPECT_EQ(reopened->Record().nLineCount, viewer->Record().nLineCount);
     EXPECT_EQ(reopened->windowTitle(), viewer->windowTitle());
@@ -139,23 +141,23 @@ TEST_F(ViewerTest, SavedRecordOpensAgainWithTheSameLayout) {
 }
 
 TEST_F(ViewerTest, StreamedTextBeyondTheFirstBlockIsKept) {
-    routing::RouteCommand(3102, {});
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
     const std::string line = std::string(98, 'x') + "\r\n";
     std::string streamed;
     for (int i = 0; i < 300; ++i) { // 30,000 bytes, more than the 24,000 of the first block
-        routing::RouteCommand(1108, CmdArg{0, line.c_str()});
+        routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, line.c_str()});
         streamed += line;
     }
     EXPECT_EQ(viewer->Text(), streamed);
-    routing::RouteCommand(1109, {});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     EXPECT_EQ(viewer->Text(), JoinRecordLines(streamed));
     // Beyond the viewer's limit the rest of a stream is dropped, never written past the block.
-    routing::RouteCommand(3102, {});
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* big = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(big, nullptr);
-    for (int i = 0; i < 700; ++i) routing::RouteCommand(1108, CmdArg{0, line.c_str()});
+    for (int i = 0; i < 700; ++i) routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, line.c_str()});
     EXPECT_EQ(big->Text().size(), kMaxRecordBytes);
     EXPECT_EQ(zlv::GlobalSize(big->Record().hText), kMaxRecordBytes + 1);
 }
@@ -177,7 +179,7 @@ TEST_F(ViewerTest, ActiveViewerInstallsTheViewerMenu) {
 TEST_F(ViewerTest, MissingFileIsAReadError) {
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
-    SendCommandText(viewer, 1100, (g_root / "absent.vur").c_str());
+    SendCommandText(viewer, cmd::ViewerOpenFile, (g_root / "absent.vur").c_str());
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Read ERROR."}));
     EXPECT_EQ(viewer->Text(), "");
 }
@@ -187,7 +189,7 @@ TEST_F(ViewerTest, ScrollingStaysWithinTheRecord) {
     for (int i = 1; i <= 60; ++i) record += "Line " + std::to_string(i) + " ~~ ";
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
-    SendCommandText(viewer, 1100, WriteFile("long.vur", record).c_str());
+    SendCommandText(viewer, cmd::ViewerOpenFile, WriteFile("long.vur", record).c_str());
     Paint(viewer);
     const int last = viewer->Record().nLastLine;
     EXPECT_EQ(last, 58);
@@ -205,37 +207,37 @@ TEST_F(ViewerTest, ScrollingStaysWithinTheRecord) {
 }
 
 TEST_F(ViewerTest, HeaderButtonsFollowTheSectionAndGoOffline) {
-    routing::Routing().nPageCode = 1474;
+    routing::Routing().nPageCode = code::DepartmentsArea;
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
     EXPECT_EQ(viewer->Record().anHeader, (std::array<int, 5>{346, 350, 356, 360, 364}));
     EXPECT_EQ(viewer->Record().anHeaderPressed, (std::array<int, 5>{347, 351, 357, 361, 365}));
     for (int k = 0; k < 5; ++k) {
-        PictureButton* button = Header(viewer, 4000 + k);
+        PictureButton* button = Header(viewer, ViewerControl::CoverTab + k);
         ASSERT_NE(button, nullptr) << k;
         EXPECT_EQ(button->UpBitmap(), viewer->Record().anHeader[static_cast<std::size_t>(k)] + 1105);
     }
-    Header(viewer, 4000)->click();
-    EXPECT_EQ(m_frame->commands, (std::vector<int>{2251}));
-    for (int k = 1; k < 5; ++k) Header(viewer, 4000 + k)->click();
-    EXPECT_EQ(m_requests, (std::vector<Request>{{1007, 1017, "submenu00-1"},
-                                                {1007, 1017, "submenu01-2"},
-                                                {1007, 1017, "submenu02-3"},
-                                                {1007, 1017, "submenu03-4"}}));
+    Header(viewer, ViewerControl::CoverTab)->click();
+    EXPECT_EQ(m_frame->commands, (std::vector<int>{cmd::FocusCover}));
+    for (int k = 1; k < 5; ++k) Header(viewer, ViewerControl::CoverTab + k)->click();
+    EXPECT_EQ(m_requests, (std::vector<Request>{{ReqGotoService, KeywordServiceCommand, "submenu00-1"},
+                                                {ReqGotoService, KeywordServiceCommand, "submenu01-2"},
+                                                {ReqGotoService, KeywordServiceCommand, "submenu02-3"},
+                                                {ReqGotoService, KeywordServiceCommand, "submenu03-4"}}));
     Shell().wentOffline();
-    EXPECT_EQ(viewer->Record().nSection, 1484);
-    EXPECT_EQ(Header(viewer, 4000), nullptr);
+    EXPECT_EQ(viewer->Record().nSection, code::OfflineArea);
+    EXPECT_EQ(Header(viewer, ViewerControl::CoverTab), nullptr);
 
     routing::Routing().nPageCode = 0; // offline already: no header buttons at all
     ViewerWindow* offline = OpenViewer();
     ASSERT_NE(offline, nullptr);
-    EXPECT_EQ(Header(offline, 4001), nullptr);
+    EXPECT_EQ(Header(offline, ViewerControl::CoverTab + 1), nullptr);
 }
 
 TEST_F(ViewerTest, BarButtons) {
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
-    for (int id : {4000, 4001, 4002, 4003}) {
+    for (int id : {ViewerBarButton::Print, ViewerBarButton::Save, ViewerBarButton::AddToGuide, ViewerBarButton::Cancel}) {
         auto* button = FindControlAs<PictureButton>(viewer->Bar(), id);
         ASSERT_NE(button, nullptr) << id;
         EXPECT_FALSE(button->size().isEmpty()) << id;
@@ -247,10 +249,10 @@ TEST_F(ViewerTest, BarButtons) {
         EXPECT_LE(textWidth, label->width()) << label->text().toStdString();
         EXPECT_LE(label->x() + textWidth, viewer->Bar()->width()) << label->text().toStdString();
     }
-    FindControlAs<PictureButton>(viewer->Bar(), 4002)->click();
-    EXPECT_EQ(m_frame->commands, (std::vector<int>{1044}));
+    FindControlAs<PictureButton>(viewer->Bar(), ViewerBarButton::AddToGuide)->click();
+    EXPECT_EQ(m_frame->commands, (std::vector<int>{cmd::AddActiveToGuide}));
     QPointer<QWidget> doc = viewer->parentWidget();
-    FindControlAs<PictureButton>(viewer->Bar(), 4003)->click();
+    FindControlAs<PictureButton>(viewer->Bar(), ViewerBarButton::Cancel)->click();
     ASSERT_FALSE(doc.isNull()); // the close is posted
     Pump();
     EXPECT_TRUE(doc.isNull());
@@ -260,43 +262,43 @@ TEST_F(ViewerTest, AddToGuidePassesTheRecordAndExplainsNonListings) {
     const std::string record = "8:00 ~A News~B ~~ 9:00 Film";
     ViewerWindow* viewer = OpenViewer();
     ASSERT_NE(viewer, nullptr);
-    SendCommandText(viewer, 1100, WriteFile("listing.vur", record).c_str());
+    SendCommandText(viewer, cmd::ViewerOpenFile, WriteFile("listing.vur", record).c_str());
     std::vector<std::string> added;
     bool listing = true;
     SetGuideAdder([&](const char* text) {
         added.push_back(text);
         return listing;
     });
-    SendCommand(viewer, 1113);
+    SendCommand(viewer, cmd::ViewerAddToGuide);
     EXPECT_EQ(added, (std::vector<std::string>{record}));
     EXPECT_TRUE(m_messages.empty());
     listing = false;
-    SendCommand(viewer, 1113);
+    SendCommand(viewer, cmd::ViewerAddToGuide);
     EXPECT_EQ(m_messages, (std::vector<std::string>{kNotAListing}));
 }
 
 TEST_F(ViewerTest, TextFromTheHostIsNeverRichText) {
-    routing::RouteCommand(3102, {});
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
-    routing::RouteCommand(1108, CmdArg{0, "~I <b>Bold</b> ~J <img src=x> &amp;\r\n"});
-    routing::RouteCommand(1109, {});
+    routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, "~I <b>Bold</b> ~J <img src=x> &amp;\r\n"});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     Paint(viewer);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral(" <b>Bold</b> "));
     for (QLabel* label : viewer->findChildren<QLabel*>()) EXPECT_EQ(label->textFormat(), Qt::PlainText);
 }
 
 TEST_F(ViewerTest, Screenshot) {
-    routing::Routing().nPageCode = 1471;
-    routing::RouteCommand(3102, {});
+    routing::Routing().nPageCode = code::ListingsArea;
+    routing::RouteCommand(cmd::OpenHostViewer, {});
     auto* viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
     ASSERT_NE(viewer, nullptr);
-    for (const char* chunk : kChunks) routing::RouteCommand(1108, CmdArg{0, chunk});
+    for (const char* chunk : kChunks) routing::RouteCommand(cmd::ViewerRecordText, CmdArg{0, chunk});
     routing::RouteCommand(
-        1108, CmdArg{0, "~~ ~STIME 8:00pm ~J ~SBIG Friends~EBIG ~SITAL (1994)~EITAL ~~ ~U Ross and Rachel\r\n"
+        cmd::ViewerRecordText, CmdArg{0, "~~ ~STIME 8:00pm ~J ~SBIG Friends~EBIG ~SITAL (1994)~EITAL ~~ ~U Ross and Rachel\r\n"
                         "find out that a very long paragraph wraps at word boundaries within the pane, "
                         "keeping ten units clear of its edges. ~SREV Reverse~EREV and ~SUNDL underlined~EUNDL.\r\n"});
-    routing::RouteCommand(1109, {});
+    routing::RouteCommand(cmd::ViewerRecordComplete, {});
     Pump();
     QWidget* doc = viewer->parentWidget();
     const QImage picture = doc->grab().toImage();
