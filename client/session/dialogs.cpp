@@ -11,6 +11,7 @@
 
 #include "session/companion_link.h"
 #include "ui/colours.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/resources.h"
 #include "ui/settings.h"
@@ -23,7 +24,7 @@ namespace zlvo {
 CommandDialog::CommandDialog(QWidget* parent) : QDialog(parent) {}
 
 std::intptr_t CommandDialog::OnCommand(int id, const CmdArg&) {
-    if (id == 2125) close();
+    if (id == cmd::PaneClose) close();
     return 0;
 }
 
@@ -103,7 +104,7 @@ QDialog* CreateInfoDialog(InfoDialog kind, const QString& statusText, QWidget* p
                            "status code below and contact customer service at ") + SupportPhone() +
                 QStringLiteral("."), Shared().hfSans14);
         QLabel* code = add(statusText, Shared().hfSans15Bold);
-        SetControlId(code, 2341);
+        SetControlId(code, kInfoStatusCode);
         break;
     }
     case InfoDialog::UnderConstruction:
@@ -123,7 +124,7 @@ QDialog* CreateInfoDialog(InfoDialog kind, const QString& statusText, QWidget* p
     }
     if (kind != InfoDialog::InvalidAccount && !statusText.isEmpty()) {
         QLabel* extra = add(statusText, Shared().hfSans14);
-        SetControlId(extra, 2341);
+        SetControlId(extra, kInfoStatusCode);
     }
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
     SetControlId(ok, 1);

@@ -241,6 +241,10 @@ private:
 };
 
 // --- Notices and error dialogs -------------------------------------------------------------------
+// The status code under an error dialog's text.
+inline constexpr int kInfoStatusCode = 2341;
+// The system-message bar's background.
+inline constexpr int kSysMessageBackground = 2223;
 // SENDSURVEYDLG / SENDOFFLINEMAILDLG: modeless, centred. `survey` picks the survey notice.
 QDialog* CreateUploadNotice(bool survey, QWidget* parent);
 // NETWORKNOTWORKINGDLG, INVALIDACCOUNTDLG (with the status code text), NOTWORKINGDLG, ABOUTDLG:

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 
 namespace zlvo {
 
@@ -29,7 +30,7 @@ void SplashDialog::Tick() {
         return;
     }
     m_timer->stop();
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     close();
 }
 

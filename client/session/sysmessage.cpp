@@ -25,7 +25,7 @@ SysMessageBar::SysMessageBar(QWidget* parent) : CommandDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kBarWidth_px, kBarHeight_px);
     m_background = new QLabel(this);
-    SetControlId(m_background, 2223);
+    SetControlId(m_background, kSysMessageBackground);
     m_background->setGeometry(0, 0, kBarWidth_px, kBarHeight_px);
     m_background->setAutoFillBackground(true);
     m_text = new QLabel(this);

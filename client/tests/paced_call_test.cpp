@@ -31,6 +31,7 @@
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "zlv/comm.h"
 #include "zlv/dirs.h"
 #include "zlv/profile.h"
@@ -58,10 +59,14 @@ struct FormCase {
     Kind kind = Kind::Hits;
 };
 constexpr FormCase kForms[] = {
-    {"Tonight's Primetime", 1292, "zlv_lst"}, {"Extended Listings", 1107, "zlv_lst"},
-    {"Custom Listings", 1108, "zlv_lst"},     {"Movies", 1109, "mov_lst"},
-    {"Sports", 1110, "spo_lst"},              {"Kids", 1111, "chi_lst"},
-    {"My Guide", 1112, "zlv_ptv", Kind::Guide}, {"My Grid", 1114, "zlv_gtv", Kind::Grid},
+    {"Tonight's Primetime", code::PrimetimeButton, "zlv_lst"},
+    {"Extended Listings", code::ExtendedListingsButton, "zlv_lst"},
+    {"Custom Listings", 1108, "zlv_lst"},
+    {"Movies", 1109, "mov_lst"},
+    {"Sports", 1110, "spo_lst"},
+    {"Kids", 1111, "chi_lst"},
+    {"My Guide", 1112, "zlv_ptv", Kind::Guide},
+    {"My Grid", 1114, "zlv_gtv", Kind::Grid},
 };
 
 // What a form's first answer showed: the hit list's lines, or the message instead.

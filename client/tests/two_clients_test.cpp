@@ -27,12 +27,15 @@ extern char** environ;
 #include "app/frame.h"
 #include "app/shared_demo.h"
 #include "pages/area_keyword.h"
+#include "pages/pages.h"
 #include "routing/window_routing.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/run_until.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/requests.h"
+#include "vidparse.h"
 #include "zlv/comm.h"
 #include "zlvhost/store.h"
 
@@ -42,6 +45,7 @@ void InitClientAreas();
 
 namespace zlvo {
 namespace {
+namespace Tv = pages::TvButton;
 
 [[maybe_unused]] const bool g_environment =
     test::UseTestEnvironment({"two_clients_tests", true, {&InitClientAreas}, {}, {}});
@@ -141,11 +145,13 @@ protected:
         // Said again now and then, so that the other hears it whenever he comes in.
         ASSERT_TRUE(Poll(
             [&] {
-                auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, 2162);
-                if (!input || !Idle()) return;
-                if (m_said++ % 6 != 0) return; // within the host's allowance of chat lines
+                auto* input = FindControlAs<QPlainTextEdit>(Slots().hwndGroupChat, ctl::Input);
+                if (!input || !Idle())
+                    return;
+                if (m_said++ % 6 != 0)
+                    return; // within the host's allowance of chat lines
                 input->setPlainText(mine);
-                SendCommand(Slots().hwndPage, 2312);
+                SendCommand(Slots().hwndPage, Tv::GroupSend);
             },
             [&] { return Shows(Slots().hwndGroupChat, theirs) && Shows(Slots().hwndGroupChat, mine); }))
             << m_userId << " never heard " << m_peer << " in the Party room";
@@ -157,22 +163,26 @@ protected:
     // A page to the other from the pager; then the other's page read with Read.
     void PageAndReadPage() {
         Keyword("pager");
-        ASSERT_TRUE(Until([&] { return Row(Slots().hwndChatEdit, 2129, QString::fromStdString(m_peer)) >= 0; }))
-            << m_userId << ": " << m_peer << " is not in the pager's list";
-        ASSERT_TRUE(Activate(Slots().hwndChatEdit, 2129, QString::fromStdString(m_peer)));
+        ASSERT_TRUE(Until([&] {
+            return Row(Slots().hwndChatEdit, ctl::MainList, QString::fromStdString(m_peer)) >= 0;
+        })) << m_userId
+            << ": " << m_peer << " is not in the pager's list";
+        ASSERT_TRUE(Activate(Slots().hwndChatEdit, ctl::MainList, QString::fromStdString(m_peer)));
         ASSERT_TRUE(Until([] {
-            QWidget* input = Slots().hwndChatEdit ? FindControl(Slots().hwndChatEdit, 2162) : nullptr;
+            QWidget* input = Slots().hwndChatEdit ? FindControl(Slots().hwndChatEdit, ctl::Input) : nullptr;
             return input && input->isVisibleTo(Slots().hwndChatEdit);
         }));
-        FindControlAs<QPlainTextEdit>(Slots().hwndChatEdit, 2162)
+        FindControlAs<QPlainTextEdit>(Slots().hwndChatEdit, ctl::Input)
             ->setPlainText(QStringLiteral("A page from %1").arg(QString::fromStdString(m_userId)));
-        ASSERT_TRUE(Click(2310));
+        ASSERT_TRUE(Click(pages::TvButton::ChatSend));
         ASSERT_TRUE(Until([] { return true; }));
         const QString page = QStringLiteral("A page from %1").arg(QString::fromStdString(m_peer));
         ASSERT_TRUE(Poll(
             [] {
-                if (!Slots().hwndChatEdit) Keyword("pager");
-                else Click(2307); // Read
+                if (!Slots().hwndChatEdit)
+                    Keyword("pager");
+                else
+                    Click(pages::TvButton::ChatRead); // Read
             },
             [&] { return Shows(Slots().hwndChatEdit, page); }))
             << m_userId << " never read the page of " << m_peer;
@@ -182,19 +192,19 @@ protected:
     void MailAndReadMail() {
         Keyword("mail");
         ASSERT_TRUE(Until([] { return Slots().hwndMail != nullptr; }));
-        ASSERT_TRUE(Until([] { return Row(Slots().hwndMail, 2129, QString()) >= 0; }));
-        ASSERT_TRUE(Activate(Slots().hwndMail, 2129, QString()));
+        ASSERT_TRUE(Until([] { return Row(Slots().hwndMail, ctl::MainList, QString()) >= 0; }));
+        ASSERT_TRUE(Activate(Slots().hwndMail, ctl::MainList, QString()));
         ASSERT_TRUE(Until([] {
-            QWidget* field = Slots().hwndMail ? FindControl(Slots().hwndMail, 2162) : nullptr;
+            QWidget* field = Slots().hwndMail ? FindControl(Slots().hwndMail, ctl::Input) : nullptr;
             return field && field->isVisibleTo(Slots().hwndMail);
         }));
-        FindControlAs<QLineEdit>(Slots().hwndMail, 2162)->setText(QString::fromStdString(m_peer));
-        ASSERT_TRUE(Click(2328));
+        FindControlAs<QLineEdit>(Slots().hwndMail, ctl::Input)->setText(QString::fromStdString(m_peer));
+        ASSERT_TRUE(Click(pages::TvButton::MailOk));
         ASSERT_TRUE(Until([] { return Slots().hwndMailWrite != nullptr; })) << m_userId << ": no mail writer";
-        FindControlAs<QLineEdit>(Slots().hwndMailWrite, 2163)->setText(QStringLiteral("Tonight"));
-        FindControlAs<QPlainTextEdit>(Slots().hwndMailWrite, 2162)
+        FindControlAs<QLineEdit>(Slots().hwndMailWrite, ctl::Input2)->setText(QStringLiteral("Tonight"));
+        FindControlAs<QPlainTextEdit>(Slots().hwndMailWrite, ctl::Input)
             ->setPlainText(QStringLiteral("Mail from %1").arg(QString::fromStdString(m_userId)));
-        ASSERT_TRUE(Click(2330));
+        ASSERT_TRUE(Click(pages::TvButton::WriteSend));
         ASSERT_TRUE(Until([] { return true; }));
 
         const QString mail = QStringLiteral("Mail from %1").arg(QString::fromStdString(m_peer));
@@ -202,7 +212,7 @@ protected:
             [&] {
                 Keyword("read");
                 test::RunUntilAnsweringPrompts(m_frame, m_password, [] { return Slots().hwndHitList != nullptr; }, 2000);
-                Activate(Slots().hwndHitList, 2129, QString::fromStdString(m_peer));
+                Activate(Slots().hwndHitList, ctl::MainList, QString::fromStdString(m_peer));
             },
             [&] { return Shows(Slots().hwndMessage, mail); }))
             << m_userId << " never read the mail of " << m_peer;
@@ -214,12 +224,13 @@ protected:
         Keyword("tlkshow");
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Host: alice")); })) << "alice is not the host";
         const QString question = QStringLiteral("bob: What is on tonight?");
-        ASSERT_TRUE(Poll([] { Click(2315); }, [&] { return Shows(Slots().hwndTalkShow, question); })) // >>
+        ASSERT_TRUE(Poll([] { Click(pages::TvButton::TalkNext); },
+                         [&] { return Shows(Slots().hwndTalkShow, question); })) // >>
             << "the viewer's question never reached the presenter";
         Shot("talkshow-question");
-        ASSERT_TRUE(Click(2343)); // Broadcast
+        ASSERT_TRUE(Click(pages::TvButton::TalkBroadcast)); // Broadcast
         ASSERT_TRUE(Until([] { return true; }));
-        ASSERT_TRUE(Click(2316)); // McON: its viewer to the guest seat
+        ASSERT_TRUE(Click(pages::TvButton::TalkMicOn)); // McON: its viewer to the guest seat
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Guest: bob")); }));
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("bob: Thanks for having me")); }))
             << "the guest's line never reached the presenter";
@@ -229,12 +240,14 @@ protected:
         Keyword("tlkshow");
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Host: alice")); }))
             << "the viewer never saw the presenter";
-        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, 2162)->setPlainText(QStringLiteral("What is on tonight?"));
-        ASSERT_TRUE(Click(2314)); // Send
+        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, ctl::Input)
+            ->setPlainText(QStringLiteral("What is on tonight?"));
+        ASSERT_TRUE(Click(pages::TvButton::TalkSend)); // Send
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("Guest: bob")); }))
             << "the viewer was never invited to the guest seat";
-        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, 2162)->setPlainText(QStringLiteral("Thanks for having me"));
-        ASSERT_TRUE(Click(2314));
+        FindControlAs<QPlainTextEdit>(Slots().hwndTalkShow, ctl::Input)
+            ->setPlainText(QStringLiteral("Thanks for having me"));
+        ASSERT_TRUE(Click(pages::TvButton::TalkSend));
         ASSERT_TRUE(Until([] { return Shows(Slots().hwndTalkShow, QStringLiteral("bob: Thanks for having me")); }));
         test::RunFor(4000); // on the show while the presenter hears it
     }

@@ -18,15 +18,17 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "session/dialogs.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
 #include "routing/window_routing.h"
+#include "session/dialogs.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/stand_in_frame.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "viewer/viewer_window.h"
 
 namespace zlvo {
@@ -42,7 +44,7 @@ routing::WindowSlots& Slots() { return routing::Routing().windows; }
 bool Idle() { return !IsBusyCursor(); }
 
 int Lines(QWidget* pane) {
-    auto* list = pane ? FindControlAs<QListWidget>(pane, 2129) : nullptr;
+    auto* list = pane ? FindControlAs<QListWidget>(pane, ctl::MainList) : nullptr;
     return list ? list->count() : 0;
 }
 
@@ -80,7 +82,8 @@ protected:
 
     // Presses a control (or runs a frame command) from a clean page and waits for what it opens.
     void Press(const std::string& name, int id, const std::function<void()>& press) {
-        if (Slots().hwndHostViewer) SendCommand(Slots().hwndHostViewer, 1104);
+        if (Slots().hwndHostViewer)
+            SendCommand(Slots().hwndHostViewer, cmd::ViewerClose);
         routing::CloseServicePanesAndPage();
         RunUntil([] { return Idle() && !Slots().hwndHostViewer; });
         m_messages.clear();
@@ -121,20 +124,21 @@ TEST_F(WalkTest, EveryEntryOpensSomethingWorthReading) {
     PressConnect();
     LogRequests();
     ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171); // as the splash does when it ends
+    SendCommand(m_frame, cmd::ShowCover); // as the splash does when it ends
     QWidget* cover = Cover();
-    for (int id = 2030; id <= 2033; ++id) PressControl(cover, id, "cover");
+    for (int id = pages::CoverControl::FeaturedButton; id <= pages::CoverControl::FeaturedButton + 3; ++id)
+        PressControl(cover, id, "cover");
     // Horoscopes: the birthday text comes first; beneath it the chooser offers every sign.
-    PressControl(cover, 2031, "horoscopes");
+    PressControl(cover, pages::CoverControl::FeaturedButton + 1, "horoscopes");
     ASSERT_NE(Slots().hwndHoroscope, nullptr);
-    SendCommand(Slots().hwndHostViewer, 1104);
+    SendCommand(Slots().hwndHostViewer, cmd::ViewerClose);
     ASSERT_TRUE(RunUntil([] { return Idle() && !Slots().hwndHostViewer; }));
     // Closing the record gives way to the page it covered, not to the cover page.
     EXPECT_EQ(m_frame->Documents()->activeSubWindow(), routing::PageDocument(Slots().hwndPage));
     test::Screenshot(m_frame, QStringLiteral("horoscope-chooser"));
-    for (int sign = 1037; sign <= 1049; ++sign)
+    for (int sign = HoroscopeAquarius; sign <= HoroscopeVirgo; ++sign)
         EXPECT_TRUE(FindControlAs<QAbstractButton>(Slots().hwndHoroscope, sign) != nullptr) << sign;
-    SendCommand(Slots().hwndHoroscope, 1042);
+    SendCommand(Slots().hwndHoroscope, cmd::OpenMyGuide);
     ASSERT_TRUE(RunUntil([] {
         auto* viewer = qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data());
         return Idle() && viewer && viewer->Record().bFormatted;
@@ -142,18 +146,22 @@ TEST_F(WalkTest, EveryEntryOpensSomethingWorthReading) {
     EXPECT_EQ(qobject_cast<viewer::ViewerWindow*>(Slots().hwndHostViewer.data())->Text().rfind("Leo", 0), 0u);
     test::Screenshot(m_frame, QStringLiteral("horoscope-leo"));
     QWidget* remote = dynamic_cast<pages::CoverPage*>(cover)->RemoteControl();
-    for (int id = 4000; id <= 4005; ++id) PressControl(remote, id, "remote");
+    for (int id = community::RemoteKey::Mail; id <= community::RemoteKey::Guide; ++id)
+        PressControl(remote, id, "remote");
     for (int d = 1; d <= 4; ++d) {
-        SendCommand(cover, 2025 + d);
+        SendCommand(cover, pages::CoverControl::CoverTab + d);
         ASSERT_TRUE(RunUntil([this, d] {
             auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
             return page && page->Department() == d;
         }));
-        for (int id = 4005; id <= 4026; ++id)
-            if (id != 4024 && id != 4025) PressControl(Department(), id, "department " + std::to_string(d));
+        for (int id = pages::DepartmentControl::RowButton; id <= pages::DepartmentControl::MyGuideButton;
+             ++id)
+            if (id != pages::DepartmentControl::CoverPageButton &&
+                id != pages::DepartmentControl::CoverPageButton + 1)
+                PressControl(Department(), id, "department " + std::to_string(d));
     }
     // GoTo: Chat, Forums, Live Events.
-    for (int id = 1035; id <= 1037; ++id)
+    for (int id = cmd::GoToChat; id <= cmd::GoToLiveEvents; ++id)
         Press("goto", id, [this, id] { SendCommand(m_frame, id); });
     // Live Events opened the talk show; its Send with no question lists the week's shows and chat
     // events, and a chat event's line leads into its room.

@@ -22,7 +22,9 @@
 #include "testing/environment.h"
 #include "testing/run_until.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 #include "zlvhost/host.h"
 
@@ -210,7 +212,7 @@ protected:
     }
     void TearDown() override {
         if (m_frame) {
-            if (m_frame->Phase() != 0) SendCommand(m_frame, 2301);
+            if (m_frame->Phase() != 0) SendCommand(m_frame, cmd::DropCall);
             RunFor(50);
             delete m_frame;
             RunFor(50);
@@ -234,7 +236,7 @@ protected:
         m_frame->TimerTick();
         RunFor(20);
         ASSERT_NE(m_frame->SignOn(), nullptr);
-        SendCommand(m_frame, 1017);
+        SendCommand(m_frame, cmd::Dial);
     }
     // True when a message beginning with `text` was shown (others, such as a note about the
     // password store, may come too).
@@ -266,7 +268,7 @@ TEST_F(ModemCallTest, VerbalConnectWithProtocolAndTheSignOffReachesTheService) {
     ScriptedModem modem(ScriptedModem::Dial::VerbalConnect);
     Dial(modem);
     ASSERT_TRUE(SessionUp()) << (m_messages.empty() ? "" : m_messages.back());
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     EXPECT_TRUE(RunUntil([&modem] { return modem.HostSaid().find("Thank you for using Zelvo Online") != std::string::npos; }))
         << "the host never heard the sign-off";
     EXPECT_TRUE(Shown("Disconnect from Host?"));

@@ -9,16 +9,18 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "setup_dialogs.h"
 #include "session/dialogs.h"
+#include "setup_dialogs.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/run_until.h"
 #include "testing/stand_in_frame.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 using namespace zlvo;
@@ -53,11 +55,11 @@ TEST_F(CallTest, LogonToTheWelcomeSplashAndLogoff) {
         PreferencesDialog prefs(m_frame, m_frame);
         prefs.show();
         Screenshot(&prefs, "preferences");
-        HostPromptDialog prompt(*FindHostPrompt(3107), m_frame);
+        HostPromptDialog prompt(*FindHostPrompt(cmd::PromptScreenName), m_frame);
         prompt.show();
         Screenshot(&prompt, "prompt");
     }
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     Pump(20);
     ASSERT_NE(m_frame->DialBox(), nullptr) << (m_messages.empty() ? "" : m_messages.front());
     Screenshot(m_frame->DialBox(), "dialing");
@@ -68,7 +70,7 @@ TEST_F(CallTest, LogonToTheWelcomeSplashAndLogoff) {
     EXPECT_EQ(m_frame->DialBox(), nullptr);
     Screenshot(m_frame->Splash(), "splash");
 
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     Pump(50);
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
     EXPECT_EQ(m_frame->Phase(), 0);
@@ -82,7 +84,7 @@ TEST_F(CallTest, LogonThroughTheCarrierLoginScript) {
     Set("PhoneNumber", "(212)555-0150"); // network 1 of the phone book: the carrier login
     Set("NetworkID", "5550001");
     Set("NetworkPSW", "zelvo1");
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     bool sawScript = false;
     std::vector<std::string> statuses;
     EXPECT_TRUE(RunUntil([&] {
@@ -99,13 +101,13 @@ TEST_F(CallTest, LogonThroughTheCarrierLoginScript) {
 
 TEST_F(CallTest, SignOnThroughThePasswordPromptBringsTheSessionUp) {
     Set("UserPSW", ""); // nothing stored: the host's password prompt asks for it
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     EXPECT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; })) << "phase " << m_frame->Phase();
     EXPECT_FALSE(m_prompts.empty());
     EXPECT_EQ(m_frame->Phase(), 4);
     EXPECT_NE(m_frame->SysBar(), nullptr);
     // Up means a dropped line is noticed.
-    SendRequest(1013, 0, nullptr);
+    SendRequest(ReqDisconnect, 0, nullptr);
     EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; })) << "phase " << m_frame->Phase();
     ASSERT_FALSE(m_messages.empty());
     EXPECT_EQ(m_messages.back(), "Lost Connection to Host\n  Please Reconnect");
@@ -131,7 +133,7 @@ TEST_F(CallTest, FirstRunMakesTheDemoLocationThroughOneDialogAndConnects) {
     EXPECT_EQ(settings::Get("ConfigurationName"), "Demo service");
     EXPECT_EQ(settings::Get("UserID"), "newbie1");
     EXPECT_EQ(m_frame->SignOn()->findChildren<QLineEdit*>().front()->text(), QStringLiteral("Demo service"));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     EXPECT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; }))
         << "phase " << m_frame->Phase() << (m_messages.empty() ? "" : ", " + m_messages.front());
     EXPECT_EQ(m_frame->Phase(), 4);
@@ -139,17 +141,17 @@ TEST_F(CallTest, FirstRunMakesTheDemoLocationThroughOneDialogAndConnects) {
 }
 
 // Signs on and waits for the welcome splash.
-#define ASSERT_SIGNED_ON()                                                                  \
-    do {                                                                                    \
-        SendCommand(m_frame->SignOn(), 4006);                                               \
-        ASSERT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; }))              \
-            << "phase " << m_frame->Phase();                                                \
+#define ASSERT_SIGNED_ON()                                                                                   \
+    do {                                                                                                     \
+        SendCommand(m_frame->SignOn(), SignOnButton::Connect);                                               \
+        ASSERT_TRUE(RunUntil([this] { return m_frame->Splash() != nullptr; }))                               \
+            << "phase " << m_frame->Phase();                                                                 \
     } while (0)
 
 TEST_F(CallTest, LostCarrierOnceTheSessionIsUp) {
     ASSERT_SIGNED_ON();
     // The host ends the call on its own (as after Connect-End): the carrier drops.
-    SendRequest(1013, 0, nullptr);
+    SendRequest(ReqDisconnect, 0, nullptr);
     EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; })) << "phase " << m_frame->Phase();
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Lost Connection to Host\n  Please Reconnect"}));
     EXPECT_EQ(m_frame->Phase(), 0);
@@ -178,7 +180,7 @@ TEST_F(CallTest, ClosingTheFrameWhileConnectedAndCancellingStaysOnLine) {
     EXPECT_EQ(m_frame->Phase(), 4);
     // A later logoff from the menu returns to the sign-on panel rather than closing.
     SetMessageHook([](const ShownMessage&) { return static_cast<int>(kIdOk); });
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
     EXPECT_TRUE(m_frame->isVisible());
 }
@@ -196,7 +198,7 @@ TEST_F(CallTest, HangUpKeepsTheEventLoopTurning) {
     QTimer counter;
     QObject::connect(&counter, &QTimer::timeout, [&ticks] { ++ticks; });
     counter.start(1);
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     const int ticksDuringHangUp = ticks;
     SetServiceWaitForTesting([](std::uint32_t) {});
     EXPECT_GT(ticksDuringHangUp, 0);
@@ -210,7 +212,7 @@ TEST_F(CallTest, RefusedTcpPortNamesItsCauseOnceAndNoWatchdogFollows) {
     // A TCP endpoint nobody listens on: port 1 of this machine.
     ASSERT_TRUE(zlv::profile::WriteUserString("Zelvo Online Ports", "COM3", "tcp:127.0.0.1:1"));
     Set("ComPort", "2");
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     EXPECT_TRUE(RunUntil([this] { return !m_messages.empty() && m_frame->SignOn() != nullptr; }));
     ASSERT_EQ(m_messages.size(), 1u);
     EXPECT_NE(m_messages.front().find("Can't Open Com Port."), std::string::npos);
@@ -226,7 +228,7 @@ TEST_F(CallTest, RefusedTcpPortNamesItsCauseOnceAndNoWatchdogFollows) {
 TEST_F(CallTest, DialTimeout) {
     Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
     Set("ModemInit", "ATQ1");             // and, quiet, does not say so
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     Pump(100);
     ASSERT_NE(m_frame->DialBox(), nullptr);
     for (int second = 0; second < 55; ++second) m_frame->TimerTick(); // the watchdog's 55 seconds
@@ -239,10 +241,10 @@ TEST_F(CallTest, DialTimeout) {
 TEST_F(CallTest, CancelWhileDialling) {
     Set("PhoneNumber", "(999)555-0000"); // not an access number: the modem never connects
     Set("ModemInit", "ATQ1");             // and, quiet, does not say so
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     Pump(100);
     ASSERT_NE(m_frame->DialBox(), nullptr);
-    SendCommand(m_frame->DialBox(), 2125);
+    SendCommand(m_frame->DialBox(), cmd::PaneClose);
     EXPECT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
     EXPECT_EQ(m_frame->Phase(), 0);
     EXPECT_EQ(m_frame->DialBox(), nullptr);

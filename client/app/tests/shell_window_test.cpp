@@ -31,6 +31,7 @@
 #include "ui/badge_line.h"
 #include "ui/colours.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/focus_ring.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
@@ -39,6 +40,7 @@
 #include "ui/sound.h"
 #include "ui/text_fields.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "zlv/atomic_file.h"
 #include "zlv/global_memory.h"
 
@@ -139,7 +141,7 @@ protected:
         m_services.dial.phoneNumber = "5551234";
         FrameAtSignOn();
         m_services.Take();
-        SendCommand(m_frame, 1017);
+        SendCommand(m_frame, cmd::Dial);
         Pump();
     }
     std::map<std::string, std::string> m_settings, m_passwords;
@@ -173,7 +175,7 @@ TEST_F(ShellTest, LogoThenSignOnWithRulesOnlyTheFirstTime) {
     EXPECT_TRUE(m_frame->SignOn()->isVisible());
     EXPECT_EQ(m_modals, (std::vector<std::string>{"FIRSTTIMEMESSAGE"}));
     EXPECT_EQ(rules.trimmed(), QStringLiteral("Be nice."));
-    SendCommand(m_frame, 1003);
+    SendCommand(m_frame, cmd::Logon);
     Pump();
     EXPECT_EQ(m_modals.size(), 1u); // the rules only once per run
 }
@@ -196,13 +198,13 @@ TEST_F(ShellTest, SignOnWithoutSetup) {
     FrameAtSignOn();
     SignOnDialog* signOn = m_frame->SignOn();
     ASSERT_NE(signOn, nullptr);
-    SendCommand(signOn, 4006);
-    SendCommand(signOn, 4001);
+    SendCommand(signOn, SignOnButton::Connect);
+    SendCommand(signOn, SignOnButton::Preferences);
     EXPECT_EQ(m_messages, (std::vector<std::string>{kNoSetupConnect, kNoSetupPreferences}));
     EXPECT_TRUE(m_modals.empty());
     EXPECT_EQ(m_frame->DialBox(), nullptr);
     // Communications Setup still works, and it returns to the sign-on panel.
-    SendCommand(signOn, 4005);
+    SendCommand(signOn, SignOnButton::Communications);
     Pump();
     EXPECT_TRUE(m_services.Logged("SetupDirectory"));
     ASSERT_NE(m_frame->SignOn(), nullptr);
@@ -211,18 +213,21 @@ TEST_F(ShellTest, SignOnWithoutSetup) {
 
 TEST_F(ShellTest, SignOnButtonsPostTheirCommands) {
     std::vector<int> seen;
-    for (int id : {1031, 1030}) RegisterFrameCommand(id, [&seen, id](const CmdArg&) {
-        seen.push_back(id);
-        return 0;
-    });
+    for (int id : {cmd::BetaSurvey, cmd::MailManager})
+        RegisterFrameCommand(id, [&seen, id](const CmdArg&) {
+            seen.push_back(id);
+            return 0;
+        });
     m_settings["firsttimemessage"] = "0";
     FrameAtSignOn();
-    for (int button : {4000, 4002}) SendCommand(m_frame->SignOn(), button);
+    for (int button : {SignOnButton::BetaSurvey, SignOnButton::MailManager})
+        SendCommand(m_frame->SignOn(), button);
     Pump();
-    EXPECT_EQ(seen, (std::vector<int>{1031, 1030}));
-    for (int id : {1031, 1030}) RegisterFrameCommand(id, {});
+    EXPECT_EQ(seen, (std::vector<int>{cmd::BetaSurvey, cmd::MailManager}));
+    for (int id : {cmd::BetaSurvey, cmd::MailManager})
+        RegisterFrameCommand(id, {});
     // Help opens the help window.
-    SendCommand(m_frame->SignOn(), 4004);
+    SendCommand(m_frame->SignOn(), SignOnButton::Help);
     Pump();
     QWidget* help = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -236,8 +241,8 @@ TEST_F(ShellTest, SignOnShowsLocationAndScreenName) {
     m_settings["configurationname"] = "Home";
     m_settings["userid"] = "viewer1";
     FrameAtSignOn();
-    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2162)->text(), QStringLiteral("Home"));
-    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), 2163)->text(), QStringLiteral("viewer1"));
+    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), ctl::Input)->text(), QStringLiteral("Home"));
+    EXPECT_EQ(FindControlAs<QLineEdit>(m_frame->SignOn(), ctl::Input2)->text(), QStringLiteral("viewer1"));
     // (80, 80) of the document area, wherever the frame stands on the screen.
     EXPECT_EQ(m_frame->SignOn()->pos(), m_frame->Documents()->mapToGlobal(QPoint(80, 80)));
     EXPECT_EQ(m_frame->SignOn()->size(), QSize(482, 356));
@@ -258,8 +263,8 @@ TEST_F(ShellTest, WholeCallToTheWelcomeSplash) {
     EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("ATDT5551234\r"));
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Account 123 acct", "OpenLink", "Write ATZV1E1&C1&D2",
                                                            "Write \r", "Wait", "Write ATDT5551234\r"}));
-    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, 1004)->isEnabled());
-    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Main, 1003)->isEnabled());
+    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, cmd::Logoff)->isEnabled());
+    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Main, cmd::Logon)->isEnabled());
 
     m_services.ModemSays("OK\r\n");
     EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("OK"));
@@ -272,7 +277,7 @@ TEST_F(ShellTest, WholeCallToTheWelcomeSplash) {
                                         "Send 1074 0 123|acct", "Send 1000 0 0"}));
 
     // The parser reports the session up, then hands over the frames block at the first home page.
-    routing::SETSTATUS(1039);
+    routing::SETSTATUS(StatusSessionUp);
     EXPECT_EQ(m_services.Phase(), 4);
     ASSERT_NE(m_frame->SysBar(), nullptr);
     EXPECT_TRUE(m_services.Logged("CloseScript"));
@@ -280,13 +285,13 @@ TEST_F(ShellTest, WholeCallToTheWelcomeSplash) {
     const std::size_t blocksBefore = zlv::GlobalLiveBlocks();
     const zlv::GlobalHandle frames = zlv::GlobalAlloc(12960);
     std::uint32_t seenHandle = 0;
-    RegisterFrameCommand(2128, [&seenHandle](const CmdArg& arg) {
+    RegisterFrameCommand(cmd::Welcome, [&seenHandle](const CmdArg& arg) {
         seenHandle = static_cast<std::uint32_t>(arg.value);
         return 0;
     });
-    routing::SHOWMENUPAGE(1003, frames);
+    routing::SHOWMENUPAGE(MenuFrames, frames);
     Pump();
-    RegisterFrameCommand(2128, {});
+    RegisterFrameCommand(cmd::Welcome, {});
     EXPECT_EQ(seenHandle, frames);
     EXPECT_EQ(zlv::GlobalLiveBlocks(), blocksBefore); // the frame freed the block after the cover page
     ASSERT_NE(m_frame->Splash(), nullptr);
@@ -309,7 +314,7 @@ TEST_F(ShellTest, CallWithLoginScript) {
     m_frame->TimerTick();
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"ScriptTick"}));
     // A carrier change during the script does not end the call.
-    SendCommand(m_frame, 3020);
+    SendCommand(m_frame, cmd::LostConnection);
     EXPECT_EQ(m_services.Phase(), 2);
     routing::SHOWSTATUSMESSAGE("Logging in to ZelvoNet");
     EXPECT_EQ(m_frame->DialBox()->StatusText(), QStringLiteral("Logging in to ZelvoNet"));
@@ -329,14 +334,14 @@ TEST_F(ShellTest, CancelWhileDialling) {
     DialUp();
     m_services.Take();
     QPointer<DialingBox> box = m_frame->DialBox();
-    FindControlAs<QPushButton>(box, 2125)->click();
+    FindControlAs<QPushButton>(box, cmd::PaneClose)->click();
     Pump();
     EXPECT_TRUE(box.isNull() || !box->isVisible());
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"HangUpModem", "CloseScript", "CloseLink"}));
     EXPECT_EQ(m_services.Phase(), 0);
     ASSERT_NE(m_frame->SignOn(), nullptr);
-    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, 1003)->isEnabled());
-    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Service, 1004)->isEnabled());
+    EXPECT_TRUE(m_frame->MenuAction(MenuKind::Main, cmd::Logon)->isEnabled());
+    EXPECT_FALSE(m_frame->MenuAction(MenuKind::Service, cmd::Logoff)->isEnabled());
 }
 
 TEST_F(ShellTest, ClosingTheDialingBoxCancelsTheCall) {
@@ -388,7 +393,7 @@ TEST_F(ShellTest, ModemFailureEndsTheAttemptAtOnce) {
 TEST_F(ShellTest, QuietModemConnectsOnCarrierDetect) {
     m_services.carrierLine = 1;
     DialUp();
-    SendCommand(m_frame, 3020);
+    SendCommand(m_frame, cmd::LostConnection);
     m_frame->TimerTick();
     EXPECT_EQ(m_services.Phase(), 1);
     m_frame->TimerTick();
@@ -416,8 +421,8 @@ TEST_F(ShellTest, DialSettingsWithAProblemDoNotDial) {
 TEST_F(ShellTest, UpdateMyGuideWithoutScreenNameSaysSo) {
     m_settings["firsttimemessage"] = "0";
     FrameAtSignOn();
-    SendCommand(m_frame, 1043);
-    SendCommand(m_frame, 1017);
+    SendCommand(m_frame, cmd::UpdateMyGuide);
+    SendCommand(m_frame, cmd::Dial);
     EXPECT_EQ(m_messages, (std::vector<std::string>{kNoSetupConnect}));
 }
 
@@ -426,7 +431,7 @@ TEST_F(ShellTest, GuideUpdateQueuesTheListingAreaCommand) {
     m_settings["userid"] = "viewer1";
     m_settings["firsttimemessage"] = "0";
     FrameAtSignOn();
-    SendCommand(m_frame, 1043);
+    SendCommand(m_frame, cmd::UpdateMyGuide);
     m_services.Take();
     m_services.ModemSays("CONNECT\r");
     EXPECT_TRUE(m_frame->GuideUpdate());
@@ -441,7 +446,7 @@ protected:
         ShellTest::SetUp();
         DialUp();
         m_services.ModemSays("CONNECT\r");
-        routing::SETSTATUS(1039);
+        routing::SETSTATUS(StatusSessionUp);
         m_services.Take();
         m_messages.clear();
     }
@@ -451,7 +456,7 @@ TEST_F(SessionUp, LostCarrier) {
     int serviceWindowsClosed = 0;
     Shell().closeServiceWindows = [&serviceWindowsClosed]() { ++serviceWindowsClosed; };
     const int beeps = BeepCount();
-    SendCommand(m_frame, 3020);
+    SendCommand(m_frame, cmd::LostConnection);
     Pump();
     Shell().closeServiceWindows = {};
     EXPECT_EQ(BeepCount(), beeps + 1);
@@ -465,7 +470,7 @@ TEST_F(SessionUp, LostCarrier) {
 }
 
 TEST_F(SessionUp, LogoffConfirmed) {
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     Pump();
     EXPECT_EQ(m_messages, (std::vector<std::string>{"Disconnect from Host?"}));
     // The sign-off request reaches the service before the modem is escaped and hung up.
@@ -477,7 +482,7 @@ TEST_F(SessionUp, LogoffConfirmed) {
 
 TEST_F(SessionUp, LogoffDeclined) {
     m_answers.push_back(kIdCancel);
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     Pump();
     EXPECT_TRUE(m_services.Take().empty());
     EXPECT_EQ(m_services.Phase(), 4);
@@ -485,7 +490,7 @@ TEST_F(SessionUp, LogoffDeclined) {
 }
 
 TEST_F(SessionUp, SilentDropKeepsThePortOpen) {
-    SendCommand(m_frame, 2301);
+    SendCommand(m_frame, cmd::DropCall);
     Pump();
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1013 0 (null)", "HangUpModem", "CloseParser"}));
@@ -504,11 +509,12 @@ TEST_F(SessionUp, ClosingTheFrameAsksToDisconnect) {
 TEST_F(SessionUp, InvalidAccountTextOutlivesTheCallback) {
     QString shown;
     m_onModal = [&shown](QDialog* d) {
-        if (auto* code = FindControlAs<QLabel>(d, 2341)) shown = code->text();
+        if (auto* code = FindControlAs<QLabel>(d, kInfoStatusCode))
+            shown = code->text();
         return static_cast<int>(QDialog::Accepted);
     };
     char text[] = "Status 42";
-    routing::SETDATA(1073, 0, text);
+    routing::SETDATA(DataInvalidAccount, 0, text);
     std::fill(std::begin(text), std::end(text) - 1, 'x'); // the parser's buffer is reused
     Pump();
     EXPECT_EQ(shown, QStringLiteral("Status 42"));
@@ -521,7 +527,7 @@ TEST_F(SessionUp, SubmenuBlockIsCopiedForThePostedCommand) {
     static_cast<char*>(zlv::GlobalLock(submenu))[4] = 'M';
     zlv::GlobalUnlock(submenu);
     char seen = 0;
-    RegisterFrameCommand(2127, [&seen, submenu](const CmdArg& arg) {
+    RegisterFrameCommand(cmd::DepartmentPage, [&seen, submenu](const CmdArg& arg) {
         const auto handle = static_cast<zlv::GlobalHandle>(arg.value);
         EXPECT_NE(handle, submenu);
         seen = static_cast<const char*>(zlv::GlobalLock(handle))[4];
@@ -529,25 +535,25 @@ TEST_F(SessionUp, SubmenuBlockIsCopiedForThePostedCommand) {
         return 0;
     });
     const std::size_t before = zlv::GlobalLiveBlocks();
-    routing::SHOWMENUPAGE(1004, submenu);
+    routing::SHOWMENUPAGE(MenuSubmenu, submenu);
     zlv::GlobalFree(submenu); // the parser frees its submenus before the posted command runs
     Pump();
-    RegisterFrameCommand(2127, {});
+    RegisterFrameCommand(cmd::DepartmentPage, {});
     EXPECT_EQ(seen, 'M');
     EXPECT_EQ(zlv::GlobalLiveBlocks(), before - 1);
 }
 
 TEST_F(SessionUp, BusyThenReadyLeavesTheArrow) {
-    routing::SETSTATUS(1007);
+    routing::SETSTATUS(StatusBusy);
     EXPECT_TRUE(IsBusyCursor());
-    routing::SETSTATUS(1007);
-    routing::SETSTATUS(1008);
+    routing::SETSTATUS(StatusBusy);
+    routing::SETSTATUS(StatusReady);
     EXPECT_FALSE(IsBusyCursor());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(SessionUp, UploadNotices) {
-    routing::SETSTATUS(1009);
+    routing::SETSTATUS(StatusSurveySending);
     Pump();
     auto notice = [](const char* name) { return qApp->findChild<QDialog*>(QString::fromLatin1(name)); };
     QDialog* survey = nullptr;
@@ -555,7 +561,7 @@ TEST_F(SessionUp, UploadNotices) {
         if (w->objectName() == QLatin1String("SENDSURVEYDLG") && w->isVisible()) survey = qobject_cast<QDialog*>(w);
     ASSERT_NE(survey, nullptr);
     EXPECT_EQ(survey->windowTitle(), QStringLiteral("Online Survey"));
-    routing::SETSTATUS(1067);
+    routing::SETSTATUS(StatusSurveySent);
     Pump();
     EXPECT_FALSE(survey && notice("SENDSURVEYDLG") && notice("SENDSURVEYDLG")->isVisible());
 }
@@ -569,7 +575,7 @@ TEST_F(ShellTest, TabInTheFrameBeeps) {
     Pump();
     m_frame->activateWindow();
     const int beeps = BeepCount();
-    SendCommand(m_frame, 1018);
+    SendCommand(m_frame, cmd::TabBeep);
     EXPECT_EQ(BeepCount(), beeps + 1);
     auto* tab = m_frame->findChild<QShortcut*>();
     ASSERT_NE(tab, nullptr);
@@ -610,13 +616,20 @@ TEST_F(ShellTest, MenusAndTheirStates) {
         bool present, enabledOffline;
     };
     const Row rows[] = {
-        {MenuKind::Main, 1003, true, true},   {MenuKind::Main, 1004, true, false},
-        {MenuKind::Main, 1043, true, true},   {MenuKind::Main, 1020, true, false},
-        {MenuKind::Main, 1035, false, false}, {MenuKind::Main, 1015, false, false},
-        {MenuKind::View, 1015, true, true},   {MenuKind::View, 1035, true, false},
-        {MenuKind::View, 1037, true, false},  {MenuKind::Service, 1043, false, false},
-        {MenuKind::Service, 1036, true, false}, {MenuKind::Service, 1002, true, true},
-        {MenuKind::Main, 1046, true, true},   {MenuKind::View, 1047, true, true},
+        {MenuKind::Main, cmd::Logon, true, true},
+        {MenuKind::Main, cmd::Logoff, true, false},
+        {MenuKind::Main, cmd::UpdateMyGuide, true, true},
+        {MenuKind::Main, cmd::HelpGuide, true, false},
+        {MenuKind::Main, cmd::GoToChat, false, false},
+        {MenuKind::Main, cmd::SaveActive, false, false},
+        {MenuKind::View, cmd::SaveActive, true, true},
+        {MenuKind::View, cmd::GoToChat, true, false},
+        {MenuKind::View, cmd::GoToLiveEvents, true, false},
+        {MenuKind::Service, cmd::UpdateMyGuide, false, false},
+        {MenuKind::Service, cmd::GoToForums, true, false},
+        {MenuKind::Service, cmd::CommunicationsSetup, true, true},
+        {MenuKind::Main, cmd::EditMyPicks, true, true},
+        {MenuKind::View, cmd::ExportMyGuide, true, true},
     };
     for (const Row& row : rows) {
         QAction* a = m_frame->MenuAction(row.kind, row.id);
@@ -625,7 +638,8 @@ TEST_F(ShellTest, MenusAndTheirStates) {
             EXPECT_EQ(a->isEnabled(), row.enabledOffline) << row.id;
         }
     }
-    EXPECT_EQ(m_frame->MenuAction(MenuKind::Service, 1022)->text(), QStringLiteral("Open &Picture"));
+    EXPECT_EQ(m_frame->MenuAction(MenuKind::Service, cmd::OpenPhoto)->text(),
+              QStringLiteral("Open &Picture"));
     InstallMenu(MenuKind::View);
     QStringList titles;
     for (QAction* a : m_frame->menuBar()->actions()) titles << a->text();
@@ -673,25 +687,27 @@ TEST_F(ShellTest, ZoomMenuSavesTheChoice) {
 
 TEST_F(ShellTest, LaterWindowsAreUnderConstruction) {
     MakeFrame();
-    for (int id : {1030, 1033, 3170, 1046, 1010, 2300}) SendCommand(m_frame, id);
+    for (int id : {cmd::MailManager, cmd::MyGuideDialog, cmd::MyGridDialog, cmd::EditMyPicks, cmd::OpenRecord,
+                   cmd::UnderConstruction})
+        SendCommand(m_frame, id);
     EXPECT_EQ(m_modals, std::vector<std::string>(6, "NOTWORKINGDLG"));
-    RegisterFrameCommand(1030, [](const CmdArg&) { return 7; });
-    SendCommand(m_frame, 1030);
+    RegisterFrameCommand(cmd::MailManager, [](const CmdArg&) { return 7; });
+    SendCommand(m_frame, cmd::MailManager);
     EXPECT_EQ(m_modals.size(), 6u);
-    RegisterFrameCommand(1030, {});
+    RegisterFrameCommand(cmd::MailManager, {});
 }
 
 TEST_F(ShellTest, OpenMyGuideKeepsTheSignOnPanelUntilAGuideOpens) {
     m_settings["firsttimemessage"] = "0";
     FrameAtSignOn();
     int opened = 0;
-    RegisterFrameCommand(1042, [&opened](const CmdArg&) { return opened; });
-    SendCommand(m_frame, 1042);
+    RegisterFrameCommand(cmd::OpenMyGuide, [&opened](const CmdArg&) { return opened; });
+    SendCommand(m_frame, cmd::OpenMyGuide);
     EXPECT_NE(m_frame->SignOn(), nullptr); // no guide: the panel stays
     opened = 1;
-    SendCommand(m_frame, 1042);
+    SendCommand(m_frame, cmd::OpenMyGuide);
     Pump();
-    RegisterFrameCommand(1042, {});
+    RegisterFrameCommand(cmd::OpenMyGuide, {});
     EXPECT_EQ(m_frame->SignOn(), nullptr);
 }
 
@@ -702,12 +718,12 @@ TEST_F(ShellTest, OpeningClipItems) {
     EXPECT_EQ(m_messages, (std::vector<std::string>{"The item you selected was not found. Please choose another item."}));
     ASSERT_TRUE(zlv::WriteFileAtomic("tonight.wav", "RIFF"));
     QString opened;
-    RegisterFrameCommand(1021, [&opened](const CmdArg& arg) {
+    RegisterFrameCommand(cmd::OpenSoundBite, [&opened](const CmdArg& arg) {
         opened = QString::fromLatin1(arg.text ? arg.text : "");
         return 0;
     });
     OpenClipItem(QStringLiteral("tonight.wav"));
-    RegisterFrameCommand(1021, {});
+    RegisterFrameCommand(cmd::OpenSoundBite, {});
     EXPECT_EQ(opened, QStringLiteral("tonight.wav"));
     EXPECT_EQ(m_frame->SignOn(), nullptr); // the sign-on panel makes way for the item
 }
@@ -715,7 +731,8 @@ TEST_F(ShellTest, OpeningClipItems) {
 TEST_F(ShellTest, ServiceRequestsFromTheMenus) {
     MakeFrame();
     m_services.Take();
-    for (int id : {1020, 1035, 1036, 1037}) SendCommand(m_frame, id);
+    for (int id : {cmd::HelpGuide, cmd::GoToChat, cmd::GoToForums, cmd::GoToLiveEvents})
+        SendCommand(m_frame, id);
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1007 1017 helpnot", "Send 1007 1017 party",
                                                            "Send 1007 1017 forum", "Send 1007 1017 tlkshow"}));
 }
@@ -749,16 +766,21 @@ TEST_F(SessionUp, HostPrompts) {
         const char* storedValue;
     };
     const Row rows[] = {
-        {3103, "abc123", true, nullptr, "Send 1057 0 abc123", "userpsw", "protected:abc123"},
-        {3103, "abc 12", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
-        {3104, "abc123", true, nullptr, "Send 1059 0 abc123", nullptr, nullptr},
-        {3104, "ab-c", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
-        {3105, "a b-c", true, nullptr, "Send 1055 0 a b-c", "userpsw", "protected:a b-c"},
-        {3106, "", true, nullptr, "Send 1054 0 (null)", nullptr, nullptr},
-        {3107, "Viewer2", true, nullptr, "Send 1056 0 Viewer2", "userid", "Viewer2"},
-        {3107, "Vi.ewer", false, "Please remove any non-alphanumeric characters from your User ID.", nullptr, nullptr, nullptr},
-        {3108, "", true, nullptr, "Send 1058 0 ", "userpsw", "protected:"},
-        {3108, "pa$$", false, "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+        {cmd::PromptNewUser, "abc123", true, nullptr, "Send 1057 0 abc123", "userpsw", "protected:abc123"},
+        {cmd::PromptNewUser, "abc 12", false,
+         "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+        {cmd::PromptConfirmPassword, "abc123", true, nullptr, "Send 1059 0 abc123", nullptr, nullptr},
+        {cmd::PromptConfirmPassword, "ab-c", false,
+         "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
+        {cmd::PromptPasswordMismatch, "a b-c", true, nullptr, "Send 1055 0 a b-c", "userpsw",
+         "protected:a b-c"},
+        {cmd::PromptAlreadyOnline, "", true, nullptr, "Send 1054 0 (null)", nullptr, nullptr},
+        {cmd::PromptScreenName, "Viewer2", true, nullptr, "Send 1056 0 Viewer2", "userid", "Viewer2"},
+        {cmd::PromptScreenName, "Vi.ewer", false,
+         "Please remove any non-alphanumeric characters from your User ID.", nullptr, nullptr, nullptr},
+        {cmd::PromptPassword, "", true, nullptr, "Send 1058 0 ", "userpsw", "protected:"},
+        {cmd::PromptPassword, "pa$$", false,
+         "Please remove any non-alphanumeric characters from your password.", nullptr, nullptr, nullptr},
     };
     for (const Row& row : rows) {
         m_messages.clear();
@@ -794,9 +816,11 @@ TEST_F(SessionUp, HostPrompts) {
 }
 
 TEST_F(SessionUp, HostPromptOtherButtons) {
-    const std::pair<int, const char*> rows[] = {{3103, "Send 1050 0 (null)"}, {3104, "Send 1052 0 (null)"},
-                                                {3105, "Send 1053 0 (null)"}, {3107, "Send 1049 0 (null)"},
-                                                {3108, "Send 1051 0 (null)"}};
+    const std::pair<int, const char*> rows[] = {{cmd::PromptNewUser, "Send 1050 0 (null)"},
+                                                {cmd::PromptConfirmPassword, "Send 1052 0 (null)"},
+                                                {cmd::PromptPasswordMismatch, "Send 1053 0 (null)"},
+                                                {cmd::PromptScreenName, "Send 1049 0 (null)"},
+                                                {cmd::PromptPassword, "Send 1051 0 (null)"}};
     for (const auto& [command, request] : rows) {
         SendCommand(m_frame, command);
         auto* dialog = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt());
@@ -810,11 +834,11 @@ TEST_F(SessionUp, HostPromptOtherButtons) {
 }
 
 TEST_F(SessionUp, ClosingAHostPromptAnswersItsOtherButton) {
-    SendCommand(m_frame, 3107);
+    SendCommand(m_frame, cmd::PromptScreenName);
     m_services.Take();
     m_frame->HostPrompt()->close();
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1049 0 (null)"}));
-    SendCommand(m_frame, 3106); // one button only: closing answers it
+    SendCommand(m_frame, cmd::PromptAlreadyOnline); // one button only: closing answers it
     m_frame->HostPrompt()->close();
     EXPECT_EQ(m_services.Take(), (std::vector<std::string>{"Send 1054 0 (null)"}));
 }
@@ -823,7 +847,7 @@ TEST_F(SessionUp, ClosingAHostPromptAnswersItsOtherButton) {
 
 TEST_F(ShellTest, SplashShowsFourPicturesThenTheCoverPage) {
     int coverShown = 0;
-    RegisterFrameCommand(3171, [&coverShown](const CmdArg&) { return ++coverShown; });
+    RegisterFrameCommand(cmd::ShowCover, [&coverShown](const CmdArg&) { return ++coverShown; });
     MakeFrame();
     QPointer<SplashDialog> splash = new SplashDialog(m_frame, m_frame);
     EXPECT_EQ(splash->geometry().topLeft(), QPoint(0, 40));
@@ -838,12 +862,12 @@ TEST_F(ShellTest, SplashShowsFourPicturesThenTheCoverPage) {
     Pump();
     EXPECT_EQ(coverShown, 1);
     EXPECT_TRUE(splash.isNull() || !splash->isVisible());
-    RegisterFrameCommand(3171, {});
+    RegisterFrameCommand(cmd::ShowCover, {});
 }
 
 TEST_F(ShellTest, SystemMessageBarBlinks) {
     SysMessageBar bar(nullptr);
-    SendCommandText(&bar, 2215, "First");
+    SendCommandText(&bar, cmd::ShowReading, "First");
     std::vector<QColor> colours;
     bar.Tick();
     colours.push_back(bar.Background());
@@ -851,7 +875,7 @@ TEST_F(ShellTest, SystemMessageBarBlinks) {
     colours.push_back(bar.Background());
     EXPECT_EQ(bar.Text()->text(), QStringLiteral("First"));
     // A second message within the blink restarts it with the new text.
-    SendCommandText(&bar, 2215, "Second");
+    SendCommandText(&bar, cmd::ShowReading, "Second");
     for (int i = 0; i < 6; ++i) {
         bar.Tick();
         colours.push_back(bar.Background());
@@ -884,19 +908,21 @@ TEST_F(ShellTest, DialingBoxLayoutAndColours) {
     DialingBox box({}, nullptr);
     EXPECT_EQ(box.size(), QSize(485, 336));
     EXPECT_EQ(box.pos(), QPoint(75, 90));
-    QLabel* big = FindControlAs<QLabel>(&box, 3172);
-    QLabel* status = FindControlAs<QLabel>(&box, 3173);
+    QLabel* big = FindControlAs<QLabel>(&box, ctl::BigText);
+    QLabel* status = FindControlAs<QLabel>(&box, ctl::StatusLine);
     ASSERT_TRUE(big && status);
     EXPECT_EQ(big->geometry(), QRect(140, 140, 200, 44));
     EXPECT_EQ(status->pos(), QPoint(100, 320));
-    EXPECT_EQ(FindControl(&box, 2125)->pos(), QPoint(0, 306));
+    EXPECT_EQ(FindControl(&box, cmd::PaneClose)->pos(), QPoint(0, 306));
     EXPECT_EQ(big->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(big->font().pixelSize(), 36);
     EXPECT_EQ(status->font().pixelSize(), 14);
     EXPECT_EQ(big->textFormat(), Qt::PlainText);
-    const std::pair<int, const char*> texts[] = {{3015, "Dialing..."}, {3016, "Waiting..."}, {3017, "Loading..."},
-                                                 {3018, "Connected..."}};
+    const std::pair<int, const char*> texts[] = {{cmd::DialingText, "Dialing..."},
+                                                 {cmd::WaitingText, "Waiting..."},
+                                                 {cmd::LoadingText, "Loading..."},
+                                                 {cmd::ConnectedText, "Connected..."}};
     for (const auto& [cmd, text] : texts) {
         SendCommand(&box, cmd);
         EXPECT_EQ(box.BigText(), QString::fromLatin1(text));
@@ -944,14 +970,14 @@ public:
 };
 
 TEST_F(ShellTest, ReadOnlyAreaTakesNoInput) {
-    ReadOnlyArea area(2178, QRect(0, 0, 200, 80), true, nullptr);
+    ReadOnlyArea area(ctl::Text1, QRect(0, 0, 200, 80), true, nullptr);
     area.setPlainText(QStringLiteral("host text"));
     area.show();
     QTest::keyClicks(&area, QStringLiteral("abc"));
     QTest::mouseDClick(area.viewport(), Qt::LeftButton);
     EXPECT_EQ(area.toPlainText(), QStringLiteral("host text"));
     EXPECT_FALSE(area.textCursor().hasSelection());
-    EXPECT_EQ(ControlId(&area), 2178);
+    EXPECT_EQ(ControlId(&area), ctl::Text1);
 }
 
 // One rule for every bounded input (chat, mail, profile): the excess of what came in goes, at the
@@ -975,7 +1001,7 @@ TEST_F(ShellTest, BoundedInputCutsWhatCameInAndSaysWhy) {
         {"set whole", "abcdefg", nullptr, "abcde", 1},
     };
     for (const auto& r : rows) {
-        BoundedInput input(2162, QRect(0, 0, 200, 80), 5, nullptr);
+        BoundedInput input(ctl::Input, QRect(0, 0, 200, 80), 5, nullptr);
         const QString before = QString::fromLatin1(r.before);
         const int cursorAt = static_cast<int>(before.indexOf(QLatin1Char('|')));
         frame.texts.clear();
@@ -1002,7 +1028,7 @@ TEST_F(ShellTest, CascadeAndTileLeaveHiddenPanesHidden) {
     const QString paneClass = QStringLiteral("vexaHitlistClass");
     if (!IsWindowClassRegistered(paneClass))
         RegisterWindowClass({paneClass, ClassBackground::None, [](QWidget* p, const CmdArg&) -> QWidget* { return new QWidget(p); }});
-    for (const int command : {1011, 1012}) {
+    for (const int command : {cmd::Cascade, cmd::Tile}) {
         auto* page = new QWidget;
         QMdiSubWindow* doc = m_frame->Documents()->addSubWindow(page);
         doc->show();
@@ -1049,16 +1075,16 @@ TEST_F(ShellTest, FocusRing) {
     auto* a = new QLineEdit(&pane);
     auto* b = new QPushButton(QStringLiteral("B"), &pane);
     auto* c = new QListWidget(&pane);
-    SetControlId(a, 2162);
-    SetControlId(b, 1500);
-    SetControlId(c, 2129);
+    SetControlId(a, ctl::Input);
+    SetControlId(b, ctl::Button1);
+    SetControlId(c, ctl::MainList);
     a->setGeometry(10, 10, 100, 20);
     b->setGeometry(10, 40, 100, 20);
     c->setGeometry(10, 70, 100, 60);
     pane.resize(200, 200);
     pane.show();
     pane.activateWindow();
-    MakeFocusRing(&pane, {2162, 1500, 2129, 9999});
+    MakeFocusRing(&pane, {ctl::Input, ctl::Button1, ctl::MainList, 9999});
     FocusFirst(&pane, true);
     Pump();
     EXPECT_TRUE(a->hasFocus());
@@ -1073,7 +1099,8 @@ TEST_F(ShellTest, FocusRing) {
     QTest::keyRelease(b, Qt::Key_Return);
     QTest::keyRelease(c, Qt::Key_Return);
     QTest::keyRelease(a, Qt::Key_Return);
-    EXPECT_EQ(pane.commands, (std::vector<std::pair<int, std::intptr_t>>{{1500, 0}, {2129, 2}, {2245, 0}}));
+    EXPECT_EQ(pane.commands, (std::vector<std::pair<int, std::intptr_t>>{
+                                 {ctl::Button1, 0}, {ctl::MainList, 2}, {cmd::FieldEnter, 0}}));
     FreeFocusRing(&pane);
     pane.commands.clear();
     QTest::keyRelease(b, Qt::Key_Return);
@@ -1083,10 +1110,10 @@ TEST_F(ShellTest, FocusRing) {
 TEST_F(ShellTest, FocusRingOfOneKeepsTheFocus) {
     Pane pane;
     auto* only = new QLineEdit(&pane);
-    SetControlId(only, 2162);
+    SetControlId(only, ctl::Input);
     pane.show();
     pane.activateWindow();
-    MakeFocusRing(&pane, {2162});
+    MakeFocusRing(&pane, {ctl::Input});
     FocusFirst(&pane, true);
     Pump();
     QTest::keyRelease(only, Qt::Key_Tab);

@@ -422,7 +422,7 @@ protected:
 
 TEST_F(ChatCallTest, RoomChatAndTalkShowWithTheHost) {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([this] { return RemoteControl() != nullptr && Idle(); }));
 
     // The remote's CHAT key: the rooms list, filled and focused.

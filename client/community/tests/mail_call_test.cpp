@@ -15,13 +15,16 @@
 #include "app/services.h"
 #include "community/mail_panes.h"
 #include "pages/area_keyword.h"
-#include "testing/pages_fixture.h"
+#include "pages/pages.h"
 #include "routing/window_routing.h"
-#include "testing/call_fixture.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/pages_fixture.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 namespace zlvo::community {
@@ -59,7 +62,7 @@ protected:
     }
     void SignOnToCover() {
         ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-        SendCommand(m_frame->SignOn(), 4006);
+        SendCommand(m_frame->SignOn(), SignOnButton::Connect);
         ASSERT_TRUE(RunUntil([this] { return Slots().hwndCover != nullptr; })) << "phase " << m_frame->Phase();
     }
     int Lines(QWidget* pane, int listId) {
@@ -76,30 +79,32 @@ TEST_F(MailCallTest, MailToOneself) {
     pages::SendServiceCommand("mail");
     ASSERT_TRUE(RunUntil([this] { return Slots().hwndMail != nullptr; }));
     QWidget* mail = Slots().hwndMail;
-    DoubleClick(mail, 2129, 0); // "Send mail"
-    ASSERT_TRUE(RunUntil([&] { return Shown(mail, 2162); })) << "screen-name entry";
-    FindControlAs<QLineEdit>(mail, 2162)->setText(QStringLiteral("mailer3"));
-    Press(2328);
+    DoubleClick(mail, ctl::MainList, 0); // "Send mail"
+    ASSERT_TRUE(RunUntil([&] { return Shown(mail, ctl::Input); })) << "screen-name entry";
+    FindControlAs<QLineEdit>(mail, ctl::Input)->setText(QStringLiteral("mailer3"));
+    Press(pages::TvButton::MailOk);
     ASSERT_TRUE(RunUntil([this] { return Slots().hwndMailWrite != nullptr; }));
     QWidget* writer = Slots().hwndMailWrite;
-    FindControlAs<QLineEdit>(writer, 2163)->setText(QStringLiteral("Tonight"));
-    FindControlAs<QPlainTextEdit>(writer, 2162)->setPlainText(QStringLiteral("The late show has a new host."));
-    Press(2330);
+    FindControlAs<QLineEdit>(writer, ctl::Input2)->setText(QStringLiteral("Tonight"));
+    FindControlAs<QPlainTextEdit>(writer, ctl::Input)
+        ->setPlainText(QStringLiteral("The late show has a new host."));
+    Press(pages::TvButton::WriteSend);
     ASSERT_TRUE(RunUntil([] { return true; }));
 
     pages::SendServiceCommand("read");
-    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndHitList, 2129) > 0; })) << "message list";
+    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndHitList, ctl::MainList) > 0; })) << "message list";
     QWidget* list = Slots().hwndHitList;
     EXPECT_EQ(WindowClassName(list), QStringLiteral("vexaTVHitlistClass"));
-    EXPECT_TRUE(FindControlAs<QListWidget>(list, 2129)->item(0)->text().contains(QStringLiteral("Tonight")));
+    EXPECT_TRUE(
+        FindControlAs<QListWidget>(list, ctl::MainList)->item(0)->text().contains(QStringLiteral("Tonight")));
     Screenshot(routing::PageDocument(Page()), QStringLiteral("call_message_list"));
-    DoubleClick(list, 2129, 0);
+    DoubleClick(list, ctl::MainList, 0);
     ASSERT_TRUE(RunUntil([this] { return Slots().hwndMessage != nullptr; })) << "message reader";
     QWidget* reader = Slots().hwndMessage;
     ASSERT_TRUE(RunUntil([&] {
-        auto* text = FindControlAs<QPlainTextEdit>(reader, 2178);
+        auto* text = FindControlAs<QPlainTextEdit>(reader, ctl::Text1);
         return text && text->toPlainText().contains(QStringLiteral("The late show has a new host."));
-    })) << FindControlAs<QPlainTextEdit>(reader, 2178)->toPlainText().toStdString();
+    })) << FindControlAs<QPlainTextEdit>(reader, ctl::Text1)->toPlainText().toStdString();
     Screenshot(routing::PageDocument(Page()), QStringLiteral("call_message"));
 }
 
@@ -107,13 +112,13 @@ TEST_F(MailCallTest, ForumsThenTopics) {
     SignOnToCover();
     ASSERT_FALSE(HasFatalFailure());
     pages::SendServiceCommand("forum");
-    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndForumList, 2129) > 0; })) << "forum list";
+    ASSERT_TRUE(RunUntil([this] { return Lines(Slots().hwndForumList, ctl::MainList) > 0; })) << "forum list";
     auto* forums = dynamic_cast<ForumListPane*>(Slots().hwndForumList.data());
     ASSERT_NE(forums, nullptr);
-    DoubleClick(forums, 2129, 0);
-    ASSERT_TRUE(RunUntil([&] { return forums->CurrentList() == 2204; })) << "topics";
-    EXPECT_FALSE(FindControl(forums, 2129)->isEnabled());
-    EXPECT_TRUE(Shown(forums, 2130));
+    DoubleClick(forums, ctl::MainList, 0);
+    ASSERT_TRUE(RunUntil([&] { return forums->CurrentList() == ctl::SecondList; })) << "topics";
+    EXPECT_FALSE(FindControl(forums, ctl::MainList)->isEnabled());
+    EXPECT_TRUE(Shown(forums, ctl::Header));
     Screenshot(routing::PageDocument(Page()), QStringLiteral("call_forum_topics"));
 }
 

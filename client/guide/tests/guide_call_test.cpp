@@ -24,8 +24,10 @@
 #include "routing/window_routing.h"
 #include "session/dialogs.h"
 #include "testing/call_fixture.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 #include "viewer/viewer_window.h"
 #include "zlv/profile.h"
 
@@ -87,16 +89,16 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     m_onModal = [](QDialog* dialog) {
         auto* shows = dynamic_cast<guide::FavoriteShowsDialog*>(dialog);
         if (!shows) return 0;
-        FindControlAs<QListWidget>(shows, 2129)->clearSelection();
+        FindControlAs<QListWidget>(shows, ctl::MainList)->clearSelection();
         for (const char* name : {"City Hospital", "Evening News"}) {
-            FindControlAs<QLineEdit>(shows, 2162)->setText(QString::fromLatin1(name));
-            SendCommand(shows, 4003);
+            FindControlAs<QLineEdit>(shows, ctl::Input)->setText(QString::fromLatin1(name));
+            SendCommand(shows, guide::GuideControl::AddShow);
         }
         Screenshot(shows, QStringLiteral("guide-my-favorite-shows"));
-        SendCommand(shows, 4000);
+        SendCommand(shows, guide::GuideControl::Done);
         return shows->result();
     };
-    SendCommand(m_frame, 1033);
+    SendCommand(m_frame, cmd::MyGuideDialog);
     m_onModal = nullptr;
     const guide::GuideProfile profile = guide::ParseGuideProfile(ReadFile("guider1.dat"));
     EXPECT_EQ(guide::BuildShowSearch(profile.sections[2], guide::StoredSelection(profile, guide::kListShow))[4],
@@ -104,7 +106,7 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
 
     // Update My Guide: the host's search page submits the shows, every page of the hit list is
     // collected, the guide document is written and opened.
-    SendCommand(m_frame, 1043);
+    SendCommand(m_frame, cmd::UpdateMyGuide);
     ASSERT_TRUE(RunUntil([] { return Idle() && GuideWindow() != nullptr; }))
         << "no guide opened; search page " << (routing::Routing().windows.hwndGuideSearch != nullptr) << ", hit list "
         << (routing::Routing().windows.hwndHitList != nullptr) << ", guide document "
@@ -125,12 +127,13 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     pages::SendServiceCommand("zlv_lst");
     auto hits = [] { return dynamic_cast<listings::HitList*>(routing::Routing().windows.hwndHitList.data()); };
     ASSERT_TRUE(RunUntil([&] {
-        auto* list = hits() ? FindControlAs<QListWidget>(hits(), 2129) : nullptr;
+        auto* list = hits() ? FindControlAs<QListWidget>(hits(), ctl::MainList) : nullptr;
         return Idle() && routing::Routing().windows.hwndListingsSearch && list && list->count() > 0;
-    })) << "listings search " << (routing::Routing().windows.hwndListingsSearch != nullptr) << ", guide search "
-        << (routing::Routing().windows.hwndGuideSearch != nullptr) << ", hit list " << (hits() != nullptr) << ", busy "
-        << !Idle() << ", messages " << ::testing::PrintToString(m_messages);
-    QListWidget* list = FindControlAs<QListWidget>(hits(), 2129);
+    })) << "listings search "
+        << (routing::Routing().windows.hwndListingsSearch != nullptr) << ", guide search "
+        << (routing::Routing().windows.hwndGuideSearch != nullptr) << ", hit list " << (hits() != nullptr)
+        << ", busy " << !Idle() << ", messages " << ::testing::PrintToString(m_messages);
+    QListWidget* list = FindControlAs<QListWidget>(hits(), ctl::MainList);
     int row = 0;
     while (row < list->count() && (!hits()->LineText(row).startsWith(QLatin1Char('~')) ||
                                    hits()->LineText(row).contains(QStringLiteral("City Hospital")) ||
@@ -140,20 +143,20 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     const QString line = hits()->LineText(row);
     const std::string pickTitle = line.mid(line.lastIndexOf(QStringLiteral("~L ")) + 3).toStdString();
     list->setCurrentRow(row);
-    SendCommand(hits(), 2129, 2);
+    SendCommand(hits(), ctl::MainList, 2);
     auto viewer = [] { return dynamic_cast<viewer::ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data()); };
     ASSERT_TRUE(RunUntil([&] { return Idle() && viewer() && !viewer()->Text().empty(); }));
     m_messages.clear();
-    SendCommand(viewer(), 1113);
+    SendCommand(viewer(), cmd::ViewerAddToGuide);
     EXPECT_EQ(m_messages, (std::vector<std::string>{"This listing has been successfully added to your personal Zelvo"}));
     const std::string picks = ReadFile("guider1.pck");
     EXPECT_NE(picks.find("~L " + pickTitle), std::string::npos) << picks;
 
     // After logoff, Open My Guide shows the pick in its place among today's airings.
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0 && Idle(); }));
     CloseGuideWindows();
-    SendCommand(m_frame, 1042);
+    SendCommand(m_frame, cmd::OpenMyGuide);
     Pump();
     ASSERT_NE(GuideWindow(), nullptr);
     const std::string merged = ReadFile("final.tmp");
@@ -166,7 +169,7 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     // Export My Guide: a calendar file with one event per airing.
     const std::string ics = (std::filesystem::temp_directory_path() / "guider1-export.ics").string();
     guide::SetExportPathHookForTesting([&ics](const QString&) { return QString::fromStdString(ics); });
-    SendCommand(m_frame, 1047);
+    SendCommand(m_frame, cmd::ExportMyGuide);
     const std::string calendar = ReadFile(ics);
     std::filesystem::remove(ics);
     EXPECT_EQ(calendar.rfind("BEGIN:VCALENDAR", 0), 0u);
@@ -179,16 +182,16 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     m_onModal = [](QDialog* dialog) {
         auto* edit = dynamic_cast<guide::EditPicksDialog*>(dialog);
         if (!edit) return 0;
-        EXPECT_EQ(FindControlAs<QListWidget>(edit, 2129)->count(), 1);
+        EXPECT_EQ(FindControlAs<QListWidget>(edit, ctl::MainList)->count(), 1);
         Screenshot(edit, QStringLiteral("guide-edit-my-picks"));
-        SendCommand(edit, 2214);
+        SendCommand(edit, guide::GuideControl::Delete);
         SendCommand(edit, 1);
         return edit->result();
     };
-    SendCommand(m_frame, 1046);
+    SendCommand(m_frame, cmd::EditMyPicks);
     EXPECT_EQ(ReadFile("guider1.pck"), "");
     CloseGuideWindows();
-    SendCommand(m_frame, 1042);
+    SendCommand(m_frame, cmd::OpenMyGuide);
     Pump();
     EXPECT_EQ(ReadFile("final.tmp"), written);
 
@@ -197,21 +200,21 @@ TEST_F(GuideCallTest, UpdatePickOpenEditAndExport) {
     m_onModal = [](QDialog* dialog) {
         auto* shows = dynamic_cast<guide::FavoriteShowsDialog*>(dialog);
         if (!shows) return 0;
-        auto* list = FindControlAs<QListWidget>(shows, 2129);
+        auto* list = FindControlAs<QListWidget>(shows, ctl::MainList);
         list->clearSelection();
         list->findItems(QStringLiteral("Roommates"), Qt::MatchExactly).value(0)->setSelected(true);
-        SendCommand(shows, 4000);
+        SendCommand(shows, guide::GuideControl::Done);
         return shows->result();
     };
-    SendCommand(m_frame, 1033);
-    SendCommand(m_frame, 1043);
+    SendCommand(m_frame, cmd::MyGuideDialog);
+    SendCommand(m_frame, cmd::UpdateMyGuide);
     ASSERT_TRUE(RunUntil([] { return Idle() && GuideWindow() != nullptr; })) << "no guide opened";
     EXPECT_EQ(ReadFile("guider1.ptv"), "~A ~C guider1's Personal Zelvo ~B ~D ~~ ~I Wednesday June 10, 2026 ~J");
 }
 
 TEST_F(GuideCallTest, OpenMyGuideWithoutAGuideKeepsTheSignOnPanel) {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame, 1042);
+    SendCommand(m_frame, cmd::OpenMyGuide);
     Pump();
     EXPECT_NE(m_frame->SignOn(), nullptr);
     EXPECT_EQ(m_messages, (std::vector<std::string>{"No personal guide yet: choose Update My Guide while connected"}));

@@ -12,8 +12,8 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "guide/guide_store.h"
 #include "guide/guide_lists.h"
+#include "guide/guide_store.h"
 #include "listings/grid_dialog.h"
 #include "listings/grid_window.h"
 #include "listings/hit_lists.h"
@@ -21,11 +21,13 @@
 #include "pages/area_keyword.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
-#include "testing/call_fixture.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 using namespace zlvo;
@@ -38,8 +40,10 @@ class RecordSink final : public QWidget, public CommandTarget {
 public:
     explicit RecordSink(QWidget* parent) : QWidget(parent) {}
     std::intptr_t OnCommand(int id, const CmdArg& arg) override {
-        if (id == 1108 && arg.text) text += arg.text;
-        if (id == 1109) complete = true;
+        if (id == cmd::ViewerRecordText && arg.text)
+            text += arg.text;
+        if (id == cmd::ViewerRecordComplete)
+            complete = true;
         return 0;
     }
     std::string text;
@@ -69,21 +73,21 @@ protected:
 
 TEST_F(ListingsCallTest, SearchPagesAndARecord) {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     ASSERT_TRUE(RunUntil([] { return Idle(); }));
 
     // The listings keyword: the host's search page opens the custom listings search, which asks at
     // once for today's listings; the host answers with the first page of a listings hit list.
     Requests().clear();
     pages::SendServiceCommand("zlv_lst");
-    ASSERT_TRUE(RunUntil([] { return Idle() && Count(2129) > 0; })) << "no hit list";
+    ASSERT_TRUE(RunUntil([] { return Idle() && Count(ctl::MainList) > 0; })) << "no hit list";
     ASSERT_NE(routing::Routing().windows.hwndListingsSearch, nullptr);
     ASSERT_GE(Requests().size(), 7u);
-    EXPECT_EQ(Requests()[0], (Request{1007, 1017, "zlv_lst0"}));
-    EXPECT_EQ(Requests()[6].type, 1006);
-    EXPECT_EQ(Requests()[4].type, 1005);
+    EXPECT_EQ(Requests()[0], (Request{ReqGotoService, KeywordServiceCommand, "zlv_lst0"}));
+    EXPECT_EQ(Requests()[6].type, ReqSubmitForm);
+    EXPECT_EQ(Requests()[4].type, ReqSetFormField);
     EXPECT_EQ(Requests()[4].text.size(), 2u); // today's day of month
     EXPECT_TRUE(m_messages.empty());
     Screenshot(routing::PageDocument(routing::Routing().windows.hwndPage), QStringLiteral("call-first-page"));
@@ -91,22 +95,23 @@ TEST_F(ListingsCallTest, SearchPagesAndARecord) {
     // More, twice: the parser keeps one list across the pages (it never empties the visible list),
     // so both lists grow by a page each time.
     for (int page = 2; page <= 3; ++page) {
-        auto* more = FindControlAs<QAbstractButton>(Hits(), 1500);
+        auto* more = FindControlAs<QAbstractButton>(Hits(), ctl::Button1);
         ASSERT_TRUE(more && more->isVisibleTo(Hits())) << "the host's list ended before page " << page;
-        const int before = Count(2270);
+        const int before = Count(ctl::HiddenList);
         more->click();
-        ASSERT_TRUE(RunUntil([before] { return Idle() && Count(2270) > before; })) << "page " << page;
-        EXPECT_EQ(Count(2129), Count(2270));
+        ASSERT_TRUE(RunUntil([before] { return Idle() && Count(ctl::HiddenList) > before; }))
+            << "page " << page;
+        EXPECT_EQ(Count(ctl::MainList), Count(ctl::HiddenList));
     }
 
     // The last listing line (not a group heading) of the last page opens its record in a viewer.
-    QListWidget* list = FindControlAs<QListWidget>(Hits(), 2129);
+    QListWidget* list = FindControlAs<QListWidget>(Hits(), ctl::MainList);
     int row = list->count() - 1;
     while (row >= 0 && !Hits()->LineText(row).startsWith(QLatin1Char('~'))) --row;
     ASSERT_GE(row, 0);
     const QString line = Hits()->LineText(row);
     list->setCurrentRow(row);
-    SendCommand(Hits(), 2129, 2);
+    SendCommand(Hits(), ctl::MainList, 2);
     ASSERT_TRUE(RunUntil([] {
         auto* viewer = dynamic_cast<RecordSink*>(routing::Routing().windows.hwndHostViewer.data());
         return Idle() && viewer && viewer->complete;
@@ -130,12 +135,12 @@ TEST_F(ListingsCallTest, GridOfSavedChannels) {
         dialog->Done();
         return dialog->result();
     });
-    SendCommand(m_frame, 3170);
+    SendCommand(m_frame, cmd::MyGridDialog);
     SetModalHook([](QDialog*) { return static_cast<int>(QDialog::Accepted); });
     EXPECT_EQ(guide::StoredSelection(guide::ReadGuideProfile(guide::CurrentGuidePaths()), 5).size(), 6u);
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([] { return routing::Routing().windows.hwndCover != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     ASSERT_TRUE(RunUntil([] { return Idle(); }));
 
     // "My Grid" on the Listings menu: the grid page searches the saved channels at once.
@@ -151,7 +156,8 @@ TEST_F(ListingsCallTest, GridOfSavedChannels) {
     std::vector<int> units(6, 0);
     for (const listings::CellPlace& place : cells->Cells()) {
         ASSERT_LT(place.row, 6);
-        auto* label = FindControlAs<QLabel>(grid()->ChannelColumn(), 1000 + place.row);
+        auto* label =
+            FindControlAs<QLabel>(grid()->ChannelColumn(), listings::GridLabel::FirstChannel + place.row);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(place.y, label->y()) << place.row;
         units[static_cast<std::size_t>(place.row)] += place.span;
@@ -177,7 +183,7 @@ TEST_F(ListingsCallTest, GridOfSavedChannels) {
     EXPECT_EQ(cells->CellCount(), count);
 
     // Logoff: the grid and its controls are gone.
-    SendCommand(m_frame, 2301);
+    SendCommand(m_frame, cmd::DropCall);
     ASSERT_TRUE(RunUntil([this] { return m_frame->Phase() == 0; }));
     Pump();
     EXPECT_EQ(routing::Routing().windows.hwndGrid, nullptr);

@@ -19,14 +19,16 @@
 #include "app/services.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
-#include "testing/pages_fixture.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
-#include "testing/call_fixture.h"
 #include "session/dialogs.h"
+#include "testing/call_fixture.h"
+#include "testing/pages_fixture.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 using namespace zlvo;
@@ -64,7 +66,7 @@ protected:
 
 TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr; })) << "phase " << m_frame->Phase();
     auto* cover = dynamic_cast<pages::CoverPage*>(Cover());
     ASSERT_NE(cover, nullptr);
@@ -82,15 +84,15 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
                          {2, 40, "Chat", "Talk with other members", "chat"},
                          {3, 70, "Crossword", "The TV crossword puzzle", "cross_wd"}};
     for (const auto& e : cover_entries) {
-        EXPECT_TRUE(Visible(cover, 2030 + e.slot)) << e.slot;
-        EXPECT_EQ(LabelText(cover, 2046 + e.slot).toStdString(), e.label);
-        EXPECT_EQ(LabelText(cover, 2062 + e.slot).toStdString(), e.description);
+        EXPECT_TRUE(Visible(cover, pages::CoverControl::FeaturedButton + e.slot)) << e.slot;
+        EXPECT_EQ(LabelText(cover, pages::CoverControl::FeaturedTitle + e.slot).toStdString(), e.label);
+        EXPECT_EQ(LabelText(cover, pages::CoverControl::FeaturedText + e.slot).toStdString(), e.description);
         EXPECT_EQ(cover->Entry(5 + e.slot).nPicture, e.picture);
         EXPECT_STREQ(cover->Entry(5 + e.slot).szCommand, e.command);
     }
     ASSERT_NE(cover->RemoteControl(), nullptr);
 
-    SendCommand(m_frame, 3171); // as the splash does when it ends
+    SendCommand(m_frame, cmd::ShowCover); // as the splash does when it ends
     Pump();
     EXPECT_TRUE(routing::PageDocument(cover)->isVisible());
     ASSERT_TRUE(RunUntil([this] { return Idle(); }));
@@ -103,7 +105,7 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
         QWidget* from = d == 1 ? static_cast<QWidget*>(cover) : Department();
         ASSERT_NE(from, nullptr);
         m_nBytesToHost = 0;
-        SendCommand(from, (d == 1 ? 2025 : 4000) + d);
+        SendCommand(from, (d == 1 ? pages::CoverControl::CoverTab : pages::DepartmentControl::CoverTab) + d);
         EXPECT_EQ(m_nBytesToHost, 0) << d;
         ASSERT_TRUE(RunUntil([this, d] {
             auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
@@ -120,28 +122,28 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
     EXPECT_EQ(departments, 1);
 
     // Back to Listings; its first row sends its command with the listing area.
-    SendCommand(Department(), 4001);
+    SendCommand(Department(), pages::DepartmentControl::CoverTab + 1);
     ASSERT_TRUE(RunUntil([this] {
         auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
         return page && page->Department() == 1;
     }));
     auto* listings = Department();
-    EXPECT_EQ(LabelText(listings, 1705), QStringLiteral("Listings"));
-    EXPECT_EQ(LabelText(listings, 4130), QStringLiteral("Tonight's Primetime"));
+    EXPECT_EQ(LabelText(listings, ctl::Title), QStringLiteral("Listings"));
+    EXPECT_EQ(LabelText(listings, pages::DepartmentControl::RowTitle), QStringLiteral("Tonight's Primetime"));
     Requests().clear();
-    SendCommand(listings, 4005);
+    SendCommand(listings, pages::DepartmentControl::RowButton);
     ASSERT_FALSE(Requests().empty());
-    EXPECT_EQ(Requests().front(), (Request{1007, 1017, "zlv_lst2"}));
-    EXPECT_EQ(routing::SelectionCode(), 1292);
+    EXPECT_EQ(Requests().front(), (Request{ReqGotoService, KeywordServiceCommand, "zlv_lst2"}));
+    EXPECT_EQ(routing::SelectionCode(), code::PrimetimeButton);
     ASSERT_TRUE(RunUntil([this] { return Idle() && routing::Routing().windows.hwndPage != nullptr; }));
 
     // The cover tab brings the cover page forward.
-    SendCommand(listings, 4000);
+    SendCommand(listings, pages::DepartmentControl::CoverTab);
     Pump();
     EXPECT_EQ(m_frame->Documents()->activeSubWindow(), routing::PageDocument(cover));
 
     // Logoff closes the pages.
-    SendCommand(m_frame, 1004);
+    SendCommand(m_frame, cmd::Logoff);
     Pump();
     EXPECT_EQ(Cover(), nullptr);
     EXPECT_EQ(Department(), nullptr);
@@ -153,9 +155,9 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
 // restored: the active page keeps the service menu (with GoTo), and the page is painted whole.
 TEST_F(ServiceCallTest, MaximizeAndRestoreKeepTheMenuAndThePage) {
     ASSERT_TRUE(RunUntil([this] { return m_frame->SignOn() != nullptr; }));
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     Pump();
     auto* doc = qobject_cast<QMdiSubWindow*>(routing::PageDocument(Cover()));
     ASSERT_NE(doc, nullptr);
@@ -234,18 +236,18 @@ TEST_F(ServiceCallTest, TextsFitTheirBoxesAtTheZoom) {
     EXPECT_DOUBLE_EQ(zoom, expected);
     SCOPED_TRACE("zoom " + std::to_string(qRound(zoom * 100)) + " %");
     EXPECT_EQ(ClippedTexts(m_frame->SignOn()), std::vector<std::string>{});
-    SendCommand(m_frame->SignOn(), 4006);
+    SendCommand(m_frame->SignOn(), SignOnButton::Connect);
     ASSERT_TRUE(RunUntil([this] { return Cover() != nullptr && Idle(); }));
-    SendCommand(m_frame, 3171);
+    SendCommand(m_frame, cmd::ShowCover);
     Pump();
     QWidget* cover = Cover();
     EXPECT_EQ(ClippedTexts(cover), std::vector<std::string>{}) << "cover page";
     // Slot 0's button stays where the page puts it at 100 %; on the screen it is that times the zoom.
-    QWidget* first = FindControl(cover, 2030);
+    QWidget* first = FindControl(cover, pages::CoverControl::FeaturedButton);
     ASSERT_NE(first, nullptr);
     EXPECT_DOUBLE_EQ(first->devicePixelRatioF(), zoom);
     for (int d = 1; d <= 4; ++d) {
-        SendCommand(cover, 2025 + d);
+        SendCommand(cover, pages::CoverControl::CoverTab + d);
         ASSERT_TRUE(RunUntil([this, d] {
             auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
             return page && page->Department() == d;

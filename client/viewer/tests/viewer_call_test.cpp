@@ -19,10 +19,12 @@
 #include "testing/environment.h"
 #include "testing/stand_in_frame.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/message_box.h"
 #include "ui/printer.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 #include "viewer/markup.h"
 #include "viewer/print_record.h"
 #include "viewer/viewer_window.h"
@@ -47,13 +49,13 @@ protected:
     // Signs on and asks for a horoscope; the viewer once its record is finished, else null.
     ViewerWindow* OpenHoroscope() {
         if (!RunUntil([this] { return m_frame->SignOn() != nullptr; })) return nullptr;
-        SendCommand(m_frame->SignOn(), 4006);
+        SendCommand(m_frame->SignOn(), SignOnButton::Connect);
         if (!RunUntil([] { return routing::Routing().windows.hwndCover != nullptr; })) return nullptr;
-        SendCommand(m_frame, 3171);
+        SendCommand(m_frame, cmd::ShowCover);
         if (!RunUntil([] { return !IsBusyCursor(); })) return nullptr;
-        SendRequest(1007, 1017, "horo1");
+        SendRequest(ReqGotoService, KeywordServiceCommand, "horo1");
         if (!RunUntil([] { return !IsBusyCursor(); })) return nullptr;
-        SendRequest(1010, 1037, nullptr);
+        SendRequest(ReqHoroscopeSign, HoroscopeAquarius, nullptr);
         ViewerWindow* viewer = nullptr;
         RunUntil([&viewer] {
             viewer = qobject_cast<ViewerWindow*>(routing::Routing().windows.hwndHostViewer.data());
@@ -87,7 +89,7 @@ TEST_F(ViewerCallTest, HoroscopePrintsAndExportsFromTheFramesMenu) {
     const QString pdf = QString::fromStdString((test::TestRoot() / "horoscope.pdf").string());
     SetPrinterSource([pdf] { return MakePdfPrinter(pdf, kPdfDpi); });
     // File > Print, while the call goes on (the frame's clock and the link keep running).
-    SendCommand(m_frame, 1016);
+    SendCommand(m_frame, cmd::PrintActive);
     SetPrinterSource(nullptr);
     EXPECT_TRUE(m_frame->isEnabled());
     EXPECT_FALSE(PrintJobRunning());
@@ -100,7 +102,7 @@ TEST_F(ViewerCallTest, HoroscopePrintsAndExportsFromTheFramesMenu) {
     EXPECT_EQ(printed, plain); // every word of the record, in order
 
     // File > Export: the record as plain text, its line breaks as line feeds.
-    SendCommand(m_frame, 1045);
+    SendCommand(m_frame, cmd::ExportActive);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(ClipboardText(viewer->Text()).c_str()));
     EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QLatin1Char('\r')));
 }
