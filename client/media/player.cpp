@@ -20,6 +20,7 @@
 #include "zlv/atomic_file.h"
 #if defined(ZLVO_HAS_SCRAPBIN)
 #include "scrapbin.h"
+#include "ui/command_ids.h"
 #endif
 
 namespace zlvo::media {
@@ -155,18 +156,18 @@ QString FileTitle(const QString& path) {
     return title.isEmpty() ? QFileInfo(path).fileName() : title;
 }
 
-// Frame commands 1021 and 1022: the file named by the command's text, else one the user picks.
+// Frame commands OpenSoundBite and OpenPhoto: the file named by the command's text, else one the user picks.
 std::intptr_t OpenFromFrame(int id, const CmdArg& arg) {
     QString path = arg.text && *arg.text ? QFile::decodeName(arg.text) : QString();
     if (path.isEmpty()) path = ChooseFile(MainFrame(), id);
     if (path.isEmpty()) return 0;
     const QString title = FileTitle(path);
-    QWidget* page = id == 1021 ? OpenSoundBite(title, path) : OpenPhoto(title, path);
+    QWidget* page = id == cmd::OpenSoundBite ? OpenSoundBite(title, path) : OpenPhoto(title, path);
     if (page) page->setWindowTitle(title);
     return page ? 1 : 0;
 }
 
-// Frame commands 1039 and 1040: the active document's shown file into the clip library.
+// Frame commands AddSoundBiteToClips and AddPictureToClips: the active document's shown file into the clip library.
 std::intptr_t AddToClipLibrary(const CmdArg&) {
     QMdiArea* area = DocumentArea();
     QMdiSubWindow* active = area ? area->activeSubWindow() : nullptr;
@@ -367,9 +368,9 @@ bool RegisterPlayerClasses() {
 }
 
 void RegisterPlayerFrameCommands() {
-    RegisterFrameCommand(1021, [](const CmdArg& arg) { return OpenFromFrame(1021, arg); });
-    RegisterFrameCommand(1022, [](const CmdArg& arg) { return OpenFromFrame(1022, arg); });
-    for (int id : {1039, 1040})
+    RegisterFrameCommand(cmd::OpenSoundBite, [](const CmdArg& arg) { return OpenFromFrame(cmd::OpenSoundBite, arg); });
+    RegisterFrameCommand(cmd::OpenPhoto, [](const CmdArg& arg) { return OpenFromFrame(cmd::OpenPhoto, arg); });
+    for (int id : {cmd::AddSoundBiteToClips, cmd::AddPictureToClips})
         if (!HasFrameCommand(id)) RegisterFrameCommand(id, AddToClipLibrary);
 }
 

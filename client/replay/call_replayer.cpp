@@ -11,13 +11,15 @@
 
 #include "app/services.h"
 #include "guide/guide_lists.h"
-#include "listings/search_forms.h"
 #include "link/link.h"
+#include "listings/search_forms.h"
 #include "replay/call_recorder.h"
 #include "routing/callbacks.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 #include "ui/requests.h"
 #include "ui/settings.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 
 namespace zlvo::replay {
@@ -35,7 +37,14 @@ QString Bytes(const std::string& b) { return QString::fromLatin1(callrec::Printa
 
 bool IsUserCallCommand(int id) {
     switch (id) {
-    case 1017: case 1043: case 1004: case 2301: case 1020: case 1035: case 1036: case 1037: return true;
+    case cmd::Dial:
+    case cmd::UpdateMyGuide:
+    case cmd::Logoff:
+    case cmd::DropCall:
+    case cmd::HelpGuide:
+    case cmd::GoToChat:
+    case cmd::GoToForums:
+    case cmd::GoToLiveEvents: return true;
     default: return false;
     }
 }
@@ -322,7 +331,7 @@ void CallReplayer::Step() {
                 if (!ClientCaughtUp() || m_taken < m_fed || !m_toClient.empty() || !Due(e)) return;
                 ++m_next;
                 HoldParserTicks(false);
-                RealServices().SendData(1039, 0, nullptr);
+                RealServices().SendData(ReqTick, 0, nullptr);
                 HoldParserTicks(true);
                 return;
             }

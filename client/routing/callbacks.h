@@ -14,13 +14,13 @@ namespace zlvo::routing {
 struct CallbackHooks {
     std::function<int(const char* bytes, std::uint16_t count)> sendToHost;  // serial link, one write
     std::function<void(const char* bytes, std::uint16_t count)> sendPaced;  // serial link, paced
-    std::function<void()> surveySent;                                       // status 1067
-    std::function<void()> faceFileDone;                                     // status 1069
-    // Not called: on status 1071 the callbacks remove the mail reported sent themselves
+    std::function<void()> surveySent;                                       // StatusSurveySent
+    std::function<void()> faceFileDone;                                     // StatusAnswerSent
+    // Not called: on StatusOutboxDone the callbacks remove the mail reported sent themselves
     // (RemoveSentOutboxMail), since emptying the whole outbox would drop refused mail.
     std::function<void()> outboxEmptied;
-    std::function<void(int blocks)> downloadBlocks;                         // data 1051
-    std::function<void(const char* line)> debugOutput;                      // data 1000, 1026
+    std::function<void(int blocks)> downloadBlocks;                         // DataDownloadFile
+    std::function<void(const char* line)> debugOutput;                      // DataTest, DataDebugValue
 };
 
 // The window the callbacks command (the frame). Held weakly.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "ui/text_util.h"
+#include "vidparse.h"
 #include "zlv/atomic_file.h"
 #include "zlv/profile.h"
 
@@ -28,13 +29,13 @@ std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.s
 
 std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& in) {
     std::vector<ParserRequest> out;
-    out.push_back({1042, 0, {}});
-    out.push_back({1011, 0, in.userId});
-    out.push_back({1012, 0, in.userPassword});
-    out.push_back({1074, 0, in.networkId + "|" + in.networkPassword});
+    out.push_back({ReqResetParser, 0, {}});
+    out.push_back({ReqSetAutoReply, 0, in.userId});
+    out.push_back({ReqSetAutoKeyword, 0, in.userPassword});
+    out.push_back({ReqSetNetworkText, 0, in.networkId + "|" + in.networkPassword});
     if (in.surveyPoint == -1) {
-        out.push_back({1078, 0, "zlvoqest.ans"});
-        out.push_back({1079, 0, "surveyid"});
+        out.push_back({ReqSetUploadFile, 0, "zlvoqest.ans"});
+        out.push_back({ReqQueueSurveyUpload, 0, "surveyid"});
     }
     std::string face = "0";
     if (in.faceFile) {
@@ -44,12 +45,12 @@ std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& in) {
             // The text keeps its line breaks as CR LF, which the parser sends as "~~".
             std::string answer;
             for (std::size_t i = 2; i < lines.size(); ++i) answer += (i > 2 ? "\r\n" : "") + lines[i];
-            out.push_back({1080, 0, answer});
+            out.push_back({ReqQueueAnswer, 0, answer});
         }
     }
-    out.push_back({1000, 0, face});
-    if (in.outboxSize > 1) out.push_back({1081, 0, "outbox.msg"});
-    if (in.guideUpdate) out.push_back({1082, 0, "zlv_ptv" + std::to_string(in.listingArea)});
+    out.push_back({ReqQueueFaceText, 0, face});
+    if (in.outboxSize > 1) out.push_back({ReqQueueOutbox, 0, "outbox.msg"});
+    if (in.guideUpdate) out.push_back({ReqQueueLocalCommand, 0, "zlv_ptv" + std::to_string(in.listingArea)});
     return out;
 }
 

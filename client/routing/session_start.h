@@ -28,12 +28,13 @@ struct SessionStartInput {
     int listingArea = 0;           // MyListingArea
 };
 
-// The requests in order: 1042; 1011 user id; 1012 password; 1074 "id|password"; with SurveyPoint
-// -1: 1078 "zlvoqest.ans" and 1079 "surveyid"; from the face file (first line up to 39 characters
-// the description, the next read as a number, and when it is 1 the remaining lines joined with
-// CR LF) 1080 with the answer text; 1000 with the description ("0" without a
-// file); 1081 "outbox.msg" when the outbox is longer than one byte; for a guide update 1082 with
-// "zlv_ptv<area>".
+// The requests in order: ReqResetParser; ReqSetAutoReply user id; ReqSetAutoKeyword password;
+// ReqSetNetworkText "id|password"; with SurveyPoint -1: ReqSetUploadFile "zlvoqest.ans" and
+// ReqQueueSurveyUpload "surveyid"; from the face file (first line up to 39 characters the
+// description, the next read as a number, and when it is 1 the remaining lines joined with CR LF)
+// ReqQueueAnswer with the answer text; ReqQueueFaceText with the description ("0" without a file);
+// ReqQueueOutbox "outbox.msg" when the outbox is longer than one byte; for a guide update
+// ReqQueueLocalCommand with "zlv_ptv<area>".
 std::vector<ParserRequest> SessionSetupRequests(const SessionStartInput& input);
 
 // Reads the input from the settings section (through the given password reader, which resolves

@@ -57,19 +57,20 @@ struct RoutingState {
     int nPageCode = 0;          // code::ListingsArea ... code::FunAndGamesArea; selects the blank page variant
     bool fHitListTitle = false;   // the page title follows the hit list
     bool fSearchWithHits = false; // a search pane accompanies a hit list (or a primetime search is shown)
-    bool fCoverMark = false;      // the cover page gets 3168 when it is created
+    bool fCoverMark = false;      // the cover page gets MailWaiting when it is created
     std::string szPendingClip;    // the pending clip item's file name
-    bool fPendingClip = false;    // it is to be opened at the next 3013
-    int nPendingTalkShow = 0;     // 3130 or 3131, applied when the talk show opens
+    bool fPendingClip = false;    // it is to be opened at the next ClosePanes
+    int nPendingTalkShow = 0;     // TalkShowMaySpeak or TalkShowMayNotSpeak, applied when the talk show opens
 };
 RoutingState& Routing();
 // The bitmap number (picture + 1105) of the page button the user last chose; lasts the program's run.
 int SelectionCode();
 void SetSelectionCode(int code);
-// The page kinds' blank page variant: 1471 gives 3147, 1474 3148, 1475 3149, 1476 3150, others 0.
+// The page kinds' blank page variant: ListingsArea gives RowListings, DepartmentsArea RowDepartments,
+// ChatAndMailArea RowChatAndMail, FunAndGamesArea RowFunAndGames, others 0.
 int BlankPageVariant(int pageCode);
 
-// Class names of page kinds (2247 cover ... 2306 fun and games) and pane kinds; empty when unknown.
+// Class names of page kinds (page::Cover ... page::FunAndGames) and pane kinds; empty when unknown.
 QString PageClass(int kind);
 QString PaneClass(int kind);
 // Whether a pane of `kind` gets a border, is shown on creation, hides another pane first.
@@ -84,9 +85,9 @@ extern const int kExclusiveHideOrder[17];
 // its parent. Null (with a line on the debug output) when the class is not registered.
 QWidget* CreatePage(int kind, const CmdArg& creation = {});
 // Creates a child of `page` whose control identifier is `kind` (the pane places itself in its
-// constructor; its creation value is 1 for kind 2359, else 0). Bordered kinds carry the property
-// "zlvoBorder" = true (a QFrame pane gets a plain box). Null, with a line on the debug output only,
-// when the pane's class is not registered yet.
+// constructor; its creation value is 1 for kind PrimetimeSearch, else 0). Bordered kinds carry the
+// property "zlvoBorder" = true (a QFrame pane gets a plain box). Null, with a line on the debug
+// output only, when the pane's class is not registered yet.
 QWidget* CreatePane(QWidget* page, int kind);
 // The page's document window in the document area (the page itself when it has none).
 QWidget* PageDocument(QWidget* page);
@@ -102,12 +103,12 @@ const std::vector<int>& RoutedCommands();
 // Registers RouteCommand for every routed id with the frame and installs the end-of-call hooks.
 void InstallWindowRouting();
 
-// Closes every service pane and the page (the end of a call and command 3013 share it), then, for
+// Closes every service pane and the page (the end of a call and command ClosePanes share it), then, for
 // the end of a call, the cover page and the department page.
 void CloseServicePanesAndPage();
 void EndOfCall();
 
-// Where the personal guide stores the listings chosen in the hit list (command 3075); set by the
+// Where the personal guide stores the listings chosen in the hit list (command HitListDone); set by the
 // guide area.
 void SetGuideStore(std::function<void(QWidget* hitList)> store);
 

@@ -8,6 +8,7 @@
 
 #include "routing/window_routing.h"
 #include "testing/environment.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
@@ -38,23 +39,23 @@ StandInPane::StandInPane(const QString& name, QWidget* parent) : QWidget(parent)
         auto* l = new QLabel(this);
         SetControlId(l, id);
     };
-    for (int id : {1705, 1600, 1700, 1500, 3125, 4176}) label(id);
-    for (int id = 2130; id <= 2136; ++id) label(id);
-    for (int id = 2178; id <= 2183; ++id) label(id);
+    for (int id : {ctl::Title, ctl::Instruction, ctl::Heading, ctl::Button1, ctl::Count, ctl::Button1Label}) label(id);
+    for (int id = ctl::Header; id <= ctl::Label6; ++id) label(id);
+    for (int id = ctl::Text1; id <= ctl::Text6; ++id) label(id);
     const bool multi = name == QLatin1String("vexaMultiComboSearch");
-    for (int id : {2162, 2163}) {
+    for (int id : {ctl::Input, ctl::Input2}) {
         if (multi) continue;
         auto* e = new QLineEdit(this);
         SetControlId(e, id);
     }
-    for (int id : {2129, 2270, 2204, 1706}) {
+    for (int id : {ctl::MainList, ctl::HiddenList, ctl::SecondList, ctl::PickList}) {
         auto* l = new QListWidget(this);
         SetControlId(l, id);
     }
     auto* combo = new QComboBox(this);
-    SetControlId(combo, 1707);
+    SetControlId(combo, ctl::DropDown);
     if (multi)
-        for (int id = 2162; id <= 2166; ++id) {
+        for (int id = ctl::Choice1; id <= ctl::Choice5; ++id) {
             auto* c = new QComboBox(this);
             SetControlId(c, id);
         }

@@ -26,8 +26,8 @@ bool HasFrameCommand(int id);
 bool RunFrameCommand(int id, const CmdArg& arg, std::intptr_t* result = nullptr);
 
 // Opens an item of the clip library by its file name (frame's OpenClipItem): a viewer file (VUR,
-// PTV), a sound bite (WAV), a picture (BMP) or a puzzle (XWD). The handlers of frame commands 1021
-// and 1022 take the file name as their text when one is given (no open-file dialog then).
+// PTV), a sound bite (WAV), a picture (BMP) or a puzzle (XWD). The handlers of frame commands OpenSoundBite
+// and OpenPhoto take the file name as their text when one is given (no open-file dialog then).
 void OpenClipItem(const QString& fileName);
 void SetClipItemOpener(std::function<void(const QString&)> opener);
 
@@ -56,7 +56,7 @@ struct ShellHooks {
     std::function<void()> forgetCoverMark;
     // The call ended: the download's receive dialog closes without a word to the host.
     std::function<void()> closeDownload;
-    // A download block count announced by the host (data 1051).
+    // A download block count announced by the host (DataDownloadFile).
     std::function<void(int blocks)> downloadBlocks;
     // Phase 5 bytes (the download receiver). Returns the count it consumed when the transfer ended
     // inside these bytes (the rest belongs to the page phase), else 0.

@@ -11,6 +11,7 @@
 
 #include "ui/bitmaps.h"
 #include "ui/command.h"
+#include "ui/command_ids.h"
 
 namespace zlvo {
 
@@ -36,9 +37,9 @@ QString ClipDirectory() { return ClipDir(); }
 QString ChooseFile(QWidget* owner, int kind) {
     QString filter;
     switch (kind) {
-    case 1010: filter = QStringLiteral("Viewer Files (*.VUR *.vur)"); break;
-    case 1021: filter = QStringLiteral("Soundbite Files (*.WAV *.wav)"); break;
-    case 1022: filter = QStringLiteral("Picture Files (*.BMP *.bmp)"); break;
+    case cmd::OpenRecord: filter = QStringLiteral("Viewer Files (*.VUR *.vur)"); break;
+    case cmd::OpenSoundBite: filter = QStringLiteral("Soundbite Files (*.WAV *.wav)"); break;
+    case cmd::OpenPhoto: filter = QStringLiteral("Picture Files (*.BMP *.bmp)"); break;
     default: return {};
     }
     const QString startDir = QDir::currentPath();
@@ -53,7 +54,7 @@ QString ChooseFile(QWidget* owner, int kind) {
 }
 
 void CloseSlotWindow(QWidget* window) {
-    if (window) SendCommand(window, 2125);
+    if (window) SendCommand(window, cmd::PaneClose);
 }
 
 void KeepPageWhole(QWidget* document, QWidget* page) {

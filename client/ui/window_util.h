@@ -14,8 +14,8 @@ void CentreWindow(QWidget* window);
 void SetClipDirectory(const QString& path);
 QString ClipDirectory();
 
-// The open-file dialog in the clip directory for frame command 1010 (viewer files), 1021 (sound
-// bites) or 1022 (pictures). Returns the chosen file, empty when cancelled. The current directory
+// The open-file dialog in the clip directory for frame command OpenRecord (viewer files), OpenSoundBite
+// (sound bites) or OpenPhoto (pictures). Returns the chosen file, empty when cancelled. The current directory
 // is left as it was.
 QString ChooseFile(QWidget* owner, int kind);
 
@@ -24,7 +24,7 @@ QString ChooseFile(QWidget* owner, int kind);
 // rather than the page's black.
 void KeepPageWhole(QWidget* document, QWidget* page);
 
-// Closes the window in a slot: sends it command 2125 and empties the slot.
+// Closes the window in a slot: sends it command PaneClose and empties the slot.
 template <typename T>
 void CloseSlot(QPointer<T>& slot);
 void CloseSlotWindow(QWidget* window);
