@@ -100,7 +100,7 @@ TEST_F(Departments, LiveEventsFromTheTalkShowLeadToTheirRooms) {
 
 // The lines that offer a file (the TV crossword's puzzles, the Shopping items' pictures) open the
 // download page of their file; its Cancel comes back to the department's list, and Receive sends
-// the file.
+// the whole file, as the client's receive dialog takes it block by block.
 TEST_F(Departments, FileLinesOfferTheirFilesForDownload) {
     const struct {
         const char* keyword;
@@ -108,39 +108,44 @@ TEST_F(Departments, FileLinesOfferTheirFilesForDownload) {
     } rows[] = {{"cross_wd", 5}, {"zlv_shop", 12}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keyword);
-        SignOn();
         const Department d = MakeDepartment(row.keyword, m_host.SharedServices().today(), nullptr, 0);
-        int offered = 0, first = -1;
-        m_client->Request(ReqGotoService, KeywordServiceCommand, row.keyword);
-        ASSERT_TRUE(m_client->Saw('P', 1002));
-        m_client->ClearLog();
+        int offered = 0;
         for (std::size_t item = 0; item < d.items.size(); ++item) {
             if (d.items[item].file.empty()) continue;
             SCOPED_TRACE(d.items[item].file);
-            ASSERT_NE(files::FindFile(d.items[item].file), nullptr);
+            const files::File* file = files::FindFile(d.items[item].file);
+            ASSERT_NE(file, nullptr);
             ++offered;
-            if (first < 0) first = static_cast<int>(item);
+            SignOn();
+            m_client->Request(ReqGotoService, KeywordServiceCommand, row.keyword);
+            ASSERT_TRUE(m_client->Saw('P', 1002));
+            m_client->ClearLog();
             m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
             EXPECT_TRUE(m_client->Saw('P', 1028)); // the download page
             ASSERT_EQ(m_client->DataTexts(1010).size(), 1u);
-            EXPECT_EQ(m_client->DataTexts(1010)[0].rfind(d.items[item].file + " ", 0), 0u);
+            EXPECT_EQ(m_client->DataTexts(1010)[0].rfind(file->name + " ", 0), 0u);
             m_client->ClearLog();
             m_client->Request(ReqGuideHold1065, 0, nullptr); // Cancel
             EXPECT_EQ(m_session->CurrentPage(), Session::Page::Department);
+            // Receive: the block count, then the blocks.
+            m_client->Request(ReqSelectItem, static_cast<std::int16_t>(item), "x");
             m_client->ClearLog();
+            m_client->Request(ReqStarRepeat, 0, nullptr);
+            ASSERT_EQ(m_session->CurrentPage(), Session::Page::FileTransfer);
+            const int blocks = files::BlockCount(file->bytes.size());
+            bool counted = false;
+            for (const auto& e : m_client->events) counted = counted || (e.kind == 'T' && e.id == 1051 && e.index == blocks);
+            EXPECT_TRUE(counted);
+            std::string received;
+            std::string out = m_session->Feed(std::string(1, static_cast<char>(files::kNAK))).bytes;
+            for (int b = 1; b <= blocks && out.size() == static_cast<std::size_t>(files::kBlockBytes + 4); ++b) {
+                received += out.substr(3, files::kBlockBytes);
+                out = m_session->Feed(std::string(1, static_cast<char>(files::kACK))).bytes;
+            }
+            EXPECT_EQ(out, std::string(1, static_cast<char>(files::kEOT)));
+            EXPECT_EQ(received.substr(0, file->bytes.size()), file->bytes);
         }
         EXPECT_GE(offered, row.files);
-        // Receive: the block count of the file's bytes.
-        ASSERT_GE(first, 0);
-        m_client->Request(ReqSelectItem, static_cast<std::int16_t>(first), "x");
-        m_client->ClearLog();
-        m_client->Request(ReqStarRepeat, 0, nullptr);
-        ASSERT_EQ(m_session->CurrentPage(), Session::Page::FileTransfer);
-        bool counted = false;
-        for (const auto& e : m_client->events)
-            counted = counted || (e.kind == 'T' && e.id == 1051 &&
-                                  e.index == files::BlockCount(files::FindFile(d.items[static_cast<std::size_t>(first)].file)->bytes.size()));
-        EXPECT_TRUE(counted);
     }
 }
 
