@@ -625,14 +625,15 @@ void Session::ShowGuide(Output& out) {
     std::string title = "Zelvo Online Guide";
     std::string text =
         "Choose a department on the cover page, or type a keyword and SEND.~~"
-        "Keywords: chat, party, tlkshow, pager, mail, forum, horo1, zlv_lst.~~"
+        "Keywords: chat, party, tlkshow, events, pager, mail, forum, horo1, zlv_lst.~~"
         "INDEX brings you back to the index at any time.";
     switch (m_page) {
     case Page::ChatRooms: case Page::GroupChat: case Page::TalkShow: case Page::Pager: case Page::PagerCompose:
     case Page::OneOnOne: case Page::MemberProfile:
         title = "Chat Guide";
         text = "Double click a room to join it: each room seats five members, and every line you send "
-               "is shown to the others at once.~~The talk show takes your questions for the guest. "
+               "is shown to the others at once.~~The talk show takes your questions for the guest; Send "
+               "with no question lists this week's shows and chat events. "
                "Its presenter takes them one by one with >>, puts one on the air with Broadcast, "
                "invites its viewer to the guest seat with McON (McOFF takes the floor back), and "
                "clears the waiting ones with --; \"/guest NAME\" invites a viewer by name and "
