@@ -59,10 +59,13 @@ Session::Output Session::TakeLive() {
 
 bool Session::LivePending() { return m_outbox && !m_sender && m_outbox->Pending(); }
 
-// The member's own face, or until they compose one, the face the service makes from the name.
+// The member's own face, or until they compose one, the face the service makes from the name. A
+// client without a composed face sends the empty seat's vector (or nothing a seat can show) at
+// sign-on: that is no face of their own either.
 std::string Session::FaceOf(const std::string& name) {
     const std::string face = m_svc.store ? m_svc.store->Face(name) : std::string();
-    return face.empty() ? GeneratedFace(name) : face;
+    const std::string vector = pages::FaceVector(face);
+    return vector.rfind("-1,", 0) == 0 ? GeneratedFace(name) : face;
 }
 
 void Session::SignOffCommunity() {

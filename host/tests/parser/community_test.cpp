@@ -81,6 +81,8 @@ TEST_F(Community, RoomsListThenTwoMembersSeeEachOthersLines) {
     EXPECT_TRUE(a.Saw('P', 1011));
     EXPECT_EQ(a.DataTexts(1027), std::vector<std::string>{"Lobby"});
     EXPECT_EQ(At(a, 1020, 0), std::vector<std::string>{"alice: is here"});
+    // Alice's client sent no face of her own at sign-on: her seat shows the one made from her name.
+    EXPECT_EQ(At(a, 1060, 0), std::vector<std::string>{GeneratedFace("alice")});
 
     // Bob comes in and speaks: alice's panel 1 shows him, with his face in seat 1.
     Session& bob = TypedSignOn("bob");
@@ -187,7 +189,7 @@ TEST_F(Community, MailSentByOneIsListedAndReadByTheOther) {
     EXPECT_EQ(b.DataTexts(1031), std::vector<std::string>{"alice    " + date + " " + clock + "\n"});
     EXPECT_EQ(b.DataTexts(1009), std::vector<std::string>{"Tonight\r\nAre you watching the finale?\r\nCall me."});
     EXPECT_EQ(b.DataTexts(1066), std::vector<std::string>{"alice   "});
-    EXPECT_EQ(b.DataTexts(1067), std::vector<std::string>{"-1,0,0,0,0,0,0,0,0,0,0,0,0,"});
+    EXPECT_EQ(b.DataTexts(1067), std::vector<std::string>{GeneratedFace("alice")}); // she has not composed one
     EXPECT_TRUE(m_host->AccountStore().Mailbox("bob")[0].read);
 
     // The reply goes to alice's mailbox; alice, still online, is told.
