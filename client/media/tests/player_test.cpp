@@ -19,6 +19,7 @@
 #include "media/player.h"
 #include "testing/environment.h"
 #include "ui/bitmaps.h"
+#include "ui/command_ids.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/sound.h"
@@ -103,7 +104,7 @@ protected:
 
 TEST_F(PlayerTest, OpensAPhoto) {
     WritePicture("clips/tonight.bmp", 100, 80);
-    PlayerPage* page = Open(1022, "clips/tonight.bmp");
+    PlayerPage* page = Open(cmd::OpenPhoto, "clips/tonight.bmp");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(m_messages.empty());
     EXPECT_EQ(page->parentWidget()->windowTitle(), QStringLiteral("tonight.bmp"));
@@ -135,14 +136,14 @@ TEST_F(PlayerTest, ClipTitleNamesThePage) {
         std::ofstream out("clips/late.bmp", std::ios::binary | std::ios::app);
         out << "~I The Late Show ~J";
     }
-    PlayerPage* page = Open(1022, "clips/late.bmp");
+    PlayerPage* page = Open(cmd::OpenPhoto, "clips/late.bmp");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->parentWidget()->windowTitle(), QStringLiteral("The Late Show"));
 }
 
 TEST_F(PlayerTest, LargePhotosAreClipped) {
     WritePicture("clips/wide.bmp", 640, 480, 24);
-    PlayerPage* page = Open(1022, "clips/wide.bmp");
+    PlayerPage* page = Open(cmd::OpenPhoto, "clips/wide.bmp");
     ASSERT_NE(page, nullptr);
     PictureWindow* picture = Picture(page);
     ASSERT_NE(picture, nullptr);
@@ -161,7 +162,7 @@ TEST_F(PlayerTest, PhotoWithItsSoundBitePlaysAtOnce) {
     // Two dots: the companion is named from the part before the first one.
     WritePicture("clips/late.show.bmp", 60, 40);
     WriteSound("clips/late.wav");
-    PlayerPage* page = Open(1022, "clips/late.show.bmp");
+    PlayerPage* page = Open(cmd::OpenPhoto, "clips/late.show.bmp");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Geometry(page, kCmdPlay), QRect(180, 380, 80, 16));
     EXPECT_EQ(FindControlAs<QPushButton>(page, kCmdPlay)->text(), QStringLiteral("&Play >>"));
@@ -195,7 +196,7 @@ TEST_F(PlayerTest, SoundBiteShowsItsPictureOrTheDefault) {
         WriteSound("clips/bite.wav");
         if (c.companion) WritePicture("clips/bite.bmp", 50, 50);
         if (c.defaultPicture) WritePicture("default.bmp", 70, 70);
-        PlayerPage* page = Open(1021, "clips/bite.wav");
+        PlayerPage* page = Open(cmd::OpenSoundBite, "clips/bite.wav");
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(m_messages, c.messages);
         EXPECT_EQ(PictureFramePath(page), QStringLiteral("clips/bite.wav"));
@@ -212,7 +213,7 @@ TEST_F(PlayerTest, SoundBiteShowsItsPictureOrTheDefault) {
 TEST_F(PlayerTest, SoundBiteWithDotsInItsNamePlaysItself) {
     WriteSound("clips/late.show.wav");
     WritePicture("clips/late.bmp", 20, 20);
-    PlayerPage* page = Open(1021, "clips/late.show.wav");
+    PlayerPage* page = Open(cmd::OpenSoundBite, "clips/late.show.wav");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(LastSoundRequested(), QStringLiteral("clips/late.show.wav"));
     EXPECT_EQ(Picture(page)->Data().szPath, "clips/late.bmp"); // the picture named before the first dot
@@ -240,7 +241,7 @@ TEST_F(PlayerTest, MissingOrBrokenFilesGiveAClearMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         m_messages.clear();
-        PlayerPage* page = Open(1022, c.path);
+        PlayerPage* page = Open(cmd::OpenPhoto, c.path);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
         // The frame stays, with an empty picture window, and the page can be closed.
@@ -255,9 +256,9 @@ TEST_F(PlayerTest, OnePageReusedThenClosed) {
     WritePicture("clips/a.bmp", 30, 30);
     WritePicture("clips/b.bmp", 30, 30);
     WriteSound("clips/a.wav");
-    PlayerPage* first = Open(1022, "clips/a.bmp");
+    PlayerPage* first = Open(cmd::OpenPhoto, "clips/a.bmp");
     ASSERT_NE(FindControl(first, kCmdPlay), nullptr);
-    PlayerPage* second = Open(1022, "clips/b.bmp");
+    PlayerPage* second = Open(cmd::OpenPhoto, "clips/b.bmp");
     EXPECT_EQ(first, second);
     EXPECT_EQ(m_area->subWindowList().size(), 1);
     EXPECT_EQ(second->parentWidget()->windowTitle(), QStringLiteral("b.bmp"));
@@ -272,13 +273,13 @@ TEST_F(PlayerTest, OnePageReusedThenClosed) {
     EXPECT_EQ(ThePlayerPage(), nullptr);
     EXPECT_TRUE(m_area->subWindowList().isEmpty());
     EXPECT_FALSE(PictureLoaded());
-    EXPECT_NE(Open(1022, "clips/a.bmp"), nullptr);
+    EXPECT_NE(Open(cmd::OpenPhoto, "clips/a.bmp"), nullptr);
 }
 
 TEST_F(PlayerTest, AddToClipLibraryNeedsAShownFile) {
     // Without a player page there is no file to add: nothing happens.
     std::intptr_t result = -1;
-    EXPECT_TRUE(RunFrameCommand(1040, CmdArg{}, &result));
+    EXPECT_TRUE(RunFrameCommand(cmd::AddPictureToClips, CmdArg{}, &result));
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(m_messages.empty());
 }
@@ -288,7 +289,7 @@ TEST_F(PlayerTest, Screenshot) {
     const std::string shipped = std::string(ZELVO_SOURCE_DIR) + "/data/default.bmp";
     std::filesystem::copy_file(shipped, "default.bmp");
     WriteSound("clips/theme.wav");
-    PlayerPage* page = Open(1021, "clips/theme.wav");
+    PlayerPage* page = Open(cmd::OpenSoundBite, "clips/theme.wav");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(m_messages.empty());
     ASSERT_NE(Picture(page), nullptr);

@@ -324,22 +324,22 @@ TEST_F(RoutingTest, DepartmentPageReplacesThePreviousOne) {
 // requests; the last one asked for meanwhile waits for the hold's end, and a call's end forgets it.
 TEST_F(RoutingTest, RequestDuringTheParsersHoldGoesOutWhenItEnds) {
     routing::SETSTATUS(StatusHold);
-    SendRequest(1007, 1017, "chat");
-    SendRequest(1007, 1017, "zlv_gtv");
-    SendRequest(1039, 0, nullptr); // the tick still reaches the parser
+    SendRequest(ReqGotoService, KeywordServiceCommand, "chat");
+    SendRequest(ReqGotoService, KeywordServiceCommand, "zlv_gtv");
+    SendRequest(ReqTick, 0, nullptr); // the tick still reaches the parser
     EXPECT_TRUE(IsBusyCursor());
-    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1039, 0, ""}}));
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{ReqTick, 0, ""}}));
     routing::SETSTATUS(StatusResetBegin);
-    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, "zlv_gtv"}}));
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{ReqGotoService, KeywordServiceCommand, "zlv_gtv"}}));
     EXPECT_FALSE(IsBusyCursor());
 
     routing::SETSTATUS(StatusHold);
-    SendRequest(1007, 1017, "mail");
+    SendRequest(ReqGotoService, KeywordServiceCommand, "mail");
     routing::EndOfCall();
     EXPECT_FALSE(IsBusyCursor());
     routing::SETSTATUS(StatusResetBegin);
-    SendRequest(1007, 1017, "forum");
-    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{1007, 1017, "forum"}}));
+    SendRequest(ReqGotoService, KeywordServiceCommand, "forum");
+    EXPECT_EQ(TakeRequests(), (std::vector<Request>{{ReqGotoService, KeywordServiceCommand, "forum"}}));
 }
 
 TEST_F(RoutingTest, EndOfCallClosesEverything) {
