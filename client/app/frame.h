@@ -10,7 +10,10 @@
 
 #include "app/services.h"
 #include "session/connection_logic.h"
-#include "session/dialogs.h"
+#include "session/dialing_box.h"
+#include "session/signon.h"
+#include "session/splash.h"
+#include "session/sysmessage.h"
 #include "ui/command.h"
 #include "ui/frame_access.h"
 

@@ -6,7 +6,7 @@
 
 #include "routing/route_steps.h"
 #include "routing/window_routing.h"
-#include "session/dialogs.h"
+#include "session/signon.h"
 #include "ui/frame_access.h"
 #include "ui/settings.h"
 #include "ui/window_registry.h"

@@ -1,5 +1,5 @@
 // The dialing box: what the call is doing, and its Cancel button.
-#include "session/dialogs.h"
+#include "session/dialing_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "session/dialogs.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"

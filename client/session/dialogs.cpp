@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "session/companion_link.h"
+#include "session/companion_programs.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/message_box.h"

@@ -1,5 +1,5 @@
 // The six prompts through which the host asks for a screen name or password at session start.
-#include "session/dialogs.h"
+#include "session/host_prompt.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "session/dialogs.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/message_box.h"

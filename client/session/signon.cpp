@@ -1,11 +1,13 @@
 // The sign-on panel, the preferences panel, and the listing-area and rules dialogs.
-#include "session/dialogs.h"
+#include "session/signon.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include "session/companion_programs.h"
+#include "session/dialogs.h"
 #include "ui/message_box.h"
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -1,9 +1,10 @@
 // The welcome splash: four pictures, one a second, then the cover page.
-#include "session/dialogs.h"
+#include "session/splash.h"
 
 #include <QPainter>
 #include <QTimer>
 
+#include "session/dialogs.h"
 #include "ui/bitmaps.h"
 #include "ui/command_ids.h"
 

@@ -1,11 +1,12 @@
 // The system-message bar of an established session, with its blink.
-#include "session/dialogs.h"
+#include "session/sysmessage.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
+#include "session/dialogs.h"
 #include "ui/command_ids.h"
 #include "ui/resources.h"
 

@@ -9,7 +9,7 @@
 #include "community/mail_panes.h"
 #include "pages/area_keyword.h"
 #include "pages/pages.h"
-#include "session/dialogs.h"
+#include "session/signon.h"
 #include "ui/command.h"
 #include "viewer/viewer_window.h"
 

@@ -21,7 +21,7 @@
 #include "community/remote_control.h"
 #include "pages/pages.h"
 #include "routing/window_routing.h"
-#include "session/dialogs.h"
+#include "session/sysmessage.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/stand_in_frame.h"

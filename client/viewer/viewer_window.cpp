@@ -26,11 +26,11 @@
 #include "ui/settings.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
+#include "vidparse.h"
 #include "viewer/print_record.h"
 #include "viewer/record_file.h"
-#include "vidparse.h"
-#include "zlv/atomic_file.h"
 #include "viewer/viewer.h"
+#include "zlv/atomic_file.h"
 
 namespace zlvo::viewer {
 

@@ -15,7 +15,7 @@
 #include "face_file.h"
 #include "routing/local_actions.h"
 #include "routing/session_start.h"
-#include "session/dialogs.h"
+#include "session/companion_programs.h"
 #include "testing/companion_fixture.h"
 #include "ui/bitmaps.h"
 #include "ui/message_box.h"

@@ -14,7 +14,7 @@
 #include "game_window.h"
 #include "grid_view.h"
 #include "session/companion_link.h"
-#include "session/dialogs.h"
+#include "session/companion_programs.h"
 #include "testing/companion_fixture.h"
 #include "ui/bitmaps.h"
 #include "ui/frame_access.h"

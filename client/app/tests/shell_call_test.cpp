@@ -9,7 +9,8 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "session/dialogs.h"
+#include "session/host_prompt.h"
+#include "session/signon.h"
 #include "setup_dialogs.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"

@@ -18,7 +18,7 @@
 #include "pages/pages.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
-#include "session/dialogs.h"
+#include "session/signon.h"
 #include "testing/call_fixture.h"
 #include "testing/pages_fixture.h"
 #include "ui/command_ids.h"

@@ -39,9 +39,9 @@
 #include "ui/sound.h"
 #include "ui/window_registry.h"
 #include "ui/window_util.h"
+#include "vidparse.h"
 #include "zlv/profile.h"
 #include "zlvhost/files.h"
-#include "vidparse.h"
 #include "zlvhost/host.h"
 
 void ZlvoInitArea_pages();

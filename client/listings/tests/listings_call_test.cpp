@@ -21,7 +21,7 @@
 #include "pages/area_keyword.h"
 #include "routing/callbacks.h"
 #include "routing/window_routing.h"
-#include "session/dialogs.h"
+#include "session/signon.h"
 #include "testing/call_fixture.h"
 #include "ui/command_ids.h"
 #include "ui/message_box.h"

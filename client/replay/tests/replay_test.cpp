@@ -20,7 +20,7 @@
 #include "replay/call_recorder.h"
 #include "replay/call_replayer.h"
 #include "replay/record_menu.h"
-#include "session/dialogs.h"
+#include "session/host_prompt.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "ui/command.h"

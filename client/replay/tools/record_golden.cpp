@@ -20,7 +20,7 @@
 #include "app/services.h"
 #include "app/startup.h"
 #include "replay/call_recorder.h"
-#include "session/dialogs.h"
+#include "session/host_prompt.h"
 #include "testing/pane_steps.h"
 #include "ui/command.h"
 #include "ui/command_ids.h"

@@ -14,7 +14,7 @@
 #include "app/frame.h"
 #include "app/services.h"
 #include "routing/window_routing.h"
-#include "session/dialogs.h"
+#include "session/signon.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/stand_in_frame.h"
