@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/chat_group.h"
+#include "community/chat_guide.h"
+#include "community/chat_oneonone.h"
 #include "ui/bitmaps.h"
 #include "ui/command_ids.h"
 #include "ui/frame_access.h"

@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/chat_group.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/requests.h"

@@ -2,7 +2,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/chat_guide.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"

@@ -4,7 +4,8 @@
 #include <QListWidget>
 #include <QPainter>
 
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/chat_oneonone.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/requests.h"

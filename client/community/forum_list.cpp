@@ -1,9 +1,10 @@
 // The forum list pane: the forums with their description, then the topics of the forum chosen.
-#include "community/mail_panes.h"
+#include "community/forum_list.h"
 
 #include <QLabel>
 #include <QListWidget>
 
+#include "community/mail_panes.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/requests.h"

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "community/mail_message.h"
 #include "community/mail_panes.h"
 #include "routing/window_routing.h"
 #include "ui/colours.h"

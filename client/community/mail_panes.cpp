@@ -13,7 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/forum_list.h"
+#include "community/mail_message.h"
+#include "community/profile_pane.h"
 #include "routing/window_routing.h"
 #include "ui/bitmaps.h"
 #include "ui/colours.h"

@@ -1,5 +1,6 @@
-// The mail, profile, message and forum panes of the TV page: mail options, mail writer, member
-// profile, message reader, message list and forum list, with the bounded fields they share.
+// The mail panes of the TV page: what they share (the bounded line, the serif text fields, tab
+// stops, a face, the pane base), the mail options and the mail writer, and the registration of the
+// six mail, profile, message and forum classes.
 #pragma once
 
 #include <QFrame>
@@ -98,63 +99,6 @@ public:
     explicit MailWritePane(QWidget* parent);
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
 };
-
-// "vexaMailProfileClass" (MAILPROFILEPROC): the user's own profile text.
-class MailProfilePane final : public MailPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MailProfilePane)
-public:
-    explicit MailProfilePane(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-};
-
-// "vexaMessageClass" (MESSAGEPROC): one message with its sender's face and name, and the reply.
-class MessagePane final : public MailPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MessagePane)
-public:
-    explicit MessagePane(QWidget* parent);
-    // ShowReading hides the reply controls; MessageFooter / SecondMessageFooter: the sender's face;
-    // MessageName / WriteName: the sender's name; MessageListPage empties the face and hides the
-    // name; PaneClose.
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    const PaneFace& Face() const { return m_face; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    PaneFace m_face;
-};
-
-// "vexaTVHitlistClass" (TVHITLISTPROC): the list of messages under its column header.
-class MessageListPane final : public MailPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(MessageListPane)
-public:
-    explicit MessageListPane(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-};
-
-// "vexaForumListClass" (FORUMLISTPROC): the forums, then the topics of the forum chosen.
-class ForumListPane final : public MailPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ForumListPane)
-public:
-    explicit ForumListPane(QWidget* parent);
-    // PaneSecondMode: the first stage (forums); PaneTopicsMode: the second (topics); PaneClose.
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    int CurrentList() const { return m_nCurrentList; }
-    QString ChosenTitle() const { return m_chosenTitle; }
-
-private:
-    void Chosen(QListWidget* list, QListWidgetItem* item);
-    int m_nCurrentList = ctl::MainList;
-    QString m_chosenTitle;
-};
-
-// The column header of the message list.
-inline constexpr char kMessageListHeader[] = "User:              Date:       Time:          Subject:";
 
 // Registers the six classes. False when one cannot be registered.
 bool RegisterMailClasses();

@@ -1,8 +1,9 @@
 // The member profile pane: the user's own profile text, which the page's Send button uploads.
-#include "community/mail_panes.h"
+#include "community/profile_pane.h"
 
 #include <QLabel>
 
+#include "community/mail_panes.h"
 #include "ui/colours.h"
 #include "ui/command_ids.h"
 #include "ui/pane_placement.h"

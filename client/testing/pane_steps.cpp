@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
-#include "community/mail_panes.h"
+#include "community/forum_list.h"
 #include "pages/area_keyword.h"
 #include "pages/pages.h"
 #include "session/signon.h"

@@ -9,7 +9,7 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "community/chat_panes.h"
+#include "community/chat_group.h"
 #include "community/remote_control.h"
 #include "composer_window.h"
 #include "face_file.h"

@@ -13,7 +13,10 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
+#include "community/chat_group.h"
+#include "community/chat_guide.h"
+#include "community/chat_oneonone.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
 #include "routing/callbacks.h"

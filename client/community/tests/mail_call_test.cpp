@@ -13,7 +13,7 @@
 
 #include "app/frame.h"
 #include "app/services.h"
-#include "community/mail_panes.h"
+#include "community/forum_list.h"
 #include "pages/area_keyword.h"
 #include "pages/pages.h"
 #include "routing/window_routing.h"

@@ -13,14 +13,16 @@
 #include <cstring>
 #include <string>
 
+#include "community/forum_list.h"
+#include "community/mail_message.h"
 #include "community/mail_panes.h"
 #include "community/remote_control.h"
 #include "pages/pages.h"
-#include "testing/pages_fixture.h"
 #include "routing/window_routing.h"
+#include "testing/pages_fixture.h"
+#include "ui/window_registry.h"
 #include "vidparse.h"
 #include "zlv/global_memory.h"
-#include "ui/window_registry.h"
 
 namespace zlvo::community {
 namespace {

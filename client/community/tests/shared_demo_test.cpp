@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "app/shared_demo.h"
-#include "community/chat_panes.h"
+#include "community/chat_common.h"
 #include "pages/pages.h"
 #include "routing/window_routing.h"
 #include "testing/call_fixture.h"
