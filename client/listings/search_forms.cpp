@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "listings/cal_search.h"
+#include "listings/horoscope_chooser.h"
 #include "listings/listings_rules.h"
+#include "listings/listings_search.h"
 #include "pages/area_keyword.h"
 #include "pages/page_base.h"
 #include "routing/window_routing.h"

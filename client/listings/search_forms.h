@@ -1,6 +1,7 @@
-// The search forms of the blank page: the generic and drop-down forms, the single drop-down, the
-// pick-from-list and blank searches, the custom listings search, the calendar search with its
-// calendar and time chooser, and the horoscope chooser.
+// The search forms of the blank page: what every form shares (its own control names, the clock, the
+// pane base), the host's forms (generic and drop-down, single drop-down, pick-from-list, blank) and
+// the registration of every form class; the custom listings, calendar and horoscope forms have
+// headers of their own.
 #pragma once
 
 #include <QComboBox>
@@ -40,15 +41,6 @@ enum : int {
     SearchLabel = ctl::Button1Label,
 };
 }
-// The calendar's day buttons (today and the 13 following days, in three weeks) and the time
-// chooser's period and slot buttons.
-namespace CalendarControl {
-enum : int { FirstDay = 101, LastDay = 121 };
-}
-namespace TimeControl {
-enum : int { FirstPeriod = 101, LastPeriod = 104, FirstSlot = 105, LastSlot = 116 };
-}
-
 // The clock the forms read today's date from (tests fix it); null goes back to the system clock.
 void SetClockForTesting(std::function<std::time_t()> clock);
 std::time_t Now();
@@ -132,74 +124,6 @@ class BlankSearch final : public SearchPane {
 public:
     explicit BlankSearch(QWidget* parent);
     std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-};
-
-// "vexaListingsSearch": title, word, category, airdate and network.
-class ListingsSearch final : public SearchPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ListingsSearch)
-public:
-    explicit ListingsSearch(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-
-private:
-    void Search();
-};
-
-// "vexaCalSearch": word, category and time slot, with a calendar unless created with value 1
-// (Tonight's Primetime searches today only).
-class CalSearch final : public SearchPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CalSearch)
-public:
-    CalSearch(bool withoutCalendar, QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    // The calendar's day button k (0..20) was chosen.
-    void ChooseDay(int k);
-    // The time chooser's choice: shown after "Search Time: " and kept as the slot identifier.
-    void SetSlot(const std::string& shown, const std::string& id);
-
-private:
-    void SubmitFor(const std::string& day);
-    bool m_bWithoutCalendar;
-};
-
-// "vexaCalendar": today and the 13 following days in three weeks of buttons (CalendarControl).
-class CalendarPicker final : public QWidget, public CommandTarget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(CalendarPicker)
-public:
-    explicit CalendarPicker(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// "vexaTime": four periods and their twelve half-hour slots.
-class TimePicker final : public QWidget, public CommandTarget {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TimePicker)
-public:
-    explicit TimePicker(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-    int Period() const { return m_nPeriod; }
-
-private:
-    void Relabel();
-    int m_nPeriod = 0;
-};
-
-// "vexaHoroScope": the twelve signs and the birthday horoscope.
-class HoroscopeChooser final : public SearchPane {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(HoroscopeChooser)
-public:
-    explicit HoroscopeChooser(QWidget* parent);
-    std::intptr_t OnCommand(int id, const CmdArg& arg) override;
-
-private:
-    static void AskFor(int sign);
 };
 
 // Registers the form classes. False when one cannot be registered.

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "listings/cal_search.h"
+#include "listings/horoscope_chooser.h"
 #include "listings/search_forms.h"
 #include "listings_fixture.h"
 #include "routing/window_routing.h"
