@@ -340,6 +340,9 @@ void FrameWindow::FillWindowList(MenuSet& set) {
 }
 
 void FrameWindow::InstallMenuBar(MenuKind kind) {
+    // The bar is filled again only when its menus change: each filling lays out and repaints it.
+    if (m_menuBarFilled && kind == m_currentMenu) return;
+    m_menuBarFilled = true;
     QMenuBar* bar = menuBar();
     bar->clear();
     for (QMenu* m : m_menus[kind].menus) bar->addMenu(m);

@@ -148,6 +148,7 @@ private:
     conn::ModemScanner m_scanner;
     std::map<MenuKind, MenuSet> m_menus;
     MenuKind m_currentMenu = MenuKind::Main;
+    bool m_menuBarFilled = false;
     QPointer<SignOnDialog> m_signOn;
     QPointer<DialingBox> m_dialBox;
     QPointer<SysMessageBar> m_sysBar;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,10 @@ enum class MenuKind { Main, View, Service };
 void InstallMenu(MenuKind kind);
 MenuKind InstalledMenu();
 void SetMenuInstaller(std::function<void(MenuKind)> installer, std::function<MenuKind()> current);
+// While `doc` is the active document `kind` is installed, and the main menu once it stops being
+// active, unless another document with a menu of its own takes its place: that one installs its menu
+// at once, so the bar changes once, not twice. The watch ends with `owner`.
+void InstallMenuWhileActive(QMdiSubWindow* doc, QObject* owner, MenuKind kind);
 
 // Steps of the end of a call that belong to other areas. Unset hooks do nothing.
 struct ShellHooks {

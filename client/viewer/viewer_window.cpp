@@ -208,11 +208,7 @@ void ViewerWindow::WatchDocument() {
     auto* doc = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!doc || m_bWatching) return;
     m_bWatching = true;
-    connect(doc, &QMdiSubWindow::windowStateChanged, this, [](Qt::WindowStates before, Qt::WindowStates now) {
-        const bool wasActive = before.testFlag(Qt::WindowActive), isActive = now.testFlag(Qt::WindowActive);
-        if (isActive && !wasActive) InstallMenu(MenuKind::View);
-        if (wasActive && !isActive) InstallMenu(MenuKind::Main);
-    });
+    InstallMenuWhileActive(doc, this, MenuKind::View);
 }
 
 // --- Commands --------------------------------------------------------------------------------------

@@ -173,6 +173,23 @@ TEST_F(ViewerTest, ActiveViewerInstallsTheViewerMenu) {
     EXPECT_EQ(installed.back(), MenuKind::View);
     m_frame->Area()->setActiveSubWindow(nullptr);
     EXPECT_EQ(installed.back(), MenuKind::Main);
+
+    // From one viewer to another, and to the one behind when the active one closes, the viewer menu
+    // is installed once, without the main menu in between; the last one closed brings it back.
+    auto* firstDoc = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* secondDoc = qobject_cast<QMdiSubWindow*>(second->parentWidget());
+    m_frame->Area()->setActiveSubWindow(firstDoc);
+    installed.clear();
+    m_frame->Area()->setActiveSubWindow(secondDoc);
+    EXPECT_EQ(installed, std::vector<MenuKind>{MenuKind::View});
+    installed.clear();
+    secondDoc->close();
+    Pump();
+    EXPECT_EQ(installed, std::vector<MenuKind>{MenuKind::View});
+    installed.clear();
+    firstDoc->close();
+    Pump();
+    EXPECT_EQ(installed, std::vector<MenuKind>{MenuKind::Main});
     SetMenuInstaller(nullptr, nullptr);
 }
 
