@@ -10,8 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "advanced_dialogs.h"
 #include "messages.h"
-#include "setup_dialogs.h"
 
 namespace zlvo::setup {
 namespace {

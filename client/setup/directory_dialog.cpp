@@ -7,9 +7,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "directory_dialog.h"
 #include "messages.h"
+#include "settings_dialog.h"
 #include "setup.h"
-#include "setup_dialogs.h"
 #include "setup_store.h"
 
 namespace zlvo::setup {

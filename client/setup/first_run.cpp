@@ -9,11 +9,11 @@
 
 #include <sys/stat.h>
 
+#include "first_run.h"
 #include "messages.h"
 #include "modem_db.h"
 #include "phone_book.h"
 #include "setup.h"
-#include "setup_dialogs.h"
 #include "setup_rules.h"
 #include "setup_store.h"
 #include "ui/message_box.h"

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "messages.h"
-#include "setup_dialogs.h"
+#include "phone_book_dialog.h"
 #include "text_rules.h"
 
 namespace zlvo::setup {

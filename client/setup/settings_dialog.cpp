@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "advanced_dialogs.h"
 #include "messages.h"
-#include "setup_dialogs.h"
+#include "phone_book_dialog.h"
+#include "settings_dialog.h"
 #include "setup_store.h"
 #include "text_rules.h"
 #include "zlv/comm.h"

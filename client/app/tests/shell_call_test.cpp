@@ -9,9 +9,9 @@
 
 #include "app/frame.h"
 #include "app/services.h"
+#include "first_run.h"
 #include "session/host_prompt.h"
 #include "session/signon.h"
-#include "setup_dialogs.h"
 #include "testing/call_fixture.h"
 #include "testing/environment.h"
 #include "testing/run_until.h"

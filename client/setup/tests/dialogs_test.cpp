@@ -11,8 +11,11 @@
 
 #include <fstream>
 
+#include "advanced_dialogs.h"
+#include "directory_dialog.h"
+#include "phone_book_dialog.h"
+#include "settings_dialog.h"
 #include "setup.h"
-#include "setup_dialogs.h"
 #include "setup_store.h"
 #include "zlv/profile.h"
 
