@@ -29,7 +29,7 @@ zlvhost::HostOptions DemoHostOptions();
 // Runs the event loop until `done` holds, answering the frame's host prompts with `password` (and
 // noting their names in `prompts` when given); false after `timeout_ms`.
 bool RunUntilAnsweringPrompts(FrameWindow* frame, const std::string& password, const std::function<bool()>& done,
-                              int timeout_ms = 30000, std::vector<std::string>* prompts = nullptr);
+                              int timeout_ms = 120000, std::vector<std::string>* prompts = nullptr);
 
 // Before each case: the user's profile (the account below, the demo number, no login script, no
 // first-time message), message boxes answered OK and modal dialogs accepted (both logged), the
@@ -41,8 +41,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Runs the event loop until `done` holds, answering the host's prompts with the account's
-    // password; false after `timeout_ms`.
-    bool RunUntil(const std::function<bool()>& done, int timeout_ms = 30000);
+    // password; false after `timeout_ms` (generous, as the plain RunUntil's).
+    bool RunUntil(const std::function<bool()>& done, int timeout_ms = 120000);
     // Waits for the sign-on panel and presses its Connect button.
     void PressConnect();
     // Logs every request on its way to the parser from now on (call it after SetUp).

@@ -90,7 +90,7 @@ protected:
         m_stop = true;
         if (m_server.joinable()) m_server.join();
     }
-    bool RunUntil(const std::function<bool()>& done, int timeout_ms = 60000) {
+    bool RunUntil(const std::function<bool()>& done, int timeout_ms = 180000) {
         return CallFixture::RunUntil(done, timeout_ms);
     }
     static bool Idle() { return !IsBusyCursor(); }

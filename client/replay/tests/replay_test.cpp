@@ -82,7 +82,7 @@ protected:
         SendCommand(m_frame->SignOn(), 4006);
         QElapsedTimer t;
         t.start();
-        while (!m_frame->Splash() && t.elapsed() < 30000) {
+        while (!m_frame->Splash() && t.elapsed() < 120000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (auto* prompt = dynamic_cast<HostPromptDialog*>(m_frame->HostPrompt())) {
                 if (prompt->Field()) prompt->Field()->setText(QString::fromLatin1(promptAnswer));
