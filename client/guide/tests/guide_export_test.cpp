@@ -10,19 +10,12 @@
 #include "guide/guide_export.h"
 #include "guide/guide_store.h"
 #include "guide_test_dir.h"
+#include "testing/local_noon.h"
 
 namespace zlvo::guide {
 namespace {
 
-std::time_t Noon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
+using test::LocalNoon;
 
 // Tonight's guide of Thursday 31 December 2026 with a show after midnight (New Year's Day), and
 // a pick with the record's further lines, placed at its own time.
@@ -31,7 +24,7 @@ std::string SmallMergedGuide() {
         "THU DEC 31  8:00 PM", "~K HBO ~L First Show", "~K CNN ~L Second & Co", "FRI JAN 01 12:30 AM",
         "~K 2 ~L Late One",
     };
-    const std::string guide = GuideDocumentText("bob", lines, Noon(2026, 12, 31));
+    const std::string guide = GuideDocumentText("bob", lines, LocalNoon(2026, 12, 31));
     const auto picks = InsertPick("", "~A THU DEC 31  9:00 PM ~K A&E ~L Picked Film\r\nA film about a pick.\r\n"
                                       "Length: 90 minutes");
     const auto merged = MergeGuideText(guide, *picks);
@@ -72,7 +65,7 @@ TEST(GuideExport, AiringsOfAMergedGuide) {
 
 TEST(GuideExport, ICalendarParsesBackIntoTheSameEvents) {
     const auto airings = ParseGuideAirings(SmallMergedGuide());
-    const std::string ics = GuideToICalendar(airings, 0, Noon(2026, 12, 31));
+    const std::string ics = GuideToICalendar(airings, 0, LocalNoon(2026, 12, 31));
     icalcomponent* calendar = icalparser_parse_string(ics.c_str());
     ASSERT_NE(calendar, nullptr) << ics;
     EXPECT_EQ(icalcomponent_count_errors(calendar), 0) << ics;

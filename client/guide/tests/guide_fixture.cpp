@@ -6,6 +6,7 @@
 #include "guide/guide_lists.h"
 #include "routing/window_routing.h"
 #include "testing/environment.h"
+#include "testing/local_noon.h"
 #include "ui/frame_access.h"
 #include "ui/settings.h"
 
@@ -16,23 +17,16 @@ void ZlvoInitArea_viewer();
 
 namespace zlvo::guidetest {
 
+using test::LocalNoon;
+
 namespace {
 
 [[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
     {"guide_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_listings, &ZlvoInitArea_guide, &ZlvoInitArea_viewer}, {}, {}});
 
-std::time_t Noon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 } // namespace
 
-std::time_t Wednesday() { return Noon(2026, 6, 10); }
+std::time_t Wednesday() { return LocalNoon(2026, 6, 10); }
 
 void GuideWindowTest::SetUp() {
     routing::EndOfCall();

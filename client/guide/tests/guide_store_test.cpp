@@ -8,24 +8,15 @@
 
 #include "guide/guide_store.h"
 #include "guide_test_dir.h"
+#include "testing/local_noon.h"
 #include "zlvhost/content.h"
 #include "zlv/atomic_file.h"
 
 namespace zlvo::guide {
 namespace {
 
+using test::LocalNoon;
 using testing::TempDir;
-
-// Noon of a local date.
-std::time_t LocalNoon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 
 const std::time_t kChristmasEve = LocalNoon(2026, 12, 24); // a Thursday
 

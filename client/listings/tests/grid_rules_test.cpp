@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "listings/grid_rules.h"
+#include "testing/local_noon.h"
 
 using namespace zlvo::listings;
 using Strings = std::vector<std::string>;
@@ -179,13 +180,7 @@ TEST(GridRules, ChannelSearchText) {
     EXPECT_EQ(taken, 72u);
     EXPECT_EQ(text.back(), 'N');
 
-    std::tm tm{};
-    tm.tm_year = 126;
-    tm.tm_mon = 5;
-    tm.tm_mday = 7;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    EXPECT_EQ(GridSearchFields("HBO^CNN", std::mktime(&tm)), (Strings{"", "", "", "07", "HBO^CNN"}));
+    EXPECT_EQ(GridSearchFields("HBO^CNN", zlvo::test::LocalNoon(2026, 6, 7)), (Strings{"", "", "", "07", "HBO^CNN"}));
 }
 
 TEST(GridRules, NowAndKeyboard) {

@@ -4,6 +4,7 @@
 #include "listings/search_forms.h"
 #include "routing/window_routing.h"
 #include "testing/environment.h"
+#include "testing/local_noon.h"
 #include "ui/frame_access.h"
 #include "ui/message_box.h"
 #include "ui/settings.h"
@@ -14,25 +15,18 @@ void ZlvoInitArea_community();
 
 namespace zlvo::listingstest {
 
+using test::LocalNoon;
+
 namespace {
 std::time_t g_today = 0;
 
 [[maybe_unused]] const bool g_environment = test::UseTestEnvironment(
     {"listings_tests", true, {&ZlvoInitArea_pages, &ZlvoInitArea_community, &ZlvoInitArea_listings}, {}, {}});
 
-std::time_t Noon(int year, int month, int day) {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = 12;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
 } // namespace
 
-std::time_t Wednesday() { return Noon(2026, 6, 10); }
-std::time_t Saturday() { return Noon(2026, 6, 13); }
+std::time_t Wednesday() { return LocalNoon(2026, 6, 10); }
+std::time_t Saturday() { return LocalNoon(2026, 6, 13); }
 void SetToday(std::time_t t) { g_today = t; }
 
 void ListingsTest::SetUp() {
