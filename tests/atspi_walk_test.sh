@@ -18,20 +18,13 @@ if [ -z "${ZELVO_ATSPI_INNER:-}" ]; then
   ZELVO_WITH_KEYRING_INNER= exec "$(dirname "$dump")/with-keyring" "$0" "$@"
 fi
 
-work=$(mktemp -d)
+. "$(dirname "$0")/xvfb.sh"
+begin_desktop_test 1920x1080 || skip "Xvfb did not start"
 # A private runtime folder: the accessibility bus puts its socket there, apart from other sessions'.
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR=$work/run
 # The accessibility bus is started by the session bus, with the session bus's environment.
 dbus-update-activation-environment XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" >/dev/null 2>&1 || true
-. "$(dirname "$0")/xvfb.sh"
-cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb 1920x1080 || skip "Xvfb did not start"
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
   skip "no accessibility bus (at-spi2-core) can start"
 

@@ -10,15 +10,7 @@ command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 
 . "$(dirname "$0")/xvfb.sh"
-
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_xvfb 1920x1080 || skip "Xvfb did not start"
+begin_desktop_test 1920x1080 || skip "Xvfb did not start"
 
 mkdir -p "$work/home" "$work/config"
 ZELVO_HOME=$work/home ZELVO_CONFIG=$work/config ZELVO_NO_SOUND=1 ZELVO_DEMO_IN_PROCESS=1 "$client" >"$work/client.log" 2>&1 &

@@ -25,3 +25,18 @@ start_xvfb() {
   fi
   export DISPLAY=:$number
 }
+
+#   begin_desktop_test WIDTHxHEIGHT
+# for the desktop tests: a work folder ($work), the display as above, and at exit the client ($pid,
+# once the test sets it) and the server stopped and the folder removed. Returns 1 when the display
+# did not start.
+begin_desktop_test() {
+  work=$(mktemp -d)
+  trap end_desktop_test EXIT
+  start_xvfb "$1"
+}
+end_desktop_test() {
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
