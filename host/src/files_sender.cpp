@@ -85,6 +85,12 @@ void Sender::SendCurrent(Output& out) {
 
 Sender::Output Sender::Feed(std::string_view clientBytes) {
     Output out;
+    // The sender gives up: two CANs, and the transfer is over.
+    const auto cancel = [&] {
+        out.bytes += std::string(2, static_cast<char>(kCAN));
+        m_state = State::Over;
+        out.over = true;
+    };
     for (char c : clientBytes) {
         if (m_state == State::Over) break;
         const auto b = static_cast<std::uint8_t>(c);
@@ -110,9 +116,7 @@ Sender::Output Sender::Feed(std::string_view clientBytes) {
                 m_nNaks = 0;
                 ++m_nAccepted;
                 if (m_faults.cancelAfterBlocks > 0 && m_nAccepted == m_faults.cancelAfterBlocks) {
-                    out.bytes += std::string(2, static_cast<char>(kCAN));
-                    m_state = State::Over;
-                    out.over = true;
+                    cancel();
                     break;
                 }
                 if (m_nBlock == m_nBlocks) {
@@ -123,13 +127,8 @@ Sender::Output Sender::Feed(std::string_view clientBytes) {
                     SendCurrent(out);
                 }
             } else if (b == kNAK) {
-                if (++m_nNaks >= kMaxNaks) {
-                    out.bytes += std::string(2, static_cast<char>(kCAN));
-                    m_state = State::Over;
-                    out.over = true;
-                    break;
-                }
-                SendCurrent(out);
+                if (++m_nNaks >= kMaxNaks) cancel();
+                else SendCurrent(out);
             }
             break;
         case State::WaitEndAck:
@@ -138,13 +137,8 @@ Sender::Output Sender::Feed(std::string_view clientBytes) {
                 out.over = true;
                 out.finished = true;
             } else if (b == kNAK) {
-                if (++m_nNaks >= kMaxNaks) {
-                    out.bytes += std::string(2, static_cast<char>(kCAN));
-                    m_state = State::Over;
-                    out.over = true;
-                    break;
-                }
-                out.bytes += static_cast<char>(kEOT);
+                if (++m_nNaks >= kMaxNaks) cancel();
+                else out.bytes += static_cast<char>(kEOT);
             }
             break;
         case State::Over: break;
