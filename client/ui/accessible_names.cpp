@@ -13,6 +13,8 @@
 #include <QTextEdit>
 
 #include <climits>
+#include <functional>
+#include <optional>
 
 namespace zlvo {
 namespace {
@@ -30,70 +32,60 @@ QString LabelText(const QLabel* label) {
     return text.simplified();
 }
 
-// The label that names `field`: its buddy; else the nearest label ending left of it on its line;
-// else the nearest label just above it that overlaps it horizontally. Null when none.
-const QLabel* LabelFor(const QWidget* field, const QList<QLabel*>& labels) {
-    for (const QLabel* l : labels)
-        if (l->buddy() == field && !LabelText(l).isEmpty()) return l;
-    const QWidget* parent = field->parentWidget();
-    const QRect f = field->geometry();
+// Of the labels with a text beside `w` (in its parent), the one whose `gap` to `w` is smallest (the
+// first of equals); `gap` gives nothing for a label out of place. Null when none.
+const QLabel* Nearest(const QWidget* w, const QList<QLabel*>& labels, const std::function<std::optional<int>(const QRect&)>& gap) {
     const QLabel* best = nullptr;
     int bestGap = INT_MAX;
     for (const QLabel* l : labels) {
-        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
-        const QRect r = l->geometry();
-        const int centre = r.center().y();
-        if (centre < f.top() || centre > f.bottom() || r.right() > f.left() + 4) continue;
-        const int gap = f.left() - r.right();
-        if (gap < bestGap) {
-            bestGap = gap;
-            best = l;
-        }
-    }
-    if (best) return best;
-    for (const QLabel* l : labels) {
-        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
-        const QRect r = l->geometry();
-        if (r.bottom() > f.top() + 4 || r.right() < f.left() || r.left() > f.right()) continue;
-        const int gap = f.top() - r.bottom();
-        if (gap < bestGap && gap < 3 * r.height() + 8) {
-            bestGap = gap;
+        if (l->parentWidget() != w->parentWidget() || LabelText(l).isEmpty()) continue;
+        const std::optional<int> g = gap(l->geometry());
+        if (g && *g < bestGap) {
+            bestGap = *g;
             best = l;
         }
     }
     return best;
 }
 
+// The label that names `field`: its buddy; else the nearest label ending left of it on its line;
+// else the nearest label just above it that overlaps it horizontally. Null when none.
+const QLabel* LabelFor(const QWidget* field, const QList<QLabel*>& labels) {
+    for (const QLabel* l : labels)
+        if (l->buddy() == field && !LabelText(l).isEmpty()) return l;
+    const QRect f = field->geometry();
+    if (const QLabel* left = Nearest(field, labels, [f](const QRect& r) -> std::optional<int> {
+            const int centre = r.center().y();
+            if (centre < f.top() || centre > f.bottom() || r.right() > f.left() + 4) return std::nullopt;
+            return f.left() - r.right();
+        }))
+        return left;
+    return Nearest(field, labels, [f](const QRect& r) -> std::optional<int> {
+        if (r.bottom() > f.top() + 4 || r.right() < f.left() || r.left() > f.right()) return std::nullopt;
+        const int gap = f.top() - r.bottom();
+        if (gap >= 3 * r.height() + 8) return std::nullopt;
+        return gap;
+    });
+}
+
 // The label that names a picture button without a caption: the nearest one starting right of it
 // on its line, else the nearest one just below it. Null when none.
 const QLabel* CaptionFor(const QWidget* button, const QList<QLabel*>& labels) {
-    const QWidget* parent = button->parentWidget();
     const QRect b = button->geometry();
-    const QLabel* best = nullptr;
-    int bestGap = INT_MAX;
-    for (const QLabel* l : labels) {
-        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
-        const QRect r = l->geometry();
-        const int centre = r.center().y();
-        if (centre < b.top() || centre > b.bottom() || r.left() < b.right() - 4) continue;
-        const int gap = r.left() - b.right();
-        if (gap < bestGap && gap < 3 * b.width() + 16) {
-            bestGap = gap;
-            best = l;
-        }
-    }
-    if (best) return best;
-    for (const QLabel* l : labels) {
-        if (l->parentWidget() != parent || LabelText(l).isEmpty()) continue;
-        const QRect r = l->geometry();
-        if (r.top() < b.bottom() - 4 || r.right() < b.left() || r.left() > b.right()) continue;
+    if (const QLabel* right = Nearest(button, labels, [b](const QRect& r) -> std::optional<int> {
+            const int centre = r.center().y();
+            if (centre < b.top() || centre > b.bottom() || r.left() < b.right() - 4) return std::nullopt;
+            const int gap = r.left() - b.right();
+            if (gap >= 3 * b.width() + 16) return std::nullopt;
+            return gap;
+        }))
+        return right;
+    return Nearest(button, labels, [b](const QRect& r) -> std::optional<int> {
+        if (r.top() < b.bottom() - 4 || r.right() < b.left() || r.left() > b.right()) return std::nullopt;
         const int gap = r.top() - b.bottom();
-        if (gap < bestGap && gap < 2 * r.height() + 8) {
-            bestGap = gap;
-            best = l;
-        }
-    }
-    return best;
+        if (gap >= 2 * r.height() + 8) return std::nullopt;
+        return gap;
+    });
 }
 
 class NamingFilter final : public QObject {
