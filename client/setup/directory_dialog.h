@@ -3,21 +3,15 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <optional>
 #include <string>
 
 #include "modem_db.h"
 #include "phone_book.h"
 #include "profile_db.h"
-#include "setup_rules.h"
 #include "settings_dialog.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTreeWidget;
 
 namespace zlvo::setup {

@@ -3,20 +3,12 @@
 
 #include <QDialog>
 
-#include <functional>
-#include <optional>
 #include <string>
 
-#include "modem_db.h"
 #include "phone_book.h"
 #include "profile_db.h"
 #include "setup_rules.h"
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QTreeWidget;
 
 namespace zlvo::setup {

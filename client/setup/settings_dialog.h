@@ -4,7 +4,6 @@
 #include <QDialog>
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "modem_db.h"
@@ -12,12 +11,8 @@
 #include "profile_db.h"
 #include "setup_rules.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
 
 namespace zlvo::setup {
 
