@@ -2,6 +2,7 @@
 // session at byte level.
 #include <gtest/gtest.h>
 
+#include "sample_week_session.h"
 #include "zlvhost/guide.h"
 #include "zlvhost/session.h"
 
@@ -26,25 +27,7 @@ TEST(GuideShowSearch, NamesAndTitles) {
     for (const Row& r : rows) EXPECT_EQ(GuideTitleMatches(r.title, r.name), r.matches) << r.title << " / " << r.name;
 }
 
-class GuideSession : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        m_store.SetIterations(1000);
-        ASSERT_TRUE(m_store.Open(":memory:", error));
-        m_store.CreateMember("tester", "pw1234");
-        ASSERT_TRUE(m_listings.LoadXmltv(SampleWeekXmltv(kToday - 4), error));
-        m_svc.store = &m_store;
-        m_svc.listings = &m_listings;
-        m_svc.online = &m_online;
-        m_svc.today = [] { return kToday; };
-    }
-    static constexpr std::int64_t kToday = 20811; // 2026-12-24
-    Store m_store;
-    Listings m_listings;
-    OnlineRegistry m_online;
-    Services m_svc;
-};
+using GuideSession = testing::SampleWeekSession;
 
 // The titles of a hit list page's entries ("~L title" up to the end of the entry's row).
 std::vector<std::string> Titles(const std::string& bytes) {

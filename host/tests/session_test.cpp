@@ -2,39 +2,13 @@
 // pieces, attempts, cleaning of what members send).
 #include <gtest/gtest.h>
 
+#include "sample_week_session.h"
 #include "zlvhost/session.h"
 
 namespace zlvhost {
 namespace {
 
-class SessionBytes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        m_store.SetIterations(1000);
-        ASSERT_TRUE(m_store.Open(":memory:", error));
-        m_store.CreateMember("tester", "pw1234");
-        std::string xml = SampleWeekXmltv(kToday - 4);
-        ASSERT_TRUE(m_listings.LoadXmltv(xml, error));
-        m_svc.store = &m_store;
-        m_svc.listings = &m_listings;
-        m_svc.online = &m_online;
-        m_svc.today = [] { return kToday; };
-    }
-    std::unique_ptr<Session> SignedOn() {
-        auto s = std::make_unique<Session>(m_svc);
-        s->Start();
-        s->Feed("tester\x1b!4\r");
-        s->Feed("pw1234\x1b!4\r");
-        EXPECT_TRUE(s->SignedOn());
-        return s;
-    }
-    static constexpr std::int64_t kToday = 20811; // 2026-12-24
-    Store m_store;
-    Listings m_listings;
-    OnlineRegistry m_online;
-    Services m_svc;
-};
+using SessionBytes = testing::SampleWeekSession;
 
 TEST_F(SessionBytes, NewMembersPasswordHasAtLeastSixCharacters) {
     Session s(m_svc);
