@@ -105,7 +105,8 @@ TEST_F(ServiceCallTest, CoverPageDepartmentsAndBack) {
         QWidget* from = d == 1 ? static_cast<QWidget*>(cover) : Department();
         ASSERT_NE(from, nullptr);
         m_nBytesToHost = 0;
-        SendCommand(from, (d == 1 ? pages::CoverControl::CoverTab : pages::DepartmentControl::CoverTab) + d);
+        const int firstTab = d == 1 ? int{pages::CoverControl::CoverTab} : int{pages::DepartmentControl::CoverTab};
+        SendCommand(from, firstTab + d);
         EXPECT_EQ(m_nBytesToHost, 0) << d;
         ASSERT_TRUE(RunUntil([this, d] {
             auto* page = dynamic_cast<pages::DepartmentPage*>(Department());
