@@ -1,15 +1,19 @@
 // Start-up of the client: data folder, working directory, libraries, resources, classes.
 #include "app/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QPixmapCache>
+#include <QProxyStyle>
 #include <QThreadPool>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <QFile>
 #include <QFileInfo>
 #include <dlfcn.h>
+#include <map>
 
 #include "app/frame.h"
 #include "ui/bitmaps.h"
@@ -28,6 +32,23 @@ namespace zlvo {
 namespace {
 void* g_hFaceLibrary = nullptr;
 QElapsedTimer g_sinceStart;
+
+// The application's style, with its title-bar pictures kept once read. Every document window asks
+// for them as it is made (its own and its system menu's), and with the pixmap cache off (below) the
+// style read each one again from its file for every page. The pictures are the style's own.
+class KeptTitleBarIconsStyle final : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (option || icon < SP_TitleBarMenuButton || icon > SP_TitleBarContextHelpButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        auto it = m_kept.find(icon);
+        if (it == m_kept.end()) it = m_kept.emplace(icon, QProxyStyle::standardIcon(icon, nullptr, widget)).first;
+        return it->second;
+    }
+
+private:
+    mutable std::map<int, QIcon> m_kept;
+};
 } // namespace
 
 void MarkProgramStart() { g_sinceStart.start(); }
@@ -104,6 +125,9 @@ bool StartShell() {
     // cache keeps every name it was ever given, even once the drawing is gone (a few hundred bytes a
     // window, for as long as the program runs). Without the cache the style draws them afresh.
     QPixmapCache::setCacheLimit(0);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+        !dynamic_cast<KeptTitleBarIconsStyle*>(QApplication::style()))
+        QApplication::setStyle(new KeptTitleBarIconsStyle);
     // Qt's raster painting hands every large fill and picture to the global thread pool in bands and
     // waits for them all: each band wakes a thread of its own, and on a busy machine the repaint
     // waits for every one of them to be scheduled. The client's windows are small and the client runs
