@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "parser_client.h"
+#include "signed_on_call.h"
 #include "zlv/ticks.h"
 #include "zlvhost/host.h"
 
@@ -35,12 +36,8 @@ protected:
         m_dir = dir;
         o.passwordIterations = 1000;
         o.startDelay_ms = 0;
-        const std::string xml = dir + std::string("/week.xml");
-        FILE* f = std::fopen(xml.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string week = SampleWeekXmltv(kToday - 4);
-        std::fwrite(week.data(), 1, week.size(), f);
-        std::fclose(f);
+        const std::string xml = testing::WriteSampleWeek(dir, kToday - 4);
+        ASSERT_FALSE(xml.empty());
         o.xmltvFiles = {xml};
         std::string error;
         ASSERT_TRUE(m_host.Open(o, error)) << error;

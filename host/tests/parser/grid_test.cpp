@@ -20,12 +20,8 @@ class GridEndToEnd : public testing::SignedOnCall {
 protected:
     void SetUp() override {
         HostOptions o = Options();
-        const std::string xml = m_dir + "/week.xml";
-        FILE* f = std::fopen(xml.c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        const std::string week = SampleWeekXmltv(kToday - 4);
-        std::fwrite(week.data(), 1, week.size(), f);
-        std::fclose(f);
+        const std::string xml = testing::WriteSampleWeek(m_dir, kToday - 4);
+        ASSERT_FALSE(xml.empty());
         o.xmltvFiles = {xml};
         OpenHost(o);
         if (HasFatalFailure()) return;

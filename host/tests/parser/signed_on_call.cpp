@@ -1,10 +1,20 @@
 // The fixture of the parser tests with one member signed on.
 #include "signed_on_call.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 namespace zlvhost::testing {
+
+std::string WriteSampleWeek(const std::string& dir, std::int64_t firstDay) {
+    const std::string path = dir + "/week.xml";
+    const std::string week = SampleWeekXmltv(firstDay);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    const bool written = std::fwrite(week.data(), 1, week.size(), f) == week.size();
+    return std::fclose(f) == 0 && written ? path : std::string();
+}
 
 void SignedOnCall::SetUp() {
     OpenHost(Options());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,10 @@
 #include "zlvhost/session.h"
 
 namespace zlvhost::testing {
+
+// Writes the sample week from `firstDay` as an XMLTV file "week.xml" into `dir`; its path, empty when
+// it could not be written.
+std::string WriteSampleWeek(const std::string& dir, std::int64_t firstDay);
 
 class SignedOnCall : public ::testing::Test {
 protected:
