@@ -6,7 +6,9 @@
 // Both servers run as processes of their own (the host is `zlvhost` beside this program; the
 // trivial one is this program with --trivial-server) and are measured from /proc.
 //
-//   bench_host_table [--sessions 100,1000,10000] [--seconds 10] [--calls 100000]
+//   bench_host_table [--sessions 100,1000,10000] [--seconds 10] [--calls 100000] [--loops N]
+//
+// --loops N is handed to the host (its number of caller loops; default: its own choice).
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -476,10 +478,12 @@ int main(int argc, char** argv) {
     std::vector<std::size_t> levels = {100, 1000, 10000};
     int seconds = 10;
     std::size_t calls = 100000;
+    std::string loops;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--sessions") == 0) levels = ParseList(argv[i + 1]);
         else if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--calls") == 0) calls = static_cast<std::size_t>(std::atol(argv[i + 1]));
+        else if (std::strcmp(argv[i], "--loops") == 0) loops = argv[i + 1];
     }
     ::signal(SIGPIPE, SIG_IGN);
     // As many descriptors as the system allows, for this program and the servers it starts.
@@ -510,9 +514,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < most; ++i) store.CreateMember("b" + std::to_string(i), kPassword);
     }
     auto hostArgs = [&](int p) {
-        return std::vector<std::string>{zlvhost, "--listen", "127.0.0.1:" + std::to_string(p), "--data", dataDir,
-                                        "--no-modem", "--start-delay", "0", "--max-sessions", std::to_string(most + 10),
-                                        "--max-unsigned", "100000", "--max-unsigned-per-address", "100000"};
+        std::vector<std::string> args{zlvhost, "--listen", "127.0.0.1:" + std::to_string(p), "--data", dataDir,
+                                      "--no-modem", "--start-delay", "0", "--max-sessions", std::to_string(most + 10),
+                                      "--max-unsigned", "100000", "--max-unsigned-per-address", "100000"};
+        if (!loops.empty()) args.insert(args.end(), {"--loops", loops});
+        return args;
     };
     std::size_t pageBytes = 0;
     const Starter startHost = [&] {

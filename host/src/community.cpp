@@ -30,10 +30,33 @@ constexpr Allowance kAllowances[kTrafficKinds] = {
     {5, 3600},                  // new accounts per address and hour
 };
 
-Outbox::Outbox() : m_wakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+Outbox::Outbox() = default;
 
 Outbox::~Outbox() {
     if (m_wakeFd >= 0) ::close(m_wakeFd);
+}
+
+int Outbox::WakeFd() {
+    std::lock_guard lock(m_mutex);
+    if (!m_wakeFdTried) {
+        m_wakeFdTried = true;
+        m_wakeFd = ::eventfd(m_bytes.empty() ? 0 : 1, EFD_NONBLOCK | EFD_CLOEXEC);
+    }
+    return m_wakeFd;
+}
+
+void Outbox::SetWaker(std::function<void()> waker) {
+    std::lock_guard lock(m_mutex);
+    m_waker = std::move(waker);
+}
+
+void Outbox::WakeLocked() {
+    if (m_waker) {
+        m_waker();
+    } else if (m_wakeFd >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
+    }
 }
 
 void Outbox::Push(const std::string& bytes) {
@@ -42,17 +65,12 @@ void Outbox::Push(const std::string& bytes) {
     // A member who does not read (a stuck line) cannot make the host hold without bound.
     if (m_bytes.size() + bytes.size() > kMaxPending) return;
     m_bytes += bytes;
-    if (m_wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
-    }
+    WakeLocked();
 }
 
 void Outbox::Wake() {
-    if (m_wakeFd >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto n = ::write(m_wakeFd, &one, sizeof one);
-    }
+    std::lock_guard lock(m_mutex);
+    WakeLocked();
 }
 
 std::string Outbox::Take() {

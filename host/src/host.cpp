@@ -2,14 +2,13 @@
 #include "zlvhost/host.h"
 
 #include "call_tape.h"
+#include "event_loop.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,25 +107,26 @@ std::int64_t NowNs() {
 
 std::size_t LinePacer::PieceBytes() const { return m_bps == 0 ? 0 : std::max<std::size_t>(1, m_bps / 10 / 50); }
 
+std::int64_t LinePacer::WaitNs(std::int64_t now_ns) {
+    if (m_bps == 0) return 0;
+    // The moment the line is free after the characters of this run, in exact nanoseconds.
+    const std::int64_t due = m_start_ns + static_cast<std::int64_t>(m_sent * 10ull * 1000000000ull / m_bps);
+    // Late by more than a piece: the line stood idle and its clock starts again. Later by less
+    // (a wake-up after a sleep, the caller's own work) is caught up on the clock.
+    if (now_ns - due > static_cast<std::int64_t>(PieceBytes() * 10ull * 1000000000ull / m_bps)) {
+        m_start_ns = now_ns;
+        m_sent = 0;
+        return 0;
+    }
+    return due > now_ns ? due - now_ns : 0;
+}
+
 bool LinePacer::Write(int fd, std::string_view bytes) {
     if (m_bps == 0) return WriteAll(fd, bytes.data(), bytes.size(), m_stall_ms);
     const std::size_t piece = PieceBytes();
-    // The moment the line is free after `chars` characters of this run, in exact nanoseconds.
-    auto freeAt = [this](std::uint64_t chars) {
-        return m_start_ns + static_cast<std::int64_t>(chars * 10ull * 1000000000ull / m_bps);
-    };
     std::size_t pos = 0;
     while (pos < bytes.size()) {
-        const std::int64_t now = NowNs();
-        const std::int64_t due = freeAt(m_sent);
-        // Late by more than a piece: the line stood idle and its clock starts again. Later by less
-        // (a wake-up after a sleep, the caller's own work) is caught up on the clock.
-        if (now - due > static_cast<std::int64_t>(piece * 10ull * 1000000000ull / m_bps)) {
-            m_start_ns = now;
-            m_sent = 0;
-        } else if (due > now) {
-            std::this_thread::sleep_for(std::chrono::nanoseconds(due - now));
-        }
+        if (const std::int64_t wait = WaitNs(NowNs()); wait > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(wait));
         const std::size_t n = std::min(piece, bytes.size() - pos);
         if (!WriteAll(fd, bytes.data() + pos, n, m_stall_ms)) return false;
         m_sent += n;
@@ -320,42 +320,48 @@ std::size_t Host::UnsignedCallers() {
     return static_cast<std::size_t>(std::count_if(m_callers.begin(), m_callers.end(), [](const auto& c) { return !c.second.evicted; }));
 }
 
-void Host::CallerThreadStarted() {
+void Host::CallerStarted() {
     std::lock_guard lock(m_callersMutex);
-    ++m_callerThreads;
+    ++m_servedCallers;
 }
 
-void Host::CallerThreadEnded() {
+void Host::CallerEnded() {
     std::lock_guard lock(m_callersMutex);
-    --m_callerThreads;
+    --m_servedCallers;
     m_callersDone.notify_all();
 }
 
-std::size_t Host::CallerThreads() {
+std::size_t Host::ServedCallers() {
     std::lock_guard lock(m_callersMutex);
-    return m_callerThreads;
+    return m_servedCallers;
 }
 
 void Host::WaitForCallers() {
     std::unique_lock lock(m_callersMutex);
-    m_callersDone.wait(lock, [this] { return m_callerThreads == 0; });
+    m_callersDone.wait(lock, [this] { return m_servedCallers == 0; });
 }
 
-Host::Host() : m_stopFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+Host::Host() = default;
 
 Host::~Host() {
-    if (m_stopFd >= 0) ::close(m_stopFd);
+    // Every call still served ends before the services it uses.
+    std::lock_guard lock(m_loopsMutex);
+    m_loops.reset();
+}
+
+CallerLoops& Host::Loops() {
+    std::lock_guard lock(m_loopsMutex);
+    if (!m_loops) m_loops = std::make_unique<CallerLoops>(*this, m_options.callerLoops);
+    return *m_loops;
 }
 
 void Host::StopCallers() {
-    const std::uint64_t one = 1;
-    if (m_stopFd >= 0) [[maybe_unused]] const auto n = ::write(m_stopFd, &one, sizeof one);
+    m_callersStopped = true;
+    std::lock_guard lock(m_loopsMutex);
+    if (m_loops) m_loops->StopCounted();
 }
 
-void Host::ResumeCallers() {
-    std::uint64_t count = 0;
-    if (m_stopFd >= 0) [[maybe_unused]] const auto n = ::read(m_stopFd, &count, sizeof count);
-}
+void Host::ResumeCallers() { m_callersStopped = false; }
 
 // --- Connection -----------------------------------------------------------------------------------
 
@@ -377,6 +383,7 @@ void Connection::HangUp(Output& out) {
 }
 
 Connection::~Connection() {
+    if (m_wakerBox) m_wakerBox->SetWaker({});
     EndCall();
     --m_host.ActiveConnections();
 }
@@ -420,6 +427,7 @@ Connection::Output Connection::Feed(std::string_view bytes, std::uint32_t now_ms
         m_tape->Received(bytes, phase, atPassword, AtPassword(), m_secrets);
         RecordOutput(out);
     }
+    AttachWaker();
     return out;
 }
 
@@ -427,7 +435,33 @@ Connection::Output Connection::Tick(std::uint32_t now_ms) {
     OpenTape();
     Output out = TickLine(now_ms);
     if (m_tape) RecordOutput(out);
+    AttachWaker();
     return out;
+}
+
+void Connection::SetLiveWaker(std::function<void()> waker) {
+    if (m_wakerBox) m_wakerBox->SetWaker({});
+    m_wakerBox.reset();
+    m_liveWaker = std::move(waker);
+    AttachWaker();
+}
+
+void Connection::AttachWaker() {
+    if (!m_liveWaker) return;
+    std::shared_ptr<Outbox> box = m_session && m_sessionStarted ? m_session->LiveOutbox() : nullptr;
+    if (box == m_wakerBox) return;
+    if (m_wakerBox) m_wakerBox->SetWaker({});
+    m_wakerBox = std::move(box);
+    if (m_wakerBox) m_wakerBox->SetWaker(m_liveWaker);
+}
+
+bool Connection::MayTakeLong(std::string_view bytes) const {
+    // Every answer before sign-on may check a password (a caller may send the name and the
+    // password at once); a signed-on member's request may write the store.
+    if (m_closed || bytes.find('\r') == std::string_view::npos) return false;
+    if (m_carrier && !m_carrier->Finished()) return true;
+    if (!m_session || !m_sessionStarted) return false;
+    return !m_session->SignedOn() || m_session->MayWriteStore(bytes);
 }
 
 void Connection::OpenTape() {
@@ -477,7 +511,7 @@ int Connection::NextDeadline_ms(std::uint32_t now_ms) const {
     // A signed-on member may receive what other sessions send: at once when bytes wait, else
     // looked for now and then where there is no descriptor to wake the caller's poll.
     if (m_session && m_sessionStarted && m_session->Live()) {
-        const int d = m_session->LivePending() ? 0 : m_session->LiveFd() < 0 ? kLivePoll_ms : -1;
+        const int d = m_session->LivePending() ? 0 : m_liveWaker || m_session->LiveFd() >= 0 ? -1 : kLivePoll_ms;
         if (d >= 0) best = best < 0 ? d : std::min(best, d);
     }
     // The time-out of the caller's silence (see Tick); before the first Tick its clock starts.
@@ -601,117 +635,24 @@ Connection::Output Connection::TickLine(std::uint32_t now_ms) {
 
 // --- Transports -----------------------------------------------------------------------------------
 
-namespace {
-
-// How often a caller's thread looks at `stop` when nothing else wakes it: once a second for
-// ServeConnection's own callers; StartCaller's are woken by the host's stop descriptor, and look
-// now and then only in case a listener sets `stop` without it.
-constexpr int kStopLook_ms = 1000;
-constexpr int kStopLookWoken_ms = 30000;
-
-void Serve(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address, bool wokenOnStop) {
-    // Reads and writes never block the thread: a caller who stops reading is dropped after the
-    // write time-out. A small send buffer keeps what the kernel holds per caller small too.
-    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    const int sendBuffer = 64 * 1024;
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
-    const std::uint64_t caller = host.AdmitCaller(fd, address, zlv::TickCount());
-    {
-        Connection conn(host);
-        conn.SetCallerAddress(address);
-        LinePacer pacer(host.Options().pace_bps, host.Options().writeTimeout_ms);
-        // The read buffer is on the heap: the thread's stack stays a few pages deep.
-        const std::unique_ptr<char[]> buffer(new char[4096]);
-        char* const buf = buffer.get();
-        std::uint32_t reported = conn.LastAnswer_ms();
-        bool reportedSlot = false;
-        for (;;) {
-            if (stop && stop->load()) break;
-            // Nothing is looked at on a clock of its own: the thread sleeps until the caller's next
-            // time-out unless a byte, another session or the host's stop wakes it.
-            const int look = wokenOnStop ? kStopLookWoken_ms : kStopLook_ms;
-            int timeout = conn.NextDeadline_ms(zlv::TickCount());
-            if (timeout < 0 || timeout > look) timeout = look;
-            // The caller's line, the descriptor other sessions wake when they send to it, and the
-            // host's stop (descriptors of -1 are not polled).
-            pollfd p[3] = {{fd, POLLIN, 0}, {conn.WakeFd(), POLLIN, 0}, {wokenOnStop ? host.StopFd() : -1, POLLIN, 0}};
-            const int r = ::poll(p, 3, timeout);
-            if (r < 0 && errno != EINTR) break;
-            if (r > 0 && (p[2].revents & POLLIN) != 0) break;
-            Connection::Output out;
-            if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                const ssize_t n = ::read(fd, buf, 4096);
-                if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-                if (n <= 0) {
-                    conn.Eof();
-                    break;
-                }
-                out = conn.Feed(std::string_view(buf, static_cast<std::size_t>(n)), zlv::TickCount());
-            } else {
-                out = conn.Tick(zlv::TickCount());
-            }
-            if (conn.LastAnswer_ms() != reported || conn.HoldsSlot() != reportedSlot) {
-                reported = conn.LastAnswer_ms();
-                reportedSlot = conn.HoldsSlot();
-                host.CallerAnswered(caller, reported, conn.Answered(), reportedSlot);
-            }
-            if (!out.bytes.empty() && !pacer.Write(fd, out.bytes)) break;
-            if (out.close) break;
-        }
-    }
-    host.RemoveCaller(caller);
-    ::shutdown(fd, SHUT_RDWR);
-    ::close(fd);
-}
-
-} // namespace
-
 void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop, const std::string& address) {
-    Serve(host, fd, stop, address, false);
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    const bool added = host.Loops().Add(fd, address, stop, false, [&] {
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_all();
+    });
+    if (!added) return;
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&] { return done; });
 }
-
-namespace {
-
-struct CallerStart {
-    Host* host;
-    int fd;
-    std::string address;
-    const std::atomic<bool>* stop;
-};
-
-void* CallerThread(void* arg) {
-    std::unique_ptr<CallerStart> start(static_cast<CallerStart*>(arg));
-    Host& host = *start->host;
-    Serve(host, start->fd, start->stop, start->address, true);
-    start.reset();
-    host.CallerThreadEnded();
-    return nullptr;
-}
-
-// A call needs little stack (its pages live on the heap); the default 8 MB of address space per
-// thread is what made thousands of callers costly.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kCallerStack = 4u << 20;
-#else
-constexpr std::size_t kCallerStack = 512u << 10;
-#endif
-
-} // namespace
 
 bool StartCaller(Host& host, int fd, const std::string& address, const std::atomic<bool>* stop) {
-    auto* start = new CallerStart{&host, fd, address, stop};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, kCallerStack);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    host.CallerThreadStarted();
-    pthread_t thread;
-    const int rc = pthread_create(&thread, &attr, CallerThread, start);
-    pthread_attr_destroy(&attr);
-    if (rc != 0) {
-        delete start;
-        host.CallerThreadEnded();
-        ::close(fd);
+    host.CallerStarted();
+    if (!host.Loops().Add(fd, address, stop, true)) {
+        host.CallerEnded();
         return false;
     }
     return true;

@@ -60,6 +60,8 @@ void Usage() {
         "  --sign-on-seconds N       time for each answer before sign-on (default 60)\n"
         "  --write-seconds N         drop a caller who takes no output this long (default 60)\n"
         "  --start-delay MS          pause between CONNECT and the first page (default 300)\n"
+        "  --loops N                 threads serving the callers, each an event loop over many\n"
+        "                            (default 1, which serves thousands of callers on one core)\n"
         "  --serial DEVICE           answer a real modem on this serial line, one caller at a time\n"
         "                            (repeatable; without --listen no TCP callers are served)\n"
         "  --serial-speed BPS        the serial lines' speed (default: the pace, or 9600)\n"
@@ -116,9 +118,9 @@ bool NormalizeStaff(const std::string& list, std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Every caller has a thread of its own; left alone, the allocator gives each of the first
-    // hundred or so threads an arena of its own (128 kB and more each, touched). Two are plenty for
-    // sessions that spend their time waiting.
+    // A few threads serve every caller (the caller loops, the workers for password checks); left
+    // alone, the allocator would give each its own arena (128 kB and more each, touched). Two are
+    // plenty for sessions that spend their time waiting.
     mallopt(M_ARENA_MAX, 2);
     zlvhost::HostOptions options;
     options.dataDir = "zlvhost-data";
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
         else if (a == "--start-delay") options.startDelay_ms = static_cast<std::uint32_t>(std::max(0, std::atoi(value("milliseconds"))));
         else if (a == "--idle-minutes") options.idleTimeout_ms = static_cast<std::uint32_t>(std::max(1, std::atoi(value("minutes")))) * 60000u;
         else if (a == "--no-modem") options.noModem = true;
+        else if (a == "--loops") options.callerLoops = static_cast<unsigned>(std::clamp(std::atoi(value("a count")), 1, 64));
         else if (a == "--iterations") options.passwordIterations = std::atoi(value("a count"));
         else if (a == "--mail-per-hour") options.quotas.mailsPerHour = count(value("a count"));
         else if (a == "--mailbox-messages") options.quotas.mailboxMessages = count(value("a count"));

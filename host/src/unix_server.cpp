@@ -52,8 +52,8 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
         return UnixServerResult::Failed;
     }
 
-    // Each caller runs on a detached thread of its own (as on the TCP listener), so a finished
-    // call leaves nothing behind; the host counts the threads still running.
+    // Each caller is served by the host's caller loops (as on the TCP listener), so a finished call
+    // leaves nothing behind; the host counts the calls still served.
     using Clock = std::chrono::steady_clock;
     auto idleSince = Clock::now();
     while (!stop.load()) {
@@ -63,7 +63,7 @@ UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_
             const int fd = ::accept4(ls, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0) StartCaller(host, fd, "local", &stop);
         }
-        if (host.CallerThreads() > 0) {
+        if (host.ServedCallers() > 0) {
             idleSince = Clock::now();
         } else if (idleExit_ms > 0 &&
                    Clock::now() - idleSince >= std::chrono::milliseconds(idleExit_ms)) {

@@ -231,6 +231,33 @@ TEST_F(Callers, MemberWhoStopsReadingIsDroppedAndTheNameSignsOnAgain) {
     ::close(stuck);
 }
 
+// A password check costs a slow hash; it runs beside the loop that serves the callers, so that a
+// member's request is answered while another caller's password is still being checked.
+TEST_F(Callers, PasswordCheckDoesNotHoldUpOtherCallers) {
+    HostOptions o;
+    o.callerLoops = 1;
+    Open(o);
+    m_host.AccountStore().SetIterations(1000000); // about half a second a check
+    ASSERT_TRUE(m_host.AccountStore().CreateMember("slow", "pw9999"));
+    Listen();
+    const int member = Call("tester", "pw1234");
+    ASSERT_GE(member, 0);
+    const int caller = Connect(m_port);
+    ASSERT_GE(caller, 0);
+    Send(caller, "ATE0DT5550100\r");
+    ASSERT_NE(ReadUntil(caller, "Screen name: \x11").find("Screen name"), std::string::npos);
+    Send(caller, "slow\x1b!4\r");
+    ReadUntil(caller, "Password: ");
+    Send(caller, "pw9999\x1b!4\r");
+    Send(member, "*\x1b&4\r");
+    EXPECT_NE(ReadUntil(member, "sign off").find("sign off"), std::string::npos);
+    pollfd p{caller, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0) << "the member's page came after the password check";
+    EXPECT_NE(ReadUntil(caller, "What would you like?").find("Hello slow"), std::string::npos);
+    ::close(caller);
+    ::close(member);
+}
+
 // The clock of one connection: before sign-on each answer must come within the sign-on time-out
 // (a byte without a carriage return does not count); a member has the idle time-out from the last
 // request.

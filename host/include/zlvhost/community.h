@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,7 +16,8 @@
 namespace zlvhost {
 
 // Bytes waiting for one session; filled by other sessions' threads, drained by its own. A push
-// also makes the outbox's descriptor readable, so that a connection waiting in poll wakes at once.
+// also wakes the session's connection: through its waker when it has one (the host's caller loops),
+// else by making the outbox's descriptor readable, so that a connection waiting in poll wakes at once.
 class Outbox final {
 public:
     Outbox();
@@ -28,13 +30,21 @@ public:
     void Wake();
     std::string Take();
     bool Pending();
-    // Readable while bytes are waiting; -1 when the system gave none (then callers poll).
-    int WakeFd() const { return m_wakeFd; }
+    // Readable while bytes are waiting (made on first use); -1 when the system gave none (then
+    // callers poll).
+    int WakeFd();
+    // Called on every push and wake instead of the descriptor (under the outbox's lock: it must
+    // not call back into the outbox); empty: the descriptor again.
+    void SetWaker(std::function<void()> waker);
 
 private:
+    void WakeLocked();
+
     std::mutex m_mutex;
     std::string m_bytes;
     int m_wakeFd = -1;
+    bool m_wakeFdTried = false;
+    std::function<void()> m_waker;
 };
 
 inline constexpr int kRoomSeats = 5;

@@ -1,6 +1,6 @@
 // The demo service host as a whole: its shared services, one connection (modem, carrier login and
-// service session) per caller, the TCP listener and the in-process endpoint for the client's
-// built-in demo service.
+// service session) per caller, the loops that serve the callers, the TCP listener and the
+// in-process endpoint for the client's built-in demo service.
 #pragma once
 
 #include <atomic>
@@ -45,9 +45,14 @@ struct HostOptions {
     std::size_t maxUnsignedCallers = 64;
     std::size_t maxUnsignedPerAddress = 8;
     std::uint32_t signOnTimeout_ms = 60 * 1000;
-    // A caller who takes none of the host's output for this long is dropped (the line's kernel buffer
-    // is the session's bounded queue).
+    // A caller who takes none of the host's output for this long is dropped: while a page waits for
+    // the line, the caller's next request is not read, so one page and the line's kernel buffer
+    // are all the host holds for it.
     std::uint32_t writeTimeout_ms = 60 * 1000;
+    // Threads that serve the callers, each an epoll loop over many (password checks run on two
+    // workers beside them). One loop costs the least processor time per page while one core keeps
+    // up; more spread the callers over more cores. 0: one per processor, at most 4.
+    unsigned callerLoops = 1;
     int passwordIterations = 100000;
     Quotas quotas;
     std::string serviceHost = "ZELVO";      // host name the carrier login asks for
@@ -64,6 +69,8 @@ struct HostOptions {
 // the others need the carrier login. Appends to `numbers`; false when the file cannot be read.
 bool LoadPhoneBook(const std::string& path, std::vector<AccessNumber>& numbers);
 bool ParsePhoneBook(std::string_view text, std::vector<AccessNumber>& numbers);
+
+class CallerLoops;
 
 class Host final {
 public:
@@ -88,7 +95,7 @@ public:
     bool TakeSlot();
     void ReleaseSlot() { --m_activeSessions; }
 
-    // The callers being served on threads of their own (see StartCaller).
+    // The callers not yet signed on, for the bounds on them (see StartCaller).
     struct Caller {
         std::uint64_t id = 0;
         int fd = -1;
@@ -107,17 +114,19 @@ public:
     // Forgets the caller; its descriptor is closed after this.
     void RemoveCaller(std::uint64_t id);
     std::size_t UnsignedCallers();
-    // Caller threads still running; WaitForCallers returns once there are none.
-    void CallerThreadStarted();
-    void CallerThreadEnded();
+    // Calls of StartCaller still being served; WaitForCallers returns once there are none.
+    void CallerStarted();
+    void CallerEnded();
     void WaitForCallers();
-    std::size_t CallerThreads();
-    // Ends every caller served by StartCaller now: their threads wait on StopFd beside their lines,
-    // so that a quiet caller costs no wake-up before one of its time-outs. A listener that stops
-    // calls it, then WaitForCallers, then ResumeCallers (a later listener serves again).
+    std::size_t ServedCallers();
+    // Ends every caller served by StartCaller now, and each one started before ResumeCallers as
+    // soon as it starts. A listener that stops calls it, then WaitForCallers, then ResumeCallers
+    // (a later listener serves again).
     void StopCallers();
     void ResumeCallers();
-    int StopFd() const { return m_stopFd; }
+    bool CallersStopped() const { return m_callersStopped.load(); }
+    // The loops that serve the callers, started on first use.
+    CallerLoops& Loops();
 
 private:
     HostOptions m_options;
@@ -133,8 +142,10 @@ private:
     std::condition_variable m_callersDone;
     std::unordered_map<std::uint64_t, Caller> m_callers; // by id; the callers not yet signed on
     std::uint64_t m_nextCaller = 1;
-    std::size_t m_callerThreads = 0;
-    int m_stopFd = -1; // readable while the callers are to end
+    std::size_t m_servedCallers = 0;
+    std::atomic<bool> m_callersStopped{false};
+    std::mutex m_loopsMutex;
+    std::unique_ptr<CallerLoops> m_loops; // ended first: its calls use everything above
 };
 
 class CallTape;
@@ -172,6 +183,12 @@ public:
     bool Answered() const { return m_answered; }
     // A descriptor that becomes readable when other sessions send to this caller; -1 when none.
     int WakeFd() const { return m_session && m_sessionStarted ? m_session->LiveFd() : -1; }
+    // Instead of the descriptor: called (from any thread, with an outbox's lock held) when other
+    // sessions send to this caller; Tick then takes what they sent.
+    void SetLiveWaker(std::function<void()> waker);
+    // True when feeding `bytes` may take long (a password is checked: its hash), so that a loop
+    // serving many callers hands the step to a worker.
+    bool MayTakeLong(std::string_view bytes) const;
 
 private:
     Output FeedLine(std::string_view bytes, std::uint32_t now_ms);
@@ -189,6 +206,8 @@ private:
     void HangUp(Output& out);
     // Takes a slot when the session has just signed on; hangs up when none is free.
     void CheckSlot(Output& out);
+    // Gives the session's outbox the live waker (after every step: the outbox comes with sign-on).
+    void AttachWaker();
 
     Host& m_host;
     zlvhost::Modem m_modem;
@@ -206,6 +225,8 @@ private:
     std::unique_ptr<CallTape> m_tape;
     bool m_tapeTried = false;
     std::vector<std::string> m_secrets; // what the caller typed at password prompts
+    std::function<void()> m_liveWaker;
+    std::shared_ptr<Outbox> m_wakerBox; // the outbox that has the waker
 };
 
 // Paces the bytes of one line at a stated rate (10 bits a character, 8N1): they leave in pieces of
@@ -215,11 +236,16 @@ private:
 class LinePacer final {
 public:
     explicit LinePacer(unsigned bps, std::uint32_t stallTimeout_ms = 0) : m_bps(bps), m_stall_ms(stallTimeout_ms) {}
-    // Writes all bytes to `fd` (a socket or a terminal); false when the peer is gone, or when it
-    // took nothing for the stall time-out (0: no time-out).
+    // Writes all bytes to `fd` (a socket or a terminal), sleeping between pieces; false when the
+    // peer is gone, or when it took nothing for the stall time-out (0: no time-out).
     bool Write(int fd, std::string_view bytes);
-    // The size of the pieces, in bytes.
+    // The size of the pieces, in bytes (0 at full speed).
     std::size_t PieceBytes() const;
+    // For a writer that waits by deadlines: nanoseconds until the next piece may leave (0: now) at
+    // `now_ns` on the steady clock; a line idle for more than a piece starts its clock anew.
+    std::int64_t WaitNs(std::int64_t now_ns);
+    // Counts characters that left the line.
+    void Sent(std::size_t n) { m_sent += n; }
 
 private:
     unsigned m_bps;
@@ -230,16 +256,17 @@ private:
 
 // Runs one connection over a connected descriptor until the call ends or the client goes away,
 // then closes the descriptor. Output is paced at the host's line speed. Returns when done; checks
-// `stop` at least once a second (the callers of StartCaller are woken by Host::StopCallers instead). `address` names the caller's origin for the per-address bounds.
+// `stop` at least once a second. `address` names the caller's origin for the per-address bounds.
+// (Served by the host's caller loops like StartCaller's callers, but not counted among them.)
 void ServeConnection(Host& host, int fd, const std::atomic<bool>* stop = nullptr, const std::string& address = "local");
 
-// What every listener calls for a caller it accepted: serves `fd` on a thread of its own (small
-// stack, reclaimed as soon as the call ends) and returns at once. Takes ownership of `fd`; false
-// (fd closed) when no thread can be started. The host must outlive the call: a listener that stops
-// calls host.WaitForCallers() after setting `stop`.
+// What every listener calls for a caller it accepted: hands `fd` to one of the host's caller loops
+// and returns at once. Takes ownership of `fd`; false (fd closed) when the loops cannot take it.
+// The host must outlive the call: a listener that stops calls host.StopCallers() and
+// host.WaitForCallers(); `stop`, when given, is also looked at once a second.
 bool StartCaller(Host& host, int fd, const std::string& address, const std::atomic<bool>* stop = nullptr);
 
-// Listens on address:port and serves every caller on a thread of its own until `stop` is set.
+// Listens on address:port and serves every caller through the host's caller loops until `stop` is set.
 // Returns 0 after a clean stop, or 1 with `error` set when the address cannot be used. When
 // `boundPort` is given it receives the port actually bound (for port 0).
 int RunTcpServer(Host& host, const std::string& address, int port, const std::atomic<bool>& stop,
@@ -256,8 +283,8 @@ inline constexpr const char* kSerialInit = "ATE0V1Q0&C1&D2S0=0";
 int RunSerialLine(Host& host, const std::string& device, unsigned bps, const std::string& init,
                   const std::atomic<bool>& stop, std::string& error);
 
-// The in-process endpoint: runs one modem and session over a connected socket on a background
-// thread and returns at once. Takes ownership of `fd` (closed when the call ends, or at once when the
+// The in-process endpoint: runs one modem and session over a connected socket on the demo host's
+// caller loops and returns at once. Takes ownership of `fd` (closed when the call ends, or at once when the
 // service cannot start, returning false). The host behind it opens on first use with
 // SetDemoHostOptions' options, or defaults: data directory "<user data dir>/demohost", the access
 // numbers of the client's phone book "ZLVO.FBK" in the current directory and of the shipped data

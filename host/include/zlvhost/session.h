@@ -97,6 +97,8 @@ public:
     // Readable while bytes from other sessions wait; -1 when there is none to wait on.
     // (None while a file transfer holds the line.)
     int LiveFd() const { return m_outbox && !m_sender ? m_outbox->WakeFd() : -1; }
+    // The outbox other sessions send to while signed on (a connection may give it a waker).
+    const std::shared_ptr<Outbox>& LiveOutbox() const { return m_outbox; }
 
     enum class Page {
         Identification, AlreadyOnline, Password, NewPassword, ConfirmPassword, Home, UnderConstruction,
@@ -116,6 +118,25 @@ public:
     // The last text typed on a password page (a call recording masks it); empty when none.
     const std::string& TypedSecret() const { return m_typedSecret; }
     bool AtPasswordPage() const { return m_page == Page::Password || m_page == Page::NewPassword || m_page == Page::ConfirmPassword; }
+    // True when the request in `bytes` may write the store (whose commit can wait on the disk): a
+    // page that sends, saves or deletes, or the face sent after sign-on. A host serving many
+    // callers on one thread runs such a request off that thread.
+    bool MayWriteStore(std::string_view bytes) const {
+        switch (m_page) {
+        case Page::MailWrite: case Page::MailProfile: case Page::MailList: case Page::MailMessage:
+        case Page::SurveyUpload: case Page::ForumWrite: case Page::FeedbackForm:
+            return true;
+        default:
+            break;
+        }
+        constexpr std::string_view kFace = "facedit";
+        for (std::size_t i = 0; i + kFace.size() <= bytes.size(); ++i) {
+            std::size_t k = 0;
+            while (k < kFace.size() && (bytes[i + k] | 0x20) == kFace[k]) ++k;
+            if (k == kFace.size()) return true;
+        }
+        return false;
+    }
 
 private:
     void Handle(const Request& r, Output& out);

@@ -18,7 +18,7 @@ enum class UnixServerResult {
 };
 
 // Serves callers on the stream socket at `path` (made 0600; a stale socket left by a host that
-// died is replaced), each on a thread of its own through ServeConnection. A lock file "PATH.lock",
+// died is replaced), each through StartCaller on the host's caller loops. A lock file "PATH.lock",
 // held while serving, makes sure one host serves the path. Returns when `stop` is set, or when no
 // caller has been connected for `idleExit_ms` (0: never), after the running calls have ended.
 UnixServerResult RunUnixServer(Host& host, const std::string& path, std::uint32_t idleExit_ms,
